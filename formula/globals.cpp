@@ -1,0 +1,130 @@
+#include "formula/globals.h"
+
+#include <QFont>
+#include <QLocale>
+
+Extended PowersOfTenTable[81];
+
+tinstelobject* CurrentProfile = nullptr;
+tinstellijst* ProfileList = nullptr;
+QString SettingsFileName;
+QString EditorSettingsFileName;
+QString DataFolder;
+QString DocumentFolder;
+QString CaptionPrefix;
+int LoadedFileVersion = 0;
+quint8 HeaderByte = 0;
+int LetterSizeOffset = 0;
+QString FirstOrderFileName, SecondOrderFileName, SystemFileName, SequenceFileName;
+int StepDecimals = 2;
+Extended AnalysisStep = NoValue;
+QString TableStartText, TableStepText, CurveTableStartText, CurveTableStepText;
+Extended TableStartValue = NoValue, TableStepValue = NoValue, CurveTableStartValue = NoValue,
+         CurveTableStepValue = NoValue;
+QChar StartDecimalSeparator = QLatin1Char('.');
+TButtonSet ToolbarButtonSet;
+int WindowFrameTop = 20, WindowFrameLeft = 4;
+QString PupilName;
+int PrinterPixelsPerCmX = 0, PrinterPixelsPerCmY = 0;
+
+QStringList* StartArguments = nullptr;
+int StartTopicCode = -1;
+int MenuResult = 0;
+bool DockTopicForms = false;
+bool ShowWindowInfo = false;
+int ScreenWidthAtStart = 0;
+bool SearchListGiven = false;
+QFont* MainSymbolFont = nullptr;
+QPixmap* MenuBitmap = nullptr;
+
+QFont* SymbolFont = nullptr;
+bool ManyDecimals = false;
+bool DirectPowerMode = false;
+
+namespace {
+QChar g_decimalSeparator;
+bool g_separatorSet = false;
+TInitHook g_nameTableHook = nullptr;
+} // namespace
+
+TButtonSet DefaultToolbarButtons()
+{
+    TButtonSet set;
+    for (int i = 1; i <= 23; ++i)
+        set.set(i);
+    return set;
+}
+
+void FillPowersOfTen()
+{
+    // Built by repeated multiplication in extended precision, exact up to 1e27.
+    PowersOfTenTable[40] = 1.0L;
+    for (int k = 1; k <= 40; ++k) {
+        PowersOfTenTable[40 + k] = PowersOfTenTable[40 + k - 1] * 10.0L;
+        PowersOfTenTable[40 - k] = 1.0L / PowersOfTenTable[40 + k];
+    }
+}
+
+QChar DecimalSeparator()
+{
+    if (!g_separatorSet)
+        return QLocale().decimalPoint().at(0);
+    return g_decimalSeparator;
+}
+
+void SetDecimalSeparator(QChar separator)
+{
+    g_decimalSeparator = separator;
+    g_separatorSet = true;
+}
+
+void SetNameTableInitHook(TInitHook hook)
+{
+    g_nameTableHook = hook;
+}
+
+void InitProgramGlobals()
+{
+    // 1. Formula font.
+    if (!SymbolFont)
+        SymbolFont = new QFont(QStringLiteral("Symbol"));
+    ManyDecimals = false;
+    DirectPowerMode = false;
+    // 2. Function-name table.
+    if (g_nameTableHook)
+        g_nameTableHook();
+    // 3. This module.
+    HeaderByte = 0;
+    DataFolder.clear();
+    DocumentFolder.clear();
+    CaptionPrefix.clear();
+    SettingsFileName.clear();
+    EditorSettingsFileName.clear();
+    FirstOrderFileName.clear();
+    SecondOrderFileName.clear();
+    SystemFileName.clear();
+    SequenceFileName.clear();
+    TableStartText.clear();
+    TableStepText.clear();
+    CurveTableStartText.clear();
+    CurveTableStepText.clear();
+    PupilName.clear();
+    StepDecimals = 2;
+    LetterSizeOffset = 0;
+    LoadedFileVersion = 0;
+    AnalysisStep = NoValue;
+    TableStartValue = TableStepValue = CurveTableStartValue = CurveTableStepValue = NoValue;
+    ToolbarButtonSet = DefaultToolbarButtons();
+    StartDecimalSeparator = DecimalSeparator();
+    // 4. Downloads keep no handle of their own between calls.
+    // 5. Powers of ten.
+    FillPowersOfTen();
+}
+
+void FinalizeProgramGlobals()
+{
+    DataFolder.clear();
+    DocumentFolder.clear();
+    delete SymbolFont;
+    SymbolFont = nullptr;
+}

@@ -1,0 +1,228 @@
+#include "formula/inifile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "formula/textcodec.h"
+
+namespace {
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+TIniFile::TIniFile(const QString& fileName) : fileName_(fileName)
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        LoadFromBytes(file.readAll());
+        loaded_ = true;
+    }
+}
+
+TIniFile TIniFile::FromBytes(const QByteArray& bytes)
+{
+    TIniFile ini;
+    ini.LoadFromBytes(bytes);
+    ini.loaded_ = true;
+    return ini;
+}
+
+void TIniFile::LoadFromBytes(const QByteArray& bytes)
+{
+    sections_.clear();
+    Section* current = nullptr;
+    const QString text = FromWin1252(bytes);
+    for (QString line : text.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[')) {
+            const int close = line.indexOf(']');
+            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
+            current = findSection(name);
+            if (!current) {
+                sections_.push_back(Section{name, {}});
+                current = &sections_.back();
+            }
+            continue;
+        }
+        if (!current)
+            continue; // keys before any section are not reachable by name
+        const int eq = line.indexOf('=');
+        const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+        if (key.isEmpty())
+            continue;
+        bool found = false;
+        for (const Entry& e : current->entries)
+            if (sameName(e.key, key)) {
+                found = true; // the first occurrence wins, as in Windows
+                break;
+            }
+        if (!found)
+            current->entries.push_back(Entry{key, value});
+    }
+}
+
+QByteArray TIniFile::ToBytes() const
+{
+    QString out;
+    bool first = true;
+    for (const Section& s : sections_) {
+        if (!first)
+            out += QStringLiteral("\r\n");
+        first = false;
+        out += '[' + s.name + QStringLiteral("]\r\n");
+        for (const Entry& e : s.entries)
+            out += e.key + '=' + e.value + QStringLiteral("\r\n");
+    }
+    return ToWin1252(out);
+}
+
+TIniFile::Section* TIniFile::findSection(const QString& name)
+{
+    for (Section& s : sections_)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+const TIniFile::Section* TIniFile::findSection(const QString& name) const
+{
+    for (const Section& s : sections_)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            if (sameName(e.key, key))
+                return e.value;
+    return defaultValue;
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    const QString text = ReadString(section, key, QString()).trimmed();
+    if (text.isEmpty())
+        return defaultValue;
+    bool ok = false;
+    int value = 0;
+    if (text.startsWith('$'))
+        value = text.mid(1).toInt(&ok, 16);
+    else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = text.mid(2).toInt(&ok, 16);
+    else
+        value = text.toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    Section* s = findSection(section);
+    if (!s) {
+        sections_.push_back(Section{section, {}});
+        s = &sections_.back();
+    }
+    for (Entry& e : s->entries)
+        if (sameName(e.key, key)) {
+            e.value = value;
+            return;
+        }
+    s->entries.push_back(Entry{key, value});
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TIniFile::SectionExists(const QString& section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            if (sameName(e.key, key))
+                return true;
+    return false;
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    QStringList names;
+    for (const Section& s : sections_)
+        names << s.name;
+    return names;
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const
+{
+    QStringList keys;
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            keys << e.key;
+    return keys;
+}
+
+void TIniFile::EraseSection(const QString& section)
+{
+    for (auto it = sections_.begin(); it != sections_.end(); ++it)
+        if (sameName(it->name, section)) {
+            sections_.erase(it);
+            return;
+        }
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& key)
+{
+    if (Section* s = findSection(section))
+        for (auto it = s->entries.begin(); it != s->entries.end(); ++it)
+            if (sameName(it->key, key)) {
+                s->entries.erase(it);
+                return;
+            }
+}
+
+void TIniFile::Clear()
+{
+    sections_.clear();
+}
+
+bool TIniFile::Save() const
+{
+    return SaveAs(fileName_);
+}
+
+bool TIniFile::SaveAs(const QString& fileName) const
+{
+    if (fileName.isEmpty())
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = ToBytes();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

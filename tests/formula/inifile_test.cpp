@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "formula/inifile.h"
+
+namespace {
+
+TEST(IniFile, WindowsRules)
+{
+    TIniFile ini = TIniFile::FromBytes("; note\r\n[Algemeen]\r\n Wachtwoord = a=b \r\naantal=3\r\naantal=9\r\n"
+                                       "hex=$1F\r\nbool=0\r\n[PLOTMIRA_0]\r\nnaam=Klas 3\r\n");
+    EXPECT_EQ(ini.ReadString("ALGEMEEN", "wachtwoord", "-"), "a=b");
+    EXPECT_EQ(ini.ReadInteger("algemeen", "AANTAL", 0), 3); // first occurrence wins
+    EXPECT_EQ(ini.ReadInteger("algemeen", "hex", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("algemeen", "wachtwoord", -1), -1);
+    EXPECT_FALSE(ini.ReadBool("algemeen", "bool", true));
+    EXPECT_TRUE(ini.ReadBool("algemeen", "missing", true));
+    EXPECT_EQ(ini.ReadString("plotmira_0", "naam", ""), "Klas 3");
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"Algemeen", "PLOTMIRA_0"}));
+    EXPECT_EQ(ini.ReadSection("ALGEMEEN"), (QStringList{"Wachtwoord", "aantal", "hex", "bool"}));
+}
+
+TEST(IniFile, WritesInOrderWithoutQuoting)
+{
+    TIniFile ini;
+    ini.WriteString("B", "z", "\"quoted\" ; text");
+    ini.WriteInteger("A", "n", -5);
+    ini.WriteBool("B", "flag", true);
+    ini.WriteString("b", "Z", "new");
+    EXPECT_EQ(ini.ToBytes(), QByteArray("[B]\r\nz=new\r\nflag=1\r\n\r\n[A]\r\nn=-5\r\n"));
+    ini.DeleteKey("B", "FLAG");
+    ini.EraseSection("a");
+    EXPECT_EQ(ini.ToBytes(), QByteArray("[B]\r\nz=new\r\n"));
+    const TIniFile back = TIniFile::FromBytes(ini.ToBytes());
+    EXPECT_EQ(back.ToBytes(), ini.ToBytes());
+}
+
+TEST(IniFile, SaveIsAtomic)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plotmira.ini");
+    TIniFile ini(path);
+    EXPECT_FALSE(ini.Loaded());
+    ini.WriteString("S", "k", QString::fromUtf8("é"));
+    ASSERT_TRUE(ini.Save());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[S]\r\nk=\xE9\r\n"));
+    f.close();
+    EXPECT_EQ(TIniFile(path).ReadString("s", "K", ""), QString::fromUtf8("é"));
+
+    // A folder that cannot be written: the save fails and reports it.
+    EXPECT_FALSE(ini.SaveAs(dir.filePath("missing/sub/x.ini")));
+    EXPECT_FALSE(TIniFile().Save());
+}
+
+} // namespace
