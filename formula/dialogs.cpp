@@ -1,0 +1,411 @@
+#include "formula/dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+#include "formula/helppages.h"
+
+namespace {
+
+TDialogAnswerer g_answerer;
+
+struct TButtonDef {
+    TMsgDlgBtn button;
+    const char* caption;
+    int result;
+};
+
+// The platform's captions translated to Dutch where the program translates them;
+// "OK", "&Help" and the "to all" captions stay as they are.
+constexpr TButtonDef ButtonDefs[] = {
+    {mbYes, "Ja", mrYes},
+    {mbNo, "Nee", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Annuleer", mrCancel},
+    {mbAbort, "Abort", mrAbort},
+    {mbRetry, "Opnieuw", mrRetry},
+    {mbIgnore, "Laat maar", mrIgnore},
+    {mbAll, "Alles", mrAll},
+    {mbNoToAll, "N&o to All", mrNoToAll},
+    {mbYesToAll, "Yes to &All", mrYesToAll},
+    {mbHelp, "&Help", mrNone},
+};
+
+QString TitleForType(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QStringLiteral("Waarschuwing");
+    case mtError: return QStringLiteral("Fout");
+    case mtInformation: return QStringLiteral("Informatie");
+    case mtConfirmation: return QStringLiteral("Bevestiging");
+    case mtCustom: break;
+    }
+    QString title = QGuiApplication::applicationDisplayName();
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+QStyle::StandardPixmap IconForType(TMsgDlgType type, bool& has)
+{
+    has = true;
+    switch (type) {
+    case mtWarning: return QStyle::SP_MessageBoxWarning;
+    case mtError: return QStyle::SP_MessageBoxCritical;
+    case mtInformation: return QStyle::SP_MessageBoxInformation;
+    case mtConfirmation: return QStyle::SP_MessageBoxQuestion;
+    case mtCustom: break;
+    }
+    has = false;
+    return QStyle::SP_MessageBoxInformation;
+}
+
+void CentreOnScreen(QWidget* w)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+// Common to the three dialogs: what the answerer needs to know, the results of
+// Enter and Esc, and a close box that answers Cancel.
+class TProgramDialog : public QDialog {
+public:
+    explicit TProgramDialog(QWidget* parent = nullptr) : QDialog(parent) {}
+
+    TDialogRequest request;
+
+    void reject() override { done(mrCancel); } // close box
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            if (request.escapeResult != mrNone)
+                done(request.escapeResult);
+            e->accept();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+};
+
+class TInputForm : public TProgramDialog {
+public:
+    QLineEdit* edit = nullptr;
+    QPlainTextEdit* memo = nullptr;
+};
+
+int MulDivRound(int a, int b, int c)
+{
+    return qRound(double(a) * b / c);
+}
+
+QStringList MemoLines(const QPlainTextEdit* memo)
+{
+    QString text = memo->toPlainText();
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // A final line break does not start another line.
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+TInputForm* BuildInputForm(const QString& caption, const QString& prompt, bool multiLine)
+{
+    auto* form = new TInputForm;
+    form->setWindowTitle(caption);
+    form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    form->setFont(QApplication::font());
+    QPoint avg;
+    GetAverageCharSize(form->font(), avg);
+    auto hx = [&](int units) { return MulDivRound(units, avg.x(), 4); };
+    auto vy = [&](int units) { return MulDivRound(units, avg.y(), 8); };
+
+    form->setFixedSize(hx(180), vy(multiLine ? 113 : 63));
+
+    auto* label = new QLabel(prompt, form);
+    label->move(hx(8), vy(8));
+    label->adjustSize();
+
+    QWidget* input;
+    if (multiLine) {
+        form->memo = new QPlainTextEdit(form);
+        form->memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        form->memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        form->memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        form->memo->setGeometry(label->x(), vy(19), hx(164), 80);
+        // At most 255 characters, as the single-line edit.
+        QPlainTextEdit* memo = form->memo;
+        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+            const QString text = memo->toPlainText();
+            if (text.size() > 255) {
+                QTextCursor c = memo->textCursor();
+                const int pos = std::min<int>(c.position(), 255);
+                memo->setPlainText(text.left(255));
+                c = memo->textCursor();
+                c.setPosition(pos);
+                memo->setTextCursor(c);
+            }
+        });
+        input = memo;
+    } else {
+        form->edit = new QLineEdit(form);
+        form->edit->setMaxLength(255);
+        form->edit->setGeometry(label->x(), vy(19), hx(164), form->edit->sizeHint().height());
+        input = form->edit;
+    }
+
+    const int buttonTop = vy(multiLine ? 91 : 41);
+    auto* ok = new QPushButton(QStringLiteral("OK"), form);
+    ok->setGeometry(hx(38), buttonTop, hx(50), vy(14));
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, form, [form] { form->done(mrOk); });
+    auto* cancel = new QPushButton(QStringLiteral("Annuleer"), form);
+    cancel->setGeometry(hx(92), buttonTop, hx(50), vy(14));
+    QObject::connect(cancel, &QPushButton::clicked, form, [form] { form->done(mrCancel); });
+
+    input->setFocus();
+    CentreOnScreen(form);
+
+    TDialogRequest& r = form->request;
+    r.kind = multiLine ? TDialogKind::InputLines : TDialogKind::InputQuery;
+    r.title = caption;
+    r.text = prompt;
+    r.buttons = {{QStringLiteral("OK"), mrOk}, {QStringLiteral("Annuleer"), mrCancel}};
+    r.defaultResult = mrOk;
+    r.escapeResult = mrCancel;
+    return form;
+}
+
+// Runs a built dialog: through the answerer when one is installed (after putting
+// the answered text into the form, so that it is read back as typed), else modally.
+int RunProgramDialog(TProgramDialog* form)
+{
+    if (!g_answerer)
+        return form->exec();
+    TDialogRequest request = form->request;
+    request.dialog = form;
+    const TDialogReply reply = g_answerer(request);
+    if (reply.result == mrOk) {
+        if (auto* input = dynamic_cast<TInputForm*>(form)) {
+            if (input->edit)
+                input->edit->setText(reply.value);
+            if (input->memo)
+                input->memo->setPlainText(reply.lines.join(QLatin1Char('\n')));
+        }
+    }
+    return reply.result;
+}
+
+} // namespace
+
+TDialogAnswerer SetDialogAnswerer(TDialogAnswerer answerer)
+{
+    TDialogAnswerer previous = std::move(g_answerer);
+    g_answerer = std::move(answerer);
+    return previous;
+}
+
+TDialogScript::TDialogScript()
+{
+    m_previous = SetDialogAnswerer([this](const TDialogRequest& r) { return reply(r); });
+}
+
+TDialogScript::~TDialogScript()
+{
+    SetDialogAnswerer(std::move(m_previous));
+}
+
+TDialogScript& TDialogScript::answer(int modalResult)
+{
+    m_queue.append(TDialogReply{modalResult, {}, {}});
+    return *this;
+}
+
+TDialogScript& TDialogScript::answerText(const QString& value)
+{
+    m_queue.append(TDialogReply{mrOk, value, {}});
+    return *this;
+}
+
+TDialogScript& TDialogScript::answerLines(const QStringList& lines)
+{
+    m_queue.append(TDialogReply{mrOk, {}, lines});
+    return *this;
+}
+
+TDialogScript& TDialogScript::cancel()
+{
+    m_queue.append(TDialogReply{mrCancel, {}, {}});
+    return *this;
+}
+
+QStringList TDialogScript::messages() const
+{
+    QStringList texts;
+    for (const TDialogRequest& r : m_shown)
+        texts.append(r.text);
+    return texts;
+}
+
+TDialogReply TDialogScript::reply(const TDialogRequest& request)
+{
+    TDialogRequest recorded = request;
+    recorded.dialog = nullptr;
+    m_shown.append(recorded);
+    if (m_queue.isEmpty()) {
+        TDialogReply r{request.defaultResult, request.value, request.lines};
+        if (r.result == mrNone && !request.buttons.isEmpty())
+            r.result = request.buttons.first().result;
+        return r;
+    }
+    TDialogReply r = m_queue.takeFirst();
+    bool known = r.result == mrCancel; // the close box always answers Cancel
+    for (const TDialogButtonInfo& b : request.buttons)
+        known = known || b.result == r.result;
+    if (!known)
+        qWarning("TDialogScript: answer %d is not a button of the dialog \"%s\"", r.result,
+            qPrintable(request.text));
+    return r;
+}
+
+QDialog* BuildMessageDialog(const QString& msg, const QString& title, TMsgDlgType type,
+    TMsgDlgButtons buttons, int helpContext, int left, int top)
+{
+    auto* form = new TProgramDialog;
+    form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    form->setWindowTitle(title.isEmpty() ? TitleForType(mtCustom) : title);
+    TDialogRequest& r = form->request;
+    r.kind = TDialogKind::Message;
+    r.type = type;
+    r.title = form->windowTitle();
+    r.text = msg;
+
+    auto* outer = new QVBoxLayout(form);
+    auto* body = new QHBoxLayout;
+    bool hasIcon = false;
+    const QStyle::StandardPixmap pixmap = IconForType(type, hasIcon);
+    if (hasIcon) {
+        auto* icon = new QLabel(form);
+        const int extent = form->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, form);
+        icon->setPixmap(form->style()->standardIcon(pixmap, nullptr, form).pixmap(extent, extent));
+        icon->setAlignment(Qt::AlignTop);
+        body->addWidget(icon);
+        body->addSpacing(8);
+    }
+    auto* text = new QLabel(msg, form);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(false);
+    text->setObjectName(QStringLiteral("message"));
+    body->addWidget(text, 1);
+    outer->addLayout(body);
+    outer->addSpacing(8);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton* defaultButton = nullptr;
+    for (const TButtonDef& def : ButtonDefs) {
+        if (!buttons.contains(def.button))
+            continue;
+        auto* b = new QPushButton(QString::fromLatin1(def.caption), form);
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        if (def.button == mbHelp) {
+            QObject::connect(b, &QPushButton::clicked, form, [helpContext] { ShowHelpTopic(helpContext); });
+            continue;
+        }
+        const int result = def.result;
+        QObject::connect(b, &QPushButton::clicked, form, [form, result] { form->done(result); });
+        r.buttons.append({b->text(), result});
+        if (def.button == mbOK || (def.button == mbYes && !buttons.contains(mbOK)))
+            defaultButton = b;
+    }
+    row->addStretch(1);
+    outer->addLayout(row);
+
+    if (defaultButton) {
+        defaultButton->setDefault(true);
+        defaultButton->setFocus();
+    }
+    r.defaultResult = buttons.contains(mbOK) ? mrOk : buttons.contains(mbYes) ? mrYes : mrNone;
+    r.escapeResult = buttons.contains(mbCancel) ? mrCancel
+        : buttons.contains(mbNo)                ? mrNo
+        : buttons.contains(mbOK)                ? mrOk
+                                                : mrNone;
+
+    // Font sizes follow the screen's resolution through Qt's own scaling, so the
+    // box needs no scaling of its own.
+    form->adjustSize();
+    form->setFixedSize(form->sizeHint());
+    CentreOnScreen(form);
+    QPoint pos = form->pos();
+    if (left >= 0)
+        pos.setX(left);
+    if (top >= 0)
+        pos.setY(top);
+    form->move(pos);
+    return form;
+}
+
+int RunMessageDialog(QDialog* form)
+{
+    if (auto* dialog = dynamic_cast<TProgramDialog*>(form))
+        return RunProgramDialog(dialog);
+    return form->exec();
+}
+
+int ShowMessageDialog(const QString& msg, const QString& caption, TMsgDlgType type,
+    TMsgDlgButtons buttons, int helpContext)
+{
+    const QString title = caption.isEmpty() ? TitleForType(type) : caption;
+    QDialog* form = BuildMessageDialog(msg, title, type, buttons, helpContext, -1, -1);
+    const int result = RunMessageDialog(form);
+    delete form;
+    return result;
+}
+
+bool InputQueryDialog(const QString& caption, const QString& prompt, QString& value)
+{
+    TInputForm* form = BuildInputForm(caption, prompt, false);
+    form->edit->setText(value);
+    form->edit->selectAll();
+    form->request.value = form->edit->text();
+    const bool ok = RunProgramDialog(form) == mrOk;
+    if (ok)
+        value = form->edit->text();
+    delete form;
+    return ok;
+}
+
+bool InputLinesDialog(const QString& caption, const QString& prompt, QStringList& lines)
+{
+    TInputForm* form = BuildInputForm(caption, prompt, true);
+    form->memo->setPlainText(lines.join(QLatin1Char('\n')));
+    form->request.lines = MemoLines(form->memo);
+    const bool ok = RunProgramDialog(form) == mrOk;
+    if (ok)
+        lines = MemoLines(form->memo);
+    delete form;
+    return ok;
+}
+
+void GetAverageCharSize(const QFont& font, QPoint& size)
+{
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const QFontMetrics fm(font);
+    size = QPoint(fm.horizontalAdvance(letters) / 52, fm.height());
+}
