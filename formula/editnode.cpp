@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "formula/globals.h"
 #include "formula/numbertext.h"
+#include "formula/profile.h"
 #include "formula/stream.h"
 
 teditnode::teditnode(quint8 kind, const QString& text) : Text(text), Kind(kind) {}
@@ -463,7 +465,8 @@ std::unique_ptr<teditnode> CreateSubstitutedCopy(const teditnode& source, const 
 // Coefficient fractions
 
 namespace {
-TLeftToRightQuery g_leftToRight = nullptr;
+// Numbers are written for right-to-left reading when the profile says so.
+bool LeftToRightDisplay() { return !CurrentProfile || CurrentProfile->left_to_right; }
 
 QString NumberText(qint64 n)
 {
@@ -476,9 +479,6 @@ QString NumberText(qint64 n)
     return s;
 }
 } // namespace
-
-void SetLeftToRightQuery(TLeftToRightQuery query) { g_leftToRight = query; }
-bool LeftToRightDisplay() { return g_leftToRight ? g_leftToRight() : true; }
 
 qint32 GreatestCommonDivisor(qint32 a, qint32 b)
 {

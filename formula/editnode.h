@@ -127,14 +127,10 @@ std::unique_ptr<teditnode> CreateSubstitutedCopy(const teditnode& source, const 
     const QString& xSymbol, const QString& xIndex, const QString& yName, const QString& ySymbol,
     const QString& yIndex);
 
-// Coefficient fractions for the topic windows.
+// Coefficient fractions for the topic windows. Number texts are written with their
+// digits reversed when the current profile's "left_to_right" switch is off.
 qint32 GreatestCommonDivisor(qint32 a, qint32 b);
 void ReduceFraction(qint32& num, qint32& den);
 void AddFractionNodes(qint32 num, qint32 den, teditnode* parent, bool withPlusSign, bool withOne);
 std::unique_ptr<teditnode> MakeFractionEqualsNode(const QString& numerator, const QString& denominator);
 
-// The profile switch "left_to_right" as the fraction helpers read it. The profile
-// module installs the query; without one the display is left to right.
-using TLeftToRightQuery = bool (*)();
-void SetLeftToRightQuery(TLeftToRightQuery query);
-bool LeftToRightDisplay();

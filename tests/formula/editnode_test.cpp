@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "formula/editnode.h"
+#include "formula/globals.h"
+#include "formula/profile.h"
 #include "formula/stream.h"
 
 namespace {
@@ -271,10 +273,13 @@ TEST(CoefficientFractions, AddFractionNodes)
         AddFractionNodes(c.num, c.den, &parent, c.plus, c.one);
         EXPECT_EQ(texts(parent), c.nodes) << c.num << "/" << c.den;
     }
-    SetLeftToRightQuery([] { return false; });
+    tinstelobject rightToLeft;
+    rightToLeft.left_to_right = false;
+    tinstelobject* saved = CurrentProfile;
+    CurrentProfile = &rightToLeft;
     teditnode parent(enList, "lijst");
     AddFractionNodes(-12, 35, &parent, false, false);
-    SetLeftToRightQuery(nullptr);
+    CurrentProfile = saved;
     EXPECT_EQ(texts(parent), QStringList({"- ", "21/53"}));
 
     auto eq = MakeFractionEqualsNode("a", "b");
