@@ -1,0 +1,39 @@
+#pragma once
+// The stack machine that runs compiled formulas (see formula/bytecode.h for the code),
+// and the program-wide values the code can read.
+#include <cstdint>
+#include <vector>
+
+#include "formula/bytecode.h"
+
+// Values of the third and fourth variable of a compilation (opcodes 102 and 103); the
+// windows that solve equations set them before each evaluation.
+extern Extended ThirdVariableValue;
+extern Extended FourthVariableValue;
+
+// One sequence's computed values: Values[n] is the value at index n for Low <= n <= High.
+class tsysteem {
+public:
+    tsysteem();
+
+    std::vector<Extended> Values;
+    std::int32_t Capacity = 100;
+    std::int32_t Low = 0;
+    std::int32_t High = -1;
+    Extended MinValue = NoValue;
+    Extended MaxValue = -NoValue;
+};
+
+// The tables of the sequences topic; opcode 64 + i reads table i.
+extern std::vector<tsysteem> SequenceTables;
+
+// User functions calling each other (or inline sub-formulas nesting) deeper than this
+// give undefined rather than exhausting the stack.
+inline constexpr int MaxCallDepth = 64;
+// Sample evaluations of inline sub-formulas (grad, area) allowed within one outermost
+// evaluation; nested areas beyond it give undefined rather than running for hours.
+inline constexpr long MaxInlineEvaluations = 4000000;
+// Values computed by a formula above this magnitude count as undefined (tables excepted).
+inline constexpr Extended ValueLimit = 1e10L;
+// Number of values the stack holds.
+inline constexpr int EvalStackSize = 125;
