@@ -10,14 +10,6 @@ std::vector<tsysteem> SequenceTables;
 
 tsysteem::tsysteem() : Values(100, 0) {}
 
-// The name table's unit provides the real one; this fallback only keeps programs that
-// link the interpreter without the name table (where no entry can exist) complete.
-__attribute__((weak)) Extended CallFunDesc(const TFunDesc*, bool& defined, Extended)
-{
-    defined = false;
-    return NoValue;
-}
-
 namespace {
 
 constexpr Extended Pi = 3.14159265358979323846264338327950288L;
@@ -124,7 +116,7 @@ Extended Run(const TRange& range, bool& defined, Extended x, bool& table)
     const std::uint8_t* const end = code + range.end;
     const Extended* const k = c.Constants.data();
     const long size = static_cast<long>(c.Constants.size()) - 1;
-    const long slots = c.ConstantCount < size ? c.ConstantCount : size;
+    const long usedSlots = c.ConstantCount < size ? c.ConstantCount : size;
 
     Extended stack[EvalStackSize + 1]; // slot 0 unused; the result is slot 1
     Extended* sp = stack;               // points at the top value; stack when empty
@@ -169,7 +161,7 @@ Extended Run(const TRange& range, bool& defined, Extended x, bool& table)
         case Op::End:
             goto finished;
         case Op::FirstConstant ... Op::LastConstant:
-            if (op > slots)
+            if (op > usedSlots)
                 FAIL;
             PUSH(k[op]);
             break;

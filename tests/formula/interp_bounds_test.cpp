@@ -6,17 +6,25 @@
 #include <limits>
 #include <random>
 
+#include "formula/funtab.h"
 #include "tests/formula/interp_asm.h"
 
-// Stand-in for the name-table entry: the interpreter only hands it to CallFunDesc.
-struct TFunDesc {
-    const TCompiledCode* code;
-};
-
-Extended CallFunDesc(const TFunDesc* entry, bool& defined, Extended x)
+// A name-table entry whose callback runs a bare code table: the tests need no
+// defined-function object, so the callback data carries the code itself.
+Extended RunEntryCode(bool& defined, tfunctie* data, Extended x)
 {
-    return EvaluateCode(*entry->code, TEvalDomain{}, defined, x);
+    return EvaluateCode(*reinterpret_cast<const TCompiledCode*>(data), TEvalDomain{}, defined, x);
 }
+
+struct TestEntry : TFunDesc {
+    explicit TestEntry(const TCompiledCode* code = nullptr) { SetCode(code); }
+    void SetCode(const TCompiledCode* code)
+    {
+        Code = DefinedFunctionCode;
+        Callback = RunEntryCode;
+        CallbackData = reinterpret_cast<tfunctie*>(const_cast<TCompiledCode*>(code));
+    }
+};
 
 namespace {
 
@@ -118,7 +126,7 @@ TEST(InterpreterCalls, UserFunctionsAndTheirDepth)
 {
     // f(x) = 2x; g(x) = f(x) + 1 through reference slot 2.
     TCompiledCode f = Assemble({K{2}, Op::X, Op::Times});
-    TFunDesc fEntry{&f};
+    TestEntry fEntry(&f);
     TCompiledCode g = Bytes({100, 32 + 2, 1, 129, 0}, {0, 1, 0});
     g.SetReference(2, &fEntry);
     EXPECT_EQ(RunCode(g, 1).value, 3);
@@ -132,13 +140,17 @@ TEST(InterpreterCalls, UserFunctionsAndTheirDepth)
 
     ExpectUndefined(Bytes({100, 32, 0}, {0, 0}), "call through slot 0");
     ExpectUndefined(Bytes({100, 33, 0}, {0, 0}), "call slot without a reference");
+    TFunDesc noCallback;
+    TCompiledCode callsNothing = Bytes({100, 33, 0}, {0, 0});
+    callsNothing.SetReference(1, &noCallback);
+    ExpectUndefined(callsNothing, "entry without a callback");
     TCompiledCode beyond = Bytes({100, 32 + 3, 0}, {0, 0});
     beyond.SetReference(3, &fEntry);
     ExpectUndefined(beyond, "call slot above ConstantCount");
 
     // Undefined inside the callee is undefined outside.
     TCompiledCode lnf = Assemble({Op::X, Op::Ln});
-    TFunDesc lnEntry{&lnf};
+    TestEntry lnEntry(&lnf);
     TCompiledCode callsLn = Bytes({100, 33, 0}, {0, 0});
     callsLn.SetReference(1, &lnEntry);
     ExpectUndefined(callsLn, "callee undefined", -2);
@@ -147,23 +159,23 @@ TEST(InterpreterCalls, UserFunctionsAndTheirDepth)
 TEST(InterpreterCalls, CirclesEndAtTheDepthLimit)
 {
     TCompiledCode self = Bytes({100, 33, 0}, {0, 0});
-    TFunDesc selfEntry{&self};
+    TestEntry selfEntry(&self);
     self.SetReference(1, &selfEntry);
     ExpectUndefined(self, "f calls f");
 
     TCompiledCode a = Bytes({100, 33, 0}, {0, 0});
     TCompiledCode b = Bytes({100, 33, 0}, {0, 0});
-    TFunDesc aEntry{&a}, bEntry{&b};
+    TestEntry aEntry(&a), bEntry(&b);
     a.SetReference(1, &bEntry);
     b.SetReference(1, &aEntry);
     ExpectUndefined(a, "f calls g calls f");
 
     // A chain well below the limit runs: each link adds 1.
     std::vector<TCompiledCode> chain(20);
-    std::vector<TFunDesc> entries(20);
+    std::vector<TestEntry> entries(20);
     chain[0] = Assemble({Op::X});
     for (std::size_t i = 0; i < chain.size(); ++i)
-        entries[i].code = &chain[i];
+        entries[i].SetCode(&chain[i]);
     for (std::size_t i = 1; i < chain.size(); ++i) {
         chain[i] = Bytes({100, 32 + 2, 1, 129, 0}, {0, 1, 0});
         chain[i].SetReference(2, &entries[i - 1]);
@@ -192,9 +204,9 @@ TEST(InterpreterBounds, RandomProgramsEndSafely)
         const int length = 1 + static_cast<int>(random() % 40);
         for (int i = 0; i < length; ++i)
             c.Code.push_back(static_cast<std::uint8_t>(random() % 4 == 0 ? 100 + random() % 5 : random() % 256));
-        const int slots = static_cast<int>(random() % 40);
+        const int slotCount = static_cast<int>(random() % 40);
         c.Constants.push_back(0);
-        for (int i = 0; i < slots; ++i)
+        for (int i = 0; i < slotCount; ++i)
             c.Constants.push_back(random() % 3 == 0 ? specials[random() % 10]
                                                     : static_cast<Extended>(static_cast<int>(random() % 21) - 10));
         c.ConstantCount = static_cast<int>(random() % 45);
