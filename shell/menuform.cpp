@@ -218,7 +218,7 @@ void Tmenuform::vulmenu()
         break;
     }
     CompactTiles(Tiles);
-    LayoutSize = QSize();
+    LayoutNow();
     update();
 }
 

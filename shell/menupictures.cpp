@@ -179,7 +179,7 @@ void DrawArea(const TFrameCanvas& c, int k)
 
 void DrawWeb(const TFrameCanvas& c, int k)
 {
-    auto f = [](double x) { return 1.6 * 0.5 * (1 - x) * 1.0 + 0.8 * x * (1 - x) - 0.5; };
+    auto f = [](double x) { return 0.3 - 0.8 * x + 0.15 * x * x; }; // the web spirals in to its fixed point
     c.axes();
     c.curve([](double x) { return x; }, -1, 1, kAxis, 1);
     c.curve(f, -1, 1, kCurve);

@@ -1,126 +1,128 @@
 #include "shell/profiles.h"
 
-#include <QCoreApplication>
+#include <memory>
+
 #include <QFileInfo>
-#include <QList>
-#include <QMap>
+#include <QHash>
 
 #include "formula/globals.h"
-#include "formula/inifile.h"
+#include "formula/profile.h"
+#include "plotting/profilelist.h"
+#include "shell/services.h"
 
-// A minimal profile list until the profile record and its list are linked: names
-// and switches read from the settings file with their read defaults.
 namespace {
-struct TStubProfile {
-    QMap<QString, QString> values; // lower-case key -> value
-};
+// The default profile that is current while the start arguments load; kept until
+// the end so that nothing that took it during loading is left dangling.
+std::unique_ptr<tinstelobject> g_builtIn;
 
-QList<TStubProfile> g_profiles;
-TStubProfile g_builtIn;
-int g_current = -1;
-
-const QStringList kOffByDefault = {"lantaarnpaal", "yverplicht", "specialefuncties", "toonzoek",
-    "random_dv", "left_to_right"};
-
-TStubProfile BuiltInProfile()
+using TSwitch = bool tinstelobject::*;
+const QHash<QString, TSwitch>& Switches()
 {
-    TStubProfile p;
-    p.values["naam"] = QStringLiteral("<Naam>");
-    p.values["bestand"] = QStringLiteral("begin.grf");
-    p.values["lantaarnpaal"] = QStringLiteral("1");
-    return p;
+    static const QHash<QString, TSwitch> switches = {
+        {"calculus", &tinstelobject::calculus}, {"profielen", &tinstelobject::profielen},
+        {"stoppen", &tinstelobject::stoppen}, {"menu_lijn", &tinstelobject::menu_lijn},
+        {"menu_kwadraat", &tinstelobject::menu_kwadraat}, {"menu_toename", &tinstelobject::menu_toename},
+        {"menu_helling", &tinstelobject::menu_helling}, {"menu_gonio", &tinstelobject::menu_gonio},
+        {"menu_groei", &tinstelobject::menu_groei}, {"menu_integreren", &tinstelobject::menu_integreren},
+        {"menu_xy", &tinstelobject::menu_xy}, {"menu_taylor", &tinstelobject::menu_taylor},
+        {"menu_dv", &tinstelobject::menu_dv}, {"menu_lindv", &tinstelobject::menu_lindv},
+        {"menu_secdv", &tinstelobject::menu_secdv}, {"menu_web", &tinstelobject::menu_web},
+        {"menu_finance", &tinstelobject::menu_finance}, {"menu_complex", &tinstelobject::menu_complex},
+        {"menu_plus", &tinstelobject::menu_plus}, {"menu_discreet", &tinstelobject::menu_discreet},
+        {"menu_lp", &tinstelobject::menu_lp}, {"left_to_right", &tinstelobject::left_to_right},
+    };
+    return switches;
 }
 
-TStubProfile ReadProfile(const TIniFile& ini, int n)
+using TText = QString tinstelobject::*;
+const QHash<QString, TText>& Texts()
 {
-    TStubProfile p;
-    const QString ps = QStringLiteral("PLOTMIRA_%1").arg(n), as = QStringLiteral("AXIS_%1").arg(n);
-    for (const QString& section : {ps, as})
-        for (const QString& key : ini.ReadSection(section))
-            p.values[key.toLower()] = ini.ReadString(section, key, QString());
-    if (!p.values.contains("zoek"))
-        p.values["zoek"] = QStringLiteral("formule.src");
-    if (!p.values.contains("bestand"))
-        p.values["bestand"] = QStringLiteral("begin.grf");
-    return p;
-}
-
-const TStubProfile* Current()
-{
-    if (g_current >= 0 && g_current < g_profiles.size())
-        return &g_profiles[g_current];
-    if (g_current == -2)
-        return &g_builtIn;
-    return nullptr;
+    static const QHash<QString, TText> texts = {
+        {"naam", &tinstelobject::naam}, {"bestand", &tinstelobject::bestand}, {"zoek", &tinstelobject::zoek},
+        {"xaxis", &tinstelobject::xaxis}, {"yaxis", &tinstelobject::yaxis},
+        {"eenheidx", &tinstelobject::eenheidx}, {"eenheidy", &tinstelobject::eenheidy},
+        {"from", &tinstelobject::from}, {"to", &tinstelobject::to},
+    };
+    return texts;
 }
 } // namespace
 
 void UseBuiltInProfile()
 {
-    g_builtIn = BuiltInProfile();
-    g_current = -2;
+    if (!g_builtIn)
+        g_builtIn = std::make_unique<tinstelobject>();
+    CurrentProfile = g_builtIn.get();
 }
 
 void LoadStartProfiles(const QString& settingsFileName, bool isUrl)
 {
-    g_profiles.clear();
-    if (!isUrl) {
-        TIniFile ini(settingsFileName);
-        const int n = ini.ReadInteger("ALGEMEEN", "aantal", 0);
-        for (int j = 0; j < n && j < 1000; ++j)
-            g_profiles.append(ReadProfile(ini, j));
+    std::unique_ptr<tinstellijst> list;
+    if (isUrl) {
+        QByteArray bytes;
+        list = ShellDownload(settingsFileName, bytes) ? tinstellijst::CreateFromBytes(bytes)
+                                                      : tinstellijst::CreateEmpty();
+    } else if (QFileInfo(settingsFileName).isFile()) {
+        list = tinstellijst::CreateFromFile(settingsFileName);
+    } else {
+        list = std::make_unique<tinstellijst>();
     }
-    if (g_profiles.isEmpty())
-        g_profiles.append(BuiltInProfile());
-    g_current = 0;
-    g_profiles[0].values["left_to_right"] = QStringLiteral("1");
+    if (!list)
+        list = std::make_unique<tinstellijst>();
+    if (list->Count() == 0)
+        list->AddDefault();
+    delete ProfileList;
+    ProfileList = list.release();
+    CurrentProfile = ProfileList->Items(0);
+    CurrentProfile->left_to_right = true;
 }
 
 void ReleaseProfiles()
 {
-    g_profiles.clear();
-    g_current = -1;
+    CurrentProfile = nullptr;
+    delete ProfileList;
+    ProfileList = nullptr;
+    g_builtIn.reset();
 }
 
 int ProfileCount()
 {
-    return int(g_profiles.size());
+    return ProfileList ? ProfileList->Count() : 0;
 }
 
 QString ProfileName(int index)
 {
-    return index >= 0 && index < g_profiles.size() ? g_profiles[index].values.value("naam") : QString();
+    return index >= 0 && index < ProfileCount() ? ProfileList->Items(index)->naam : QString();
 }
 
 bool SelectProfile(int index)
 {
-    if (index < 0 || index >= g_profiles.size())
+    if (index < 0 || index >= ProfileCount())
         return false;
-    g_current = index;
+    CurrentProfile = ProfileList->Items(index);
     return true;
 }
 
 bool ProfileSwitch(const QString& key)
 {
-    const TStubProfile* p = Current();
-    const QString k = key.toLower();
-    const bool def = !kOffByDefault.contains(k);
-    if (!p || !p->values.contains(k))
-        return def;
-    bool ok = false;
-    const int v = p->values.value(k).toInt(&ok);
-    return ok ? v != 0 : def;
+    const auto it = Switches().constFind(key.toLower());
+    Q_ASSERT(it != Switches().constEnd());
+    if (it == Switches().constEnd())
+        return false;
+    const tinstelobject defaults;
+    const tinstelobject* profile = CurrentProfile ? CurrentProfile : &defaults;
+    return profile->*(it.value());
 }
 
 QString ProfileText(const QString& key)
 {
-    const TStubProfile* p = Current();
-    return p ? p->values.value(key.toLower()) : QString();
+    const auto it = Texts().constFind(key.toLower());
+    Q_ASSERT(it != Texts().constEnd());
+    if (it == Texts().constEnd() || !CurrentProfile)
+        return QString();
+    return CurrentProfile->*(it.value());
 }
 
-void InitDataFolderFromProfile()
+void InitDataFolderFromProfile(const QString& programFolder)
 {
-    DataFolder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    if (!DocumentFolder.isEmpty())
-        DataFolder = DocumentFolder;
+    InitDataFolder(programFolder);
 }

@@ -22,4 +22,4 @@ bool ProfileSwitch(const QString& key);
 QString ProfileText(const QString& key);
 
 // DataFolder and the line topic's start points from the current profile.
-void InitDataFolderFromProfile();
+void InitDataFolderFromProfile(const QString& programFolder);

@@ -1,22 +1,24 @@
 #include "shell/services.h"
 
-#include <QMessageBox>
+#include "formula/dialogs.h"
+#include "formula/helppages.h"
 
-// Stand-ins until the dialog and download modules of the program base are linked.
 void ShellWarning(const QString& text)
 {
-    QMessageBox::warning(nullptr, QStringLiteral("Waarschuwing"), text);
+    ShowMessageDialog(text, QString(), mtWarning, {mbOK});
 }
 
 bool ShellAskYesNo(const QString& text)
 {
-    return QMessageBox::question(nullptr, QStringLiteral("Informatie"), text) == QMessageBox::Yes;
+    return ShowMessageDialog(text, QString(), mtInformation, {mbYes, mbNo}) == mrYes;
 }
 
-void ShellShowHelp(int)
+void ShellShowHelp(int helpContext)
 {
+    ShowHelpTopic(helpContext);
 }
 
+// Stand-ins until the download module of the program base is linked.
 bool ShellIsUrl(QString& name)
 {
     const QString lower = name.toLower();
@@ -30,5 +32,11 @@ bool ShellIsUrl(QString& name)
 
 bool ShellUrlExists(const QString&)
 {
+    return false;
+}
+
+bool ShellDownload(const QString&, QByteArray& bytes)
+{
+    bytes.clear();
     return false;
 }

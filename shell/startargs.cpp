@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include "formula/textcodec.h"
+#include "plotting/profilelist.h"
 #include "shell/profiles.h"
 #include "shell/programstate.h"
 #include "shell/registry.h"
@@ -183,6 +184,9 @@ void CollectStartArguments(const QStringList& commandLine, const TStartEnvironme
 {
     const QFileInfo program(env.programPath);
     SettingsFileName = QDir(program.absolutePath()).filePath(program.completeBaseName() + QStringLiteral(".ini"));
+    // Start points of the line and parabola topics; the profile replaces the line's.
+    LinePoint1 = QPoint(3, 3);
+    LinePoint2 = QPoint(4, 4);
     delete StartArguments;
     StartArguments = new QStringList(GatherStartArguments(commandLine));
     ProcessStartArguments(*StartArguments, SearchListGiven, env);
@@ -303,5 +307,5 @@ void ProcessStartArguments(const QStringList& arguments, bool& searchListGiven, 
         }
     }
 
-    InitDataFolderFromProfile();
+    InitDataFolderFromProfile(programFolder);
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "formula/globals.h"
+#include "plotting/profilelist.h"
 #include "shell/profiles.h"
 #include "shell/programstate.h"
 #include "shell/resources.h"
@@ -17,7 +18,7 @@
 
 bool ScreenTooSmall(const QSize& screen)
 {
-    return screen.width() <= 640 && screen.height() <= 480;
+    return !ScreenResolutionAllowed(screen.width(), screen.height());
 }
 
 bool CheckStartScreen(const QSize& screen)
