@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         for (int topic : kTopics)
-            RegisterTopicWindow(topic, [this](TTopicCode code) { opened.append(code); });
+            RegisterTopicWindow(topic, [this](TTopicCode code) { opened.push_back(code); });
         delete ProfileList;
         ProfileList = new tinstellijst();
         CurrentProfile = ProfileList->Items(0);
@@ -35,15 +35,19 @@ protected:
     }
     // The tile menu replaced by a script: each pass records its mode and returns the
     // next answer as MenuResult.
-    void ScriptMenu(QList<int> answers)
+    void ScriptMenu(std::vector<int> answers)
     {
         TresourcesForm::SetMenuRunner([this, answers](int mode) mutable {
-            modes.append(mode);
-            MenuResult = answers.isEmpty() ? -1 : answers.takeFirst();
+            modes.push_back(mode);
+            MenuResult = -1;
+            if (!answers.empty()) {
+                MenuResult = answers.front();
+                answers.erase(answers.begin());
+            }
             MenuMode = mode;
         });
     }
-    QList<int> opened, modes;
+    std::vector<int> opened, modes; // std::vector: an empty QList literal trips the sanitizer in Qt's headers
 };
 
 TEST_F(Dispatcher, RoutesEveryCode)
@@ -59,7 +63,7 @@ TEST_F(Dispatcher, RoutesEveryCode)
     for (const auto& row : table) {
         opened.clear();
         TresourcesForm::OpenTopic(row.code);
-        EXPECT_EQ(opened, row.topic < 0 ? QList<int>{} : QList<int>{row.topic}) << row.code;
+        EXPECT_EQ(opened, row.topic < 0 ? std::vector<int>{} : std::vector<int>{row.topic}) << row.code;
     }
 }
 
@@ -67,10 +71,10 @@ TEST_F(Dispatcher, UnregisteredTopicDoesNothing)
 {
     UnregisterTopicWindow(2012);
     TresourcesForm::OpenTopic(2012);
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(TopicWindowRegistered(2012));
     TresourcesForm::OpenTopic(1001);
-    EXPECT_EQ(opened, QList<int>{1001});
+    EXPECT_EQ(opened, std::vector<int>{1001});
 }
 
 TEST_F(Dispatcher, SymbolFontMadeOnFirstTopic)
@@ -91,20 +95,20 @@ TEST_F(Dispatcher, MainMenuLoopRunsUntilQuit)
     ScriptMenu({1001, 2001, 5, -1});
     DirectStartCode = 2000;
     resources.hoofdmenu(true);
-    EXPECT_EQ(modes, (QList<int>{-2, -2, -2, -2})) << "one profile: the title screen";
-    EXPECT_EQ(opened, (QList<int>{1001, 1008}));
+    EXPECT_EQ(modes, (std::vector<int>{-2, -2, -2, -2})) << "one profile: the title screen";
+    EXPECT_EQ(opened, (std::vector<int>{1001, 1008}));
     EXPECT_EQ(DirectStartCode, 0);
 
     modes.clear();
     ScriptMenu({-1});
     resources.hoofdmenu(false);
-    EXPECT_EQ(modes, QList<int>{0});
+    EXPECT_EQ(modes, std::vector<int>{0});
 
     modes.clear();
     ProfileList->AddDefault();
     ScriptMenu({-1});
     resources.hoofdmenu(true);
-    EXPECT_EQ(modes, QList<int>{-1}) << "two profiles: the profile chooser";
+    EXPECT_EQ(modes, std::vector<int>{-1}) << "two profiles: the profile chooser";
 }
 
 TEST_F(Dispatcher, SubmenuLoopEndsOnQuit)
@@ -112,8 +116,8 @@ TEST_F(Dispatcher, SubmenuLoopEndsOnQuit)
     TresourcesForm resources;
     ScriptMenu({2008, 2015, -1});
     resources.startmenu(2000);
-    EXPECT_EQ(modes, (QList<int>{2000, 2000, 2000}));
-    EXPECT_EQ(opened, (QList<int>{2008, 2015}));
+    EXPECT_EQ(modes, (std::vector<int>{2000, 2000, 2000}));
+    EXPECT_EQ(opened, (std::vector<int>{2008, 2015}));
 }
 
 TEST_F(Dispatcher, StartCodeRouting)
@@ -121,7 +125,7 @@ TEST_F(Dispatcher, StartCodeRouting)
     TresourcesForm resources;
     struct {
         int code;
-        QList<int> modes, opened;
+        std::vector<int> modes, opened;
     } table[] = {{-1, {-2}, {}}, {0, {0}, {}}, {1000, {0}, {}}, {2000, {2000}, {}}, {3000, {3000}, {}},
         {1001, {}, {1001}}, {2007, {}, {}}, {5, {}, {}}};
     for (const auto& row : table) {
