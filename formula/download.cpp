@@ -70,7 +70,7 @@ private:
 
     void onData()
     {
-        if (m_done)
+        if (m_done || !m_reply->isOpen())
             return;
         const qint64 room = m_limits.maxBodyBytes - m_body.size();
         // Read at most one byte past the limit, so an oversized body never lands in memory.
@@ -87,7 +87,14 @@ private:
         if (m_done)
             return;
         const int code = status();
-        settle(m_reply->error() == QNetworkReply::NoError && code >= 200 && code < 300);
+        bool ok = m_reply->error() == QNetworkReply::NoError && code >= 200 && code < 300;
+        // The network layer may report a connection closed in the middle of the
+        // body as a normal end; a body shorter than its announced length is a
+        // broken transfer.
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (ok && m_wantBody && length.isValid() && length.toLongLong() != m_body.size())
+            ok = false;
+        settle(ok);
     }
 
     void settle(bool ok)
@@ -101,9 +108,8 @@ private:
         if (ok && m_wantBody)
             result.body = std::move(m_body);
         m_promise->set_value(std::move(result));
+        // Deleting the reply (a child of the job) ends a transfer still running.
         disconnect(m_reply, nullptr, this, nullptr);
-        if (m_reply->isRunning())
-            m_reply->abort();
         deleteLater();
     }
 

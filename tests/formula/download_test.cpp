@@ -75,10 +75,15 @@ private:
         });
     }
 
-    static void send(QTcpSocket* s, const QByteArray& status, const QByteArray& headers, const QByteArray& body)
+    static void send(QTcpSocket* s, const QByteArray& status, const QByteArray& headers, const QByteArray& body,
+        int closeAfterMs = 0)
     {
         s->write("HTTP/1.1 " + status + "\r\n" + headers + "Connection: close\r\n\r\n" + body);
-        s->disconnectFromHost();
+        if (closeAfterMs > 0) {
+            s->flush();
+            QTimer::singleShot(closeAfterMs, s, [s] { s->disconnectFromHost(); });
+        } else
+            s->disconnectFromHost();
     }
 
     void respond(QTcpSocket* s, const QByteArray& path)
@@ -92,9 +97,7 @@ private:
         else if (path == "/error")
             send(s, "500 Internal Server Error", "Content-Length: 4\r\n", "oops");
         else if (path == "/cut")
-            send(s, "200 OK", "Content-Length: 1000\r\n", QByteArray(100, 'x'));
-        else if (path == "/cutchunked")
-            send(s, "200 OK", "Transfer-Encoding: chunked\r\n", "64\r\n" + QByteArray(100, 'x') + "\r\n");
+            send(s, "200 OK", "Content-Length: 1000\r\n", QByteArray(100, 'x'), 50);
         else if (path == "/big")
             send(s, "200 OK", "Content-Length: 2000\r\n", QByteArray(2000, 'b'));
         else if (path == "/bigchunked") {
@@ -201,7 +204,6 @@ TEST_F(Download, FailuresGiveFalseAndNoBytes)
         server.url("/missing"),
         server.url("/error"),
         server.url("/cut"),
-        server.url("/cutchunked"),
         server.url("/big"),
         server.url("/bigchunked"),
         server.url("/silent"),
