@@ -134,12 +134,8 @@ QString ArgumentFolder(const QString& argument)
     return QString();
 }
 
-QStringList ReadParameterFile(const QString& fileName)
+QStringList ParameterFileLines(const QByteArray& bytes)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.read(kMaxParameterFileBytes);
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         text = QString::fromUtf8(bytes.mid(3));
@@ -165,6 +161,14 @@ QStringList ReadParameterFile(const QString& fileName)
     if (!line.isEmpty())
         lines.append(line);
     return lines;
+}
+
+QStringList ReadParameterFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ParameterFileLines(file.read(kMaxParameterFileBytes));
 }
 
 QStringList GatherStartArguments(const QStringList& commandLine)

@@ -29,6 +29,7 @@ QString ArgumentFolder(const QString& argument);
 // Text in UTF-8 (with or without a byte-order mark) or else Windows-1252; at most
 // the first MiB is read.
 QStringList ReadParameterFile(const QString& fileName);
+QStringList ParameterFileLines(const QByteArray& bytes);
 // The arguments to process: the command line, or the lines of its first existing
 // ".tqgrf" file, which replace all of it.
 QStringList GatherStartArguments(const QStringList& commandLine);
