@@ -4,10 +4,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStringList>
 
+#include "formula/dialogs.h"
 #include "formula/globals.h"
 #include "formula/inifile.h"
 #include "formula/textcodec.h"
@@ -266,4 +269,17 @@ void InitDataFolder(const QString& programFolder)
 bool ScreenResolutionAllowed(int width, int height)
 {
     return !(width <= 640 && height <= 480);
+}
+
+bool CheckScreenResolution()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return true;
+    const QSize size = screen->size();
+    if (ScreenResolutionAllowed(size.width(), size.height()))
+        return true;
+    ShowMessageDialog(QStringLiteral("Dit programma vereist tenminste een 800*600 resolutie"), QString(), mtWarning,
+        {mbOK});
+    return false;
 }

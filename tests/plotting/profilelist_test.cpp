@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "formula/dialogs.h"
 #include "formula/globals.h"
 #include "formula/inifile.h"
 #include "formula/textcodec.h"
@@ -259,6 +260,10 @@ TEST(StartupHelpers, ScreenResolution)
     EXPECT_TRUE(ScreenResolutionAllowed(800, 480));
     EXPECT_TRUE(ScreenResolutionAllowed(640, 600));
     EXPECT_TRUE(ScreenResolutionAllowed(800, 600));
+
+    TDialogScript dialogs; // the offscreen screen is large enough: no message
+    EXPECT_TRUE(CheckScreenResolution());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 } // namespace
