@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "formula/dialogs.h"
+#include "formula/download.h"
 #include "formula/globals.h"
 #include "formula/inifile.h"
 #include "formula/textcodec.h"
@@ -164,6 +165,12 @@ std::unique_ptr<tinstellijst> tinstellijst::CreateFromBytes(const QByteArray& by
     auto list = CreateEmpty();
     list->LoadFromIni(TIniFile::FromBytes(bytes));
     return list;
+}
+
+std::unique_ptr<tinstellijst> tinstellijst::CreateFromURL(const QString& url)
+{
+    QByteArray bytes;
+    return DownloadUrl(url, bytes) ? CreateFromBytes(bytes) : CreateEmpty();
 }
 
 void tinstellijst::LoadFromIni(const TIniFile& ini)

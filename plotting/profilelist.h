@@ -32,6 +32,8 @@ public:
     static std::unique_ptr<tinstellijst> CreateFromFile(const QString& fileName);
     // Read from ini text (a downloaded settings file).
     static std::unique_ptr<tinstellijst> CreateFromBytes(const QByteArray& bytes);
+    // Read from ini text downloaded from Url; a failed download gives an empty list.
+    static std::unique_ptr<tinstellijst> CreateFromURL(const QString& url);
 
     // Adds the profiles stored in Ini and takes its password.
     void LoadFromIni(const TIniFile& ini);

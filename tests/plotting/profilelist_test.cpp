@@ -9,6 +9,7 @@
 #include "formula/inifile.h"
 #include "formula/textcodec.h"
 #include "plotting/profilelist.h"
+#include "tests/plotting/documentserver.h"
 
 namespace {
 
@@ -198,6 +199,21 @@ TEST_F(ProfileListTest, FailedSaveIsReportedAndKeepsTheFile)
     ASSERT_TRUE(QDir().mkdir(blocked));
     EXPECT_FALSE(list.SaveToFile(blocked, &error));
     EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+TEST_F(ProfileListTest, ReadFromAWebAddress)
+{
+    TDocumentServer server;
+    server.put("/klas.ini", "[ALGEMEEN]\r\nwachtwoord=\x9E\x9D\x9C\r\naantal=2\r\n[PLOTMIRA_1]\r\nnaam=Web\r\n");
+    const auto list = tinstellijst::CreateFromURL(server.url("/klas.ini"));
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Items(1)->naam, "Web");
+    EXPECT_TRUE(list->CheckPassword("abc"));
+
+    // A failed download: no profile and no password (start-up adds the default).
+    const auto failed = tinstellijst::CreateFromURL(server.url("/weg.ini"));
+    EXPECT_EQ(failed->Count(), 0);
+    EXPECT_FALSE(failed->HasPassword());
 }
 
 TEST_F(ProfileListTest, CopyIsDeep)
