@@ -1,6 +1,7 @@
 #include "shell/services.h"
 
 #include "formula/dialogs.h"
+#include "formula/download.h"
 #include "formula/helppages.h"
 
 void ShellWarning(const QString& text)
@@ -18,25 +19,17 @@ void ShellShowHelp(int helpContext)
     ShowHelpTopic(helpContext);
 }
 
-// Stand-ins until the download module of the program base is linked.
 bool ShellIsUrl(QString& name)
 {
-    const QString lower = name.toLower();
-    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://"))
-        || lower.startsWith(QLatin1String("http:\\\\")) || lower.startsWith(QLatin1String("https:\\\\"))) {
-        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return true;
-    }
-    return false;
+    return IsUrl(name);
 }
 
-bool ShellUrlExists(const QString&)
+bool ShellUrlExists(const QString& url)
 {
-    return false;
+    return UrlExists(url);
 }
 
-bool ShellDownload(const QString&, QByteArray& bytes)
+bool ShellDownload(const QString& url, QByteArray& bytes)
 {
-    bytes.clear();
-    return false;
+    return DownloadUrl(url, bytes);
 }

@@ -277,7 +277,7 @@ TEST_F(StartArguments, SettingsFileArgument)
     Process({"klas.ini"});
     EXPECT_EQ(SettingsFileName, dir.filePath("klas.ini"));
     EXPECT_EQ(CurrentProfile->naam, "Klas");
-    Process({"http://host.nl/unreachable.ini"});
+    Process({"http://127.0.0.1:9/unreachable.ini"});
     EXPECT_EQ(SettingsFileName, dir.filePath("klas.ini"));
 }
 
@@ -287,6 +287,15 @@ TEST_F(StartArguments, NoSettingsFileGivesOneDefaultProfile)
     ASSERT_NE(ProfileList, nullptr);
     EXPECT_EQ(ProfileList->Count(), 1);
     EXPECT_EQ(CurrentProfile->naam, "<Naam>");
+}
+
+TEST_F(StartArguments, UnreadableSettingsAddressGivesOneDefaultProfile)
+{
+    LoadStartProfiles("http://127.0.0.1:9/plotmiraplus.ini", true);
+    ASSERT_NE(ProfileList, nullptr);
+    EXPECT_EQ(ProfileList->Count(), 1);
+    EXPECT_EQ(CurrentProfile->naam, "<Naam>");
+    EXPECT_TRUE(CurrentProfile->left_to_right);
 }
 
 TEST_F(StartArguments, ProfileStartFileOnlyWithoutGraphArgument)
