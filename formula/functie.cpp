@@ -1,5 +1,6 @@
 #include "formula/functie.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -178,8 +179,10 @@ std::unique_ptr<tfunctie> tfunctie::CreateFromText(const QString& text, Tformule
         digits.replace(' ', QByteArray());
         long double v = 0;
         const char* end = digits.constData() + digits.size();
+        const bool plain = std::all_of(digits.cbegin(), digits.cend(),
+            [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E'; });
         const auto [ptr, ec] = std::from_chars(digits.constData(), end, v);
-        f->Value = (ec == std::errc() && ptr == end) ? v : 0;
+        f->Value = (plain && ec == std::errc() && ptr == end) ? v : 0;
     }
     return f;
 }

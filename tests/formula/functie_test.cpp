@@ -329,7 +329,7 @@ TEST(DefinedFunction, CreateFromText)
         bool empty;
         Extended value;
     } cases[] = {{"", true, 0}, {" 2 .  5", false, 2.5L}, {"-0.25", false, -0.25L}, {"x^2", false, 0},
-        {"2,5", false, 0}, {"1e5000", false, 0}};
+        {"2,5", false, 0}, {"1e5000", false, 0}, {"inf", false, 0}, {"nan", false, 0}};
     for (const Case& c : cases) {
         const auto f = tfunctie::CreateFromText(c.text);
         EXPECT_EQ(f->Empty, c.empty) << c.text;
