@@ -266,7 +266,9 @@ std::unique_ptr<tfunctie> tfunctie::CreateFromStream(TStreamReader& stream, int 
         const QString name = ReadShortString(stream);
         f->Parameters->Add(name, tparam::CreateFromStream(stream, version));
     }
-    f->GraphCount = stream.readInt32();
+    // The define dialog offers 0 to 300 graphs; a damaged count must not make a
+    // window draw billions of them.
+    f->GraphCount = std::clamp<qint32>(stream.readInt32(), 0, MaxGraphCount);
 
     f->DomainFrom = stream.readExtended();
     if (NearOldOpenEnd(f->DomainFrom, -1e37L))

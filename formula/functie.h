@@ -82,6 +82,7 @@ class tfunctie {
 public:
     static constexpr TColor AutomaticColour = 2147483647;
     static constexpr int MaxNameLength = 20;
+    static constexpr int MaxGraphCount = 300; // graphs of one family
 
     // A root list "hoofdlijst" holding one text node with `text`, the cursor after it.
     static std::unique_ptr<tfunctie> CreateFromText(const QString& text, Tformule* owner = nullptr);

@@ -22,7 +22,7 @@ struct OldRecord {
     Extended domainFrom = -NoValue, domainTo = 3;
     Extended lastConstant = 7;
     QString name = "f";
-    qint32 constantCount = 3, parameterCount = 2, codeLength = 6;
+    qint32 constantCount = 3, parameterCount = 2, codeLength = 6, graphCount = 4;
 
     QByteArray bytes() const
     {
@@ -52,7 +52,7 @@ struct OldRecord {
             if (version >= 6)
                 w.writeExtended(1.5L); // slider begin
         }
-        w.writeInt32(4); // graph count
+        w.writeInt32(graphCount);
         w.writeExtended(domainFrom);
         if (version >= 8)
             WriteShortString(w, "");
@@ -237,6 +237,13 @@ TEST(FunctionRecord, DamagedRecordsFailWithoutAllocating)
     OldRecord negative;
     negative.codeLength = -2;
     EXPECT_THROW(Read(negative.bytes(), 30), StreamError);
+
+    // A family of more graphs than the define dialog offers is cut to its 300.
+    for (auto [stored, read] : {std::pair{0, 0}, {300, 300}, {301, 300}, {0x7FFFFFFF, 300}, {-5, 0}}) {
+        OldRecord family;
+        family.graphCount = stored;
+        EXPECT_EQ(Read(family.bytes(), 30)->GraphCount, read) << stored;
+    }
 }
 
 TEST(FunctionRecord, CountsOfZeroOrBelowMeanNone)
