@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numbertext.h"
 #include "formula/profile.h"
@@ -98,7 +99,7 @@ namespace {
 // A number as the text of a table point: any form that reads back as the number.
 QString PointText(Extended value)
 {
-    return value >= NoValue ? QString() : GeneralText(value);
+    return value >= NoValue ? QString() : ExactFloatText(value);
 }
 
 // Smallest record of a node: its kind byte and child count.

@@ -18,7 +18,7 @@ QFont DefaultFormulaFont()
 
 Tformule::Tformule(QWidget* parent) : QWidget(parent), editor_(*this)
 {
-    root_ = MakeTextTree(QString());
+    function_ = tfunctie::CreateFromText(QString(), this);
     setFont(DefaultFormulaFont());
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -45,8 +45,40 @@ void Tformule::setKanchange(bool on)
 
 void Tformule::ReplaceRoot(std::unique_ptr<teditnode> root)
 {
-    root_ = root ? std::move(root) : MakeTextTree(QString());
-    SetTreeOwner(root_.get(), this);
+    function_->Tree = root ? std::move(root) : MakeTextTree(QString());
+    SetTreeOwner(GetRoot(), this);
+}
+
+void Tformule::ClearFormula()
+{
+    function_ = tfunctie::CreateFromText(QString(), this);
+    SetTreeOwner(GetRoot(), this);
+}
+
+void Tformule::SetFunction(std::unique_ptr<tfunctie> f)
+{
+    editor_.ClearSelection();
+    function_ = f ? std::move(f) : tfunctie::CreateFromText(QString(), this);
+    if (!function_->Tree)
+        function_->Tree = MakeTextTree(QString());
+    SetTreeOwner(GetRoot(), this);
+    editor_.Selection = tselection();
+    UpdateLayout();
+    update();
+}
+
+void Tformule::SetCopyWithPrefix(const tfunctie& source, const QString& text)
+{
+    std::unique_ptr<tfunctie> copy = tfunctie::CreateCopy(source);
+    if (!copy->Tree)
+        copy->Tree = MakeTextTree(QString());
+    if (copy->Tree->Kind != enList) {
+        auto list = std::make_unique<teditnode>(enList, QStringLiteral("hoofdlijst"));
+        list->Add(std::move(copy->Tree));
+        copy->Tree = std::move(list);
+    }
+    copy->Tree->Insert(0, std::make_unique<teditnode>(enText, text));
+    SetFunction(std::move(copy));
 }
 
 void Tformule::SetTree(std::unique_ptr<teditnode> root)
@@ -64,11 +96,7 @@ void Tformule::SetSubstitutedTree(const QString& xName, const QString& xSymbol, 
     SetTree(CreateSubstitutedCopy(source, xName, xSymbol, xIndex, yName, ySymbol, yIndex));
 }
 
-bool Tformule::IsEmpty() const
-{
-    const std::optional<QString> text = GetFormulaText(root_.get());
-    return !text || text->trimmed().isEmpty();
-}
+bool Tformule::IsEmpty() const { return function_->CheckEmpty(); }
 
 // ---------------------------------------------------------------------------
 
@@ -111,9 +139,9 @@ void Tformule::MeasureFont() { metrics_ = std::make_unique<TFormulaMetrics>(font
 void Tformule::UpdateLayout()
 {
     MeasureFont();
-    SetTreeOwner(root_.get(), this);
-    LayoutTree(root_.get(), *metrics_, 2, 2, {HorzName, VertName});
-    const QSize size(root_->Width + 8, root_->Height + 6);
+    SetTreeOwner(GetRoot(), this);
+    LayoutTree(GetRoot(), *metrics_, 2, 2, {HorzName, VertName});
+    const QSize size(GetRoot()->Width + 8, GetRoot()->Height + 6);
     if (bitmap_.size() != size) {
         bitmap_ = QImage(size, QImage::Format_RGB32);
         bitmap_.fill(ColorFromTColor(Color, Qt::white));
@@ -132,17 +160,17 @@ void Tformule::UpdateLayout()
 int Tformule::GetFormulaWidth() const
 {
     if (ShowNameLabel)
-        return QFontMetrics(font()).horizontalAdvance(FunctionName + QStringLiteral(":")) + root_->Width + 2;
-    return root_->Width + 6;
+        return QFontMetrics(font()).horizontalAdvance(function_->Name + QStringLiteral(":")) + GetRoot()->Width + 2;
+    return GetRoot()->Width + 6;
 }
 
-int Tformule::GetFormulaHeight() const { return root_->Height + 6; }
+int Tformule::GetFormulaHeight() const { return GetRoot()->Height + 6; }
 
 QString Tformule::LabelText(int index) const
 {
     if (index < 0)
-        return FunctionName + QStringLiteral(": ");
-    return FunctionName + QStringLiteral("_") + QString::number(index + 1) + QStringLiteral(": ");
+        return function_->Name + QStringLiteral(": ");
+    return function_->Name + QStringLiteral("_") + QString::number(index + 1) + QStringLiteral(": ");
 }
 
 void Tformule::RenderBitmap(TColor labelColour, int index)
@@ -153,7 +181,7 @@ void Tformule::RenderBitmap(TColor labelColour, int index)
         label = LabelText(index);
         labelWidth = QFontMetrics(font()).horizontalAdvance(label) + 2;
     }
-    bitmap_ = QImage(root_->Width + 6 + labelWidth, root_->Height + 6, QImage::Format_RGB32);
+    bitmap_ = QImage(GetRoot()->Width + 6 + labelWidth, GetRoot()->Height + 6, QImage::Format_RGB32);
     bitmap_.fill(ColorFromTColor(Color, Qt::white));
     QPainter p(&bitmap_);
     if (ShowNameLabel) {
@@ -163,12 +191,12 @@ void Tformule::RenderBitmap(TColor labelColour, int index)
         p.drawText(2, 2 + QFontMetrics(font()).ascent(), label);
         p.translate(labelWidth, 0);
     }
-    selectionActive_ = DrawTree(p, root_.get(), *metrics_, ColorFromTColor(Color, Qt::white), {HorzName, VertName});
+    selectionActive_ = DrawTree(p, GetRoot(), *metrics_, ColorFromTColor(Color, Qt::white), {HorzName, VertName});
 }
 
 void Tformule::RenderFrameAndTree()
 {
-    const QSize size(root_->Width + 8, root_->Height + 6);
+    const QSize size(GetRoot()->Width + 8, GetRoot()->Height + 6);
     if (bitmap_.size() != size)
         bitmap_ = QImage(size, QImage::Format_RGB32);
     const QColor back = ColorFromTColor(Color, Qt::white);
@@ -187,7 +215,7 @@ void Tformule::RenderFrameAndTree()
         p.setPen(QColor(Qt::red));
         p.drawRect(0, 0, w - 1, h - 1);
     }
-    selectionActive_ = DrawTree(p, root_.get(), *metrics_, back, {HorzName, VertName});
+    selectionActive_ = DrawTree(p, GetRoot(), *metrics_, back, {HorzName, VertName});
 }
 
 // ---------------------------------------------------------------------------
@@ -209,7 +237,7 @@ void Tformule::paintEvent(QPaintEvent*)
     p.fillRect(rect(), ColorFromTColor(Color, Qt::white));
     p.drawImage(0, 0, bitmap_);
     if (cursorShown_ && !selectionActive_ && editor_.kanchange) {
-        const TCursorShape c = CursorShape(root_.get(), *metrics_);
+        const TCursorShape c = CursorShape(GetRoot(), *metrics_);
         if (c.Valid) {
             p.setPen(QPen(QColor(Qt::blue), 1));
             p.drawLine(c.X, c.Top, c.X, c.Bottom);

@@ -13,6 +13,7 @@
 #include "formula/editnode.h"
 #include "formula/formulelayout.h"
 #include "formula/formuleedit.h"
+#include "formula/functie.h"
 #include "formula/painting.h"
 
 class Tformule : public QWidget, private TEditTreeHolder {
@@ -48,16 +49,20 @@ public:
     // Fields the hosts read and set.
     bool Correct = true;
     QString HorzName, VertName; // header column of a table function
-    bool ShowNameLabel = false; // RenderBitmap puts the formula's name in front
-    QString FunctionName;       // the name shown by the label
+    bool ShowNameLabel = false; // RenderBitmap puts the function's name in front
 
-    // The formula.
-    teditnode* GetRoot() const { return root_.get(); }
-    void SetTree(std::unique_ptr<teditnode> root); // takes ownership, lays out, repaints
+    // The function shown and edited; the control owns it.
+    tfunctie& EditedFunction() const { return *function_; }
+    // Frees the function shown so far, takes `f`, lays out and repaints.
+    void SetFunction(std::unique_ptr<tfunctie> f);
+    // Shows a copy of `source` with a text node `text` in front of it.
+    void SetCopyWithPrefix(const tfunctie& source, const QString& text);
+    teditnode* GetRoot() const { return function_->Tree.get(); }
+    void SetTree(std::unique_ptr<teditnode> root); // a new tree for the shown function
     void SetSubstitutedTree(const QString& xName, const QString& xSymbol, const teditnode& source,
         const QString& yIndex, const QString& ySymbol, const QString& yName, const QString& xIndex);
-    bool IsEmpty() const;
-    std::optional<QString> FormulaText() const { return GetFormulaText(root_.get()); }
+    bool IsEmpty() const; // the shown function's formula text is blank
+    std::optional<QString> FormulaText() const { return GetFormulaText(GetRoot()); }
 
     // Editing.
     void ExecuteCommand(int command);
@@ -95,15 +100,16 @@ protected:
 
 private:
     // TEditTreeHolder
-    teditnode* Root() override { return root_.get(); }
+    teditnode* Root() override { return GetRoot(); }
     void ReplaceRoot(std::unique_ptr<teditnode> root) override;
+    void ClearFormula() override;
 
     void AfterEdit();
     void RenderFrameAndTree();
     void Blink();
     QString LabelText(int index) const;
 
-    std::unique_ptr<teditnode> root_;
+    std::unique_ptr<tfunctie> function_;
     TFormulaEditor editor_;
     std::unique_ptr<TFormulaMetrics> metrics_;
     QImage bitmap_;

@@ -311,7 +311,7 @@ TEST(FormulaEditorPaint, RenderBitmapWithNameLabel)
     const QSize plain = e.f.Bitmap().size();
     EXPECT_EQ(plain, QSize(e.f.GetFormulaWidth(), e.f.GetFormulaHeight()));
     e.f.ShowNameLabel = true;
-    e.f.FunctionName = "f";
+    e.f.EditedFunction().SetName("f");
     e.f.RenderBitmap(clRed, 2);
     EXPECT_GT(e.f.Bitmap().width(), plain.width());
     EXPECT_EQ(e.f.Bitmap().height(), plain.height());
@@ -344,6 +344,48 @@ TEST(FormulaEditorTree, SubstitutedTreeIsShown)
     EXPECT_EQ(list->Child(1)->Kind, enSubscript);
     EXPECT_EQ(e.text(), "u  =2u  +1");
     EXPECT_EQ(measured, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FormulaEditorFunction, ShownFunctionIsOwnedAndReplaced)
+{
+    Editor e;
+    auto source = tfunctie::CreateFromText("x+1");
+    e.f.SetCopyWithPrefix(*source, "f(x)=");
+    EXPECT_EQ(e.text(), "f(x)= x+1");
+    EXPECT_EQ(*source->GetFormulaText(), "x+1");
+
+    e.f.SetFunction(tfunctie::CreateFromText("2x"));
+    EXPECT_EQ(e.f.GetRoot()->Owner, &e.f);
+    Play(e.f, "+1");
+    EXPECT_EQ(e.text(), "2x+1");
+    EXPECT_FALSE(e.f.IsEmpty());
+    e.f.SetFunction(tfunctie::CreateFromText("   "));
+    EXPECT_TRUE(e.f.IsEmpty());
+    EXPECT_TRUE(e.f.EditedFunction().Empty);
+}
+
+TEST(FormulaEditorLayout, TableFunctionColumnsHangBelowTheHeader)
+{
+    Editor e;
+    auto root = std::make_unique<teditnode>(enList, "tabellijst");
+    teditnode* table = teditnode::CreateNode(enTable, "tabeltype", root.get(), true);
+    for (const char* x : {"1", "2,5"}) {
+        teditnode* p = teditnode::CreateNode(enTablePoint, QString(), table, true);
+        p->XText = x;
+    }
+    e.f.HorzName = "x";
+    e.f.VertName = "y";
+    e.f.SetTree(std::move(root));
+    EXPECT_FALSE(e.f.FormulaText().has_value() && !e.f.FormulaText()->isEmpty());
+    const teditnode* t = e.f.GetRoot()->First();
+    ASSERT_EQ(t->Count(), 2);
+    EXPECT_LT(t->Child(0)->Box.Right, t->Child(1)->Box.Right);
+    EXPECT_EQ(t->Child(0)->Box.Top, t->Child(1)->Box.Top);
+    EXPECT_GT(t->Child(0)->Box.Left, t->Box.Left); // after the header column
 }
 
 } // namespace
