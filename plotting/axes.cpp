@@ -1,26 +1,14 @@
 #include "plotting/axes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "formula/globals.h"
 #include "formula/numbertext.h"
+#include "formula/profile.h"
 #include "formula/stream.h"
 
 namespace {
-
-// What new axes take from the current profile.
-struct TAxesProfileValues {
-    bool present = false;
-    QString horzName, vertName, horzUnit, vertUnit;
-    int penWidth = 0;
-};
-
-TAxesProfileValues AxesProfileValues()
-{
-    TAxesProfileValues v;
-    // PROFILE-SEAM: wired to CurrentProfile once the profile record is available.
-    return v;
-}
 
 // Versions up to 6 kept each bound as a defined-function record: the bound's text
 // is the function's formula, its value the function's value.
@@ -48,13 +36,12 @@ void readBound(TStreamReader& r, QString& text, Extended& value)
 std::unique_ptr<t_assen> t_assen::Create()
 {
     auto a = std::make_unique<t_assen>();
-    const TAxesProfileValues p = AxesProfileValues();
-    if (p.present) {
-        a->HorzName = p.horzName;
-        a->VertName = p.vertName;
-        a->HorzUnit = cutUnit(p.horzUnit);
-        a->VertUnit = cutUnit(p.vertUnit);
-        a->PenWidth = static_cast<qint16>(p.penWidth);
+    if (const tinstelobject* p = CurrentProfile) {
+        a->HorzName = p->xaxis;
+        a->VertName = p->yaxis;
+        a->HorzUnit = cutUnit(p->eenheidx);
+        a->VertUnit = cutUnit(p->eenheidy);
+        a->PenWidth = static_cast<qint16>(std::clamp(p->dikteassen, -32768, 32767));
     }
     a->XMinText = QStringLiteral("0");
     a->XMaxText = QStringLiteral("5");

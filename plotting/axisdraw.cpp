@@ -55,7 +55,7 @@ int textWidth(const QFontMetrics& fm, const QString& s) { return fm.horizontalAd
 // Text with its top-left corner at (x, y), in the painter's font.
 void textOut(QPainter& p, int x, int y, const QString& s)
 {
-    const QFontMetrics fm(p.font());
+    const QFontMetrics fm(p.font(), p.device());
     p.drawText(x, y + fm.ascent(), s);
 }
 
@@ -158,16 +158,30 @@ void applyOverlapRule(int mode, int rule, TTickList& ordinary, TTickList& pi, bo
     }
 }
 
-// Second thinning pass: a label too close to the last kept one is hidden.
+// Label thinning looks only at ticks that carry a label text: an empty label takes
+// no room, so it neither hides a neighbour nor is hidden (and keeps its mark).
+std::vector<tstreep*> labelled(TTickList& ticks)
+{
+    std::vector<tstreep*> out;
+    for (tstreep& t : ticks)
+        if (!t.LabelText.isEmpty())
+            out.push_back(&t);
+    return out;
+}
+
+// Second thinning pass: a label too close to the last kept one is hidden. Labels
+// hidden already are passed over: measured against them, every label could go.
 template <typename TooClose>
 void thinAgainstPrevious(TTickList& ticks, TooClose tooClose)
 {
-    if (ticks.empty())
+    std::vector<tstreep*> l = labelled(ticks);
+    std::erase_if(l, [](const tstreep* t) { return !t->LabelVisible; });
+    if (l.empty())
         return;
     std::size_t prev = 0;
-    for (std::size_t i = 1; i < ticks.size(); ++i) {
-        if (tooClose(ticks[prev], ticks[i]))
-            ticks[i].LabelVisible = false;
+    for (std::size_t i = 1; i < l.size(); ++i) {
+        if (tooClose(*l[prev], *l[i]))
+            l[i]->LabelVisible = false;
         else
             prev = i;
     }
@@ -177,15 +191,16 @@ void thinAgainstPrevious(TTickList& ticks, TooClose tooClose)
 template <typename Overlaps>
 void thinFollowing(TTickList& ticks, Overlaps overlaps)
 {
+    const std::vector<tstreep*> l = labelled(ticks);
     std::size_t i = 0;
-    while (i < ticks.size()) {
-        if (!ticks[i].LabelVisible) {
+    while (i < l.size()) {
+        if (!l[i]->LabelVisible) {
             ++i;
             continue;
         }
         std::size_t j = i + 1;
-        while (j < ticks.size() && overlaps(ticks[i], ticks[j])) {
-            ticks[j].LabelVisible = false;
+        while (j < l.size() && overlaps(*l[i], *l[j])) {
+            l[j]->LabelVisible = false;
             ++j;
         }
         i = j;
@@ -214,7 +229,7 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
     const int penWidth = effectivePenWidth(PenWidth);
     const QFont axesFont = enlarged(c.font(), LetterSizeOffset);
     const QFont piFont = MainSymbolFont ? sizedLike(*MainSymbolFont, axesFont) : axesFont;
-    const QFontMetrics fm(axesFont), pfm(piFont);
+    const QFontMetrics fm(axesFont, c.device()), pfm(piFont, c.device());
     c.setFont(axesFont);
     const int H = fm.height();
     const QPen blackPen = solidPen(Qt::black, penWidth);
@@ -275,11 +290,13 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
 
     // 7. Zero lines beside an axis at the border; the tick marks then sit on them.
     int tickCol = axisCol, tickRow = axisRow;
-    if (xa < 0 && 0 < xb && vertAtLeft && m.XOffset > leftMargin) {
+    const bool vertZeroLine = xa < 0 && 0 < xb && vertAtLeft && m.XOffset > leftMargin;
+    const bool horzZeroLine = ya < 0 && 0 < yb && atBottom && m.YOffset < plotBottom;
+    if (vertZeroLine) {
         tickCol = RoundToPixel(m.XOffset);
         c.drawLine(tickCol, 0, tickCol, plotBottom);
     }
-    if (ya < 0 && 0 < yb && atBottom && m.YOffset < plotBottom) {
+    if (horzZeroLine) {
         tickRow = RoundToPixel(m.YOffset);
         c.drawLine(leftMargin, tickRow, width, tickRow);
     }
@@ -485,14 +502,18 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
         const QString s = shownText(t.LabelText, horzTicksArePi_);
         textOut(c, t.Pixel - textWidth(horzTicksArePi_ ? pfm : fm, s) / 2, labelRow, s);
     }
+    // Pi marks are purple; texts keep the font's colour, black.
     const QPen purplePen = solidPen(ColorFromTColor(clPurple), penWidth);
+    const QPen textPen = solidPen(Qt::black, 1);
     if (!HorzPiTicks.empty()) {
         c.setFont(piFont);
         c.setPen(purplePen);
         for (tstreep& t : HorzPiTicks) {
             t.LabelTop = axisRow + 5;
+            c.setPen(purplePen);
             c.drawLine(t.Pixel, tickRow, t.Pixel, tickRow - 5);
             if (t.LabelVisible) {
+                c.setPen(textPen);
                 const QString s = shownText(t.LabelText, true);
                 textOut(c, t.Pixel - textWidth(pfm, s) / 2, labelRow, s);
             }
@@ -515,8 +536,10 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
         c.setPen(purplePen);
         for (tstreep& t : VertPiTicks) {
             t.LabelTop = t.Pixel;
+            c.setPen(purplePen);
             c.drawLine(tickCol, t.Pixel, tickCol + 5, t.Pixel);
             if (t.LabelVisible) {
+                c.setPen(textPen);
                 const QString s = shownText(t.LabelText, true);
                 textOut(c, axisCol - textWidth(pfm, s) - 2, t.Pixel - H / 2, s);
             }
@@ -532,7 +555,7 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
     const int captionY = VertUnit.isEmpty() ? 5 : textWidth(fm, inText + VertUnit) + 5;
     QFont italicFont = axesFont;
     italicFont.setItalic(true);
-    const QFontMetrics ifm(italicFont);
+    const QFontMetrics ifm(italicFont, c.device());
     const int nameX = textWidth(ifm, HorzName);
     const int nameY = textWidth(ifm, VertName);
 
@@ -565,16 +588,14 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
     if (atBottom && vertAtLeft && xMin == 0 && yMin == 0)
         textOut(c, leftMargin - textWidth(fm, QStringLiteral("0")) - 2, plotBottom, QStringLiteral("0"));
 
-    // 25. The zero lines once more, over the grid.
+    // 25. The zero lines beside the border axes once more, over the grid. The axis
+    // lines themselves were drawn after the grid; redrawing over them would wipe out
+    // the break mark.
     c.setPen(blackPen);
-    if (xMin < 0 && 0 < xMax && m.XOffset > leftMargin && std::fabs(m.XOffset) < 2147483647.0L) {
-        const int col = RoundToPixel(m.XOffset);
-        c.drawLine(col, 0, col, plotBottom);
-    }
-    if (yMin < 0 && 0 < yMax && m.YOffset < plotBottom && std::fabs(m.YOffset) < 2147483647.0L) {
-        const int row = RoundToPixel(m.YOffset);
-        c.drawLine(leftMargin, row, width, row);
-    }
+    if (vertZeroLine)
+        c.drawLine(tickCol, 0, tickCol, plotBottom);
+    if (horzZeroLine)
+        c.drawLine(leftMargin, tickRow, width, tickRow);
 
     // 26.
     c.restore();
@@ -584,7 +605,7 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
 void DrawAxesPreview(QPainter& c, int width, int height, const t_assen& axes)
 {
     c.save();
-    const QFontMetrics fm(c.font());
+    const QFontMetrics fm(c.font(), c.device());
     const int L = fm.height() + fm.leading();
     c.fillRect(0, 0, width, height, ColorFromTColor(clBtnFace));
 
@@ -620,7 +641,7 @@ void DrawAxesPreview(QPainter& c, int width, int height, const t_assen& axes)
     QFont italic = c.font();
     italic.setItalic(true);
     c.setFont(italic);
-    const QFontMetrics ifm(italic);
+    const QFontMetrics ifm(italic, c.device());
     captionX += textWidth(ifm, QStringLiteral("   ") + axes.HorzName);
     textOut(c, width - captionX, R + L / 3, axes.HorzName);
     if (axes.VertName.size() == 1 && axes.VertUnit.isEmpty())

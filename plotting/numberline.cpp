@@ -29,7 +29,7 @@ QFont enlargedFont(QFont font)
 
 void textOut(QPainter& p, int x, int y, const QString& s)
 {
-    p.drawText(x, y + QFontMetrics(p.font()).ascent(), s);
+    p.drawText(x, y + QFontMetrics(p.font(), p.device()).ascent(), s);
 }
 
 int roundInt(Extended x)
@@ -70,7 +70,7 @@ void t_as::AutoDivide(QPainter& canvas, bool retry)
     const Extended r = Max - Min;
     int desired = 5;
     int unitStepLimit = 10;
-    const QFontMetrics fm(canvas.font());
+    const QFontMetrics fm(canvas.font(), canvas.device());
     for (;;) {
         Extended first = Min;
         if (4 <= r && r < unitStepLimit + 1 && std::fabs(Max) < 99) {
@@ -107,7 +107,8 @@ void t_as::AutoDivide(QPainter& canvas, bool retry)
         }
         --desired;
         --unitStepLimit;
-        if (fits || unitStepLimit <= 2 || !retry)
+        // Below one wanted tick the step table only offers denser steps again.
+        if (fits || unitStepLimit <= 2 || !retry || desired < 1)
             return;
     }
 }
@@ -115,7 +116,7 @@ void t_as::AutoDivide(QPainter& canvas, bool retry)
 int t_as::LabelWidth(QPainter& canvas)
 {
     applyEqualParts();
-    const QFontMetrics fm(enlargedFont(canvas.font()));
+    const QFontMetrics fm(enlargedFont(canvas.font()), canvas.device());
     int widest = 0;
     for (int k = 0; k < tickCount(); ++k)
         widest = std::max(widest, fm.horizontalAdvance(TickLabel(First + k * Step)));
@@ -126,7 +127,7 @@ void t_as::Draw(QPainter& c, bool drawLine, bool withLabels, const QString& capt
 {
     c.save();
     c.setFont(enlargedFont(c.font()));
-    const QFontMetrics fm(c.font());
+    const QFontMetrics fm(c.font(), c.device());
     TextHeight = fm.height();
     if (drawLine)
         c.drawLine(X1, Y1, X2, Y2);

@@ -5,6 +5,7 @@
 
 #include "formula/globals.h"
 #include "formula/numbertext.h"
+#include "formula/profile.h"
 
 namespace {
 
@@ -63,8 +64,9 @@ bool RangeUsable(Extended min, Extended max)
 
 bool TickLabelsLeftToRight()
 {
-    // PROFILE-SEAM: the switch "left_to_right" of the current profile.
-    return false;
+    // Start-up switches it on for the current profile; without a profile the labels
+    // read left to right as well, like the formula texts.
+    return !CurrentProfile || CurrentProfile->left_to_right;
 }
 
 void NiceStepFromTable(int desired, int& stepUnits, Extended scaledRange)

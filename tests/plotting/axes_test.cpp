@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "formula/globals.h"
+#include "formula/profile.h"
 #include "formula/stream.h"
 #include "plotting/axes.h"
 
@@ -39,6 +40,25 @@ TEST(AxesConstructors, CreateWithoutProfile)
     EXPECT_EQ(a->GridStyle, gsLines);
     EXPECT_TRUE(a->GridLinesAllowed);
     EXPECT_FALSE(a->UserTicks || a->LogX || a->LogY || a->ShowScrollBars || a->SquareView);
+}
+
+TEST(AxesConstructors, CreateTakesNamesUnitsAndPenWidthFromTheProfile)
+{
+    tinstelobject profile;
+    profile.xaxis = "tijd";
+    profile.yaxis = "afstand";
+    profile.eenheidx = QString(40, 's');
+    profile.eenheidy = "km";
+    profile.dikteassen = 3;
+    CurrentProfile = &profile;
+    const auto a = t_assen::Create();
+    CurrentProfile = nullptr;
+    EXPECT_EQ(a->HorzName, "tijd");
+    EXPECT_EQ(a->VertName, "afstand");
+    EXPECT_EQ(a->HorzUnit, QString(30, 's'));
+    EXPECT_EQ(a->VertUnit, "km");
+    EXPECT_EQ(a->PenWidth, 3);
+    EXPECT_TRUE(a->ThirdName.isEmpty() && a->FourthName.isEmpty());
 }
 
 TEST(AxesConstructors, FromBoundsParsesOrFallsBack)

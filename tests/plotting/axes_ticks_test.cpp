@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formula/globals.h"
+#include "formula/profile.h"
 #include "plotting/axes.h"
 #include "plotting/ticks.h"
 
@@ -65,12 +66,22 @@ TEST(AutomaticTicks, TypicalRanges)
 
 TEST(AutomaticTicks, ZeroHasNoLabelAndTheMinusFollowsTheDirectionSwitch)
 {
-    const Ticked t = ticks(500, 400, -5, 5, -1, 1);
-    const QStringList labels = labelsOf(t.axes->HorzTicks);
-    EXPECT_EQ(labels.at(5), "");
-    EXPECT_EQ(labels.at(6), "1");
-    ASSERT_FALSE(TickLabelsLeftToRight());
-    EXPECT_EQ(labels.at(0), "5 -");
+    tinstelobject profile;
+    const struct {
+        tinstelobject* profile;
+        bool leftToRight;
+        const char* minusFive;
+    } cases[] = {{nullptr, true, "- 5"}, {&profile, false, "5 -"}, {&profile, true, "- 5"}};
+    for (const auto& c : cases) {
+        profile.left_to_right = c.leftToRight;
+        CurrentProfile = c.profile;
+        const Ticked t = ticks(500, 400, -5, 5, -1, 1);
+        CurrentProfile = nullptr;
+        const QStringList labels = labelsOf(t.axes->HorzTicks);
+        EXPECT_EQ(labels.at(0), c.minusFive);
+        EXPECT_EQ(labels.at(5), "");
+        EXPECT_EQ(labels.at(6), "1");
+    }
 }
 
 TEST(AutomaticTicks, VerticalCountFollowsTheAspectRatio)
@@ -256,8 +267,8 @@ TEST(TickLabels, GeneralTextCutAndEmptyForZero)
         Extended value;
         const char* label;
     } cases[] = {
-        {0, ""}, {2.5L, "2.5"}, {1e-5L, "1E-5"}, {-2.5L, "2.5 -"}, {1.0L / 3, "0.3333333333333"},
-        {-1234567.891L, "1234567.891 -"}, {1e20L, "1E20"},
+        {0, ""}, {2.5L, "2.5"}, {1e-5L, "1E-5"}, {-2.5L, "- 2.5"}, {1.0L / 3, "0.3333333333333"},
+        {-1.23456789012345L, "- 1.23456789012"}, {1e20L, "1E20"},
     };
     for (const auto& c : cases) {
         tstreep t;
