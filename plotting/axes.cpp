@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numbertext.h"
 #include "formula/profile.h"
@@ -14,7 +15,9 @@ namespace {
 // is the function's formula, its value the function's value.
 void ReadOldBoundRecord(TStreamReader& r, int version, QString& text, Extended& value)
 {
-    throw StreamError("axes: old bound records not readable yet");
+    const std::unique_ptr<tfunctie> f = tfunctie::CreateFromStream(r, version);
+    text = f->GetFormulaText().value_or(QString());
+    value = f->Value;
 }
 
 QString cutUnit(const QString& unit) { return unit.left(MaxUnitLength); }

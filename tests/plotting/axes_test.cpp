@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "formula/editnode.h"
 #include "formula/globals.h"
 #include "formula/profile.h"
 #include "formula/stream.h"
@@ -291,6 +292,75 @@ TEST(AxesRecord, OlderVersionsGetTheDefaultsOfTheirMissingFields)
         EXPECT_EQ(a->LetterSize, c.letterSize);
         EXPECT_EQ(a->GridStyle, c.grid);
         EXPECT_EQ(a->HorzPiMode, c.horzPi);
+    }
+}
+
+// A defined-function record as programs of version 6 and older wrote it, with a
+// one-line formula and its value.
+void writeOldFunction(TStreamWriter& w, int version, const QString& formula, Extended value)
+{
+    w.writeInt32(0x00FF00);
+    WriteEditTree(*MakeTextTree(formula), w);
+    w.writeInt32(0);          // no constants
+    WritePChar(w, std::nullopt); // no code
+    w.writeBool(false);
+    w.writeInt32(0);          // no parameters
+    w.writeInt32(1);
+    w.writeExtended(-1e37L); // the open ends of those versions
+    w.writeExtended(1e37L);
+    w.writeBool(false);
+    w.writeExtended(value);
+    WriteShortString(w, "");
+    w.writeByte(0);
+    w.writeByte(1);
+    w.writeBool(true);
+    if (version >= 5)
+        w.writeBool(false);
+}
+
+TEST(AxesRecord, VersionsUpToSixKeepTheBoundsAsFunctions)
+{
+    for (int version : {2, 3, 6}) {
+        SCOPED_TRACE(version);
+        QByteArray bytes;
+        TStreamWriter w(&bytes);
+        w.writeBool(false);
+        w.writeBool(true);
+        writeOldFunction(w, version, "-2*pi", -6.25L);
+        writeOldFunction(w, version, "2*pi", 6.25L);
+        writeOldFunction(w, version, "-3", -3);
+        writeOldFunction(w, version, "sqrt(9)", 3);
+        WriteShortString(w, "x");
+        WriteShortString(w, "y");
+        w.writeExtended(0);
+        w.writeExtended(0);
+        WriteShortString(w, "");
+        WriteShortString(w, "kg");
+        if (version >= 3) {
+            w.writeBool(true);
+            w.writeBool(false);
+        }
+        TStreamReader r(bytes);
+        const auto a = t_assen::CreateFromStream(r, version);
+        EXPECT_TRUE(r.atEnd());
+        EXPECT_TRUE(a->LogY);
+        EXPECT_EQ(a->XMinText, "-2*pi");
+        EXPECT_EQ(a->XMin, -6.25L);
+        EXPECT_EQ(a->XMaxText, "2*pi");
+        EXPECT_EQ(a->YMinText, "-3");
+        EXPECT_EQ(a->YMaxText, "sqrt(9)");
+        EXPECT_EQ(a->YMax, 3);
+        EXPECT_EQ(a->VertUnit, "kg");
+        EXPECT_EQ(a->ShowScrollBars, version >= 3);
+        EXPECT_EQ(a->PenWidth, 1);
+        EXPECT_EQ(a->GridStyle, gsLines);
+        EXPECT_FALSE(a->UserTicks);
+        // Saved again, the bounds are texts and values.
+        QByteArray again;
+        TStreamWriter w2(&again);
+        a->SaveToStream(w2);
+        TStreamReader r2(again);
+        EXPECT_EQ(t_assen::CreateFromStream(r2, FileVersion)->YMaxText, "sqrt(9)");
     }
 }
 
