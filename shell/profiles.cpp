@@ -126,3 +126,16 @@ void InitDataFolderFromProfile(const QString& programFolder)
 {
     InitDataFolder(programFolder);
 }
+
+bool SaveProfileSettings()
+{
+    if (!ProfileList)
+        return false;
+    if (ProfileList->SaveToFile(SettingsFileName))
+        return true;
+    ShellError(QStringLiteral("De instellingen kunnen niet worden opgeslagen in %1.\n"
+                              "Er is niets veranderd in dit bestand; de instellingen blijven bewaard "
+                              "zolang het programma loopt.")
+            .arg(SettingsFileName));
+    return false;
+}

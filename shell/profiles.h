@@ -23,3 +23,8 @@ QString ProfileText(const QString& key);
 
 // DataFolder and the line topic's start points from the current profile.
 void InitDataFolderFromProfile(const QString& programFolder);
+
+// Saves the profile list into the settings file. Where that cannot be written (the
+// program's folder is often read-only) a Dutch error is shown, the file is left as
+// it was, the list in memory stays and false is returned.
+bool SaveProfileSettings();

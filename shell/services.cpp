@@ -9,6 +9,11 @@ void ShellWarning(const QString& text)
     ShowMessageDialog(text, QString(), mtWarning, {mbOK});
 }
 
+void ShellError(const QString& text)
+{
+    ShowMessageDialog(text, QString(), mtError, {mbOK});
+}
+
 bool ShellAskYesNo(const QString& text)
 {
     return ShowMessageDialog(text, QString(), mtInformation, {mbYes, mbNo}) == mrYes;

@@ -5,6 +5,8 @@
 
 // Warning box with the single button OK.
 void ShellWarning(const QString& text);
+// Error box with the single button OK.
+void ShellError(const QString& text);
 // Information box with Yes and No; true for Yes.
 bool ShellAskYesNo(const QString& text);
 void ShellShowHelp(int helpContext);

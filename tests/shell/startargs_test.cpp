@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "formula/dialogs.h"
 #include "formula/globals.h"
 #include "formula/profile.h"
 #include "plotting/profilelist.h"
@@ -296,6 +297,23 @@ TEST_F(StartArguments, UnreadableSettingsAddressGivesOneDefaultProfile)
     EXPECT_EQ(ProfileList->Count(), 1);
     EXPECT_EQ(CurrentProfile->naam, "<Naam>");
     EXPECT_TRUE(CurrentProfile->left_to_right);
+}
+
+TEST_F(StartArguments, SavingWhereTheFolderCannotBeWrittenReportsAndLosesNothing)
+{
+    Process({});
+    ProfileList->Items(0)->naam = "Klas 5";
+    SettingsFileName = dir.filePath("plotmiraplus.ini");
+    EXPECT_TRUE(SaveProfileSettings());
+    EXPECT_TRUE(QFile::exists(SettingsFileName));
+
+    SettingsFileName = file("geen-map") + "/plotmiraplus.ini"; // the folder is a file
+    TDialogScript dialogs;
+    EXPECT_FALSE(SaveProfileSettings());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().title, "Fout");
+    EXPECT_TRUE(dialogs.last().text.startsWith("De instellingen kunnen niet worden opgeslagen in "));
+    EXPECT_EQ(ProfileList->Items(0)->naam, "Klas 5");
 }
 
 TEST_F(StartArguments, ProfileStartFileOnlyWithoutGraphArgument)
