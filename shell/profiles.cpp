@@ -57,15 +57,12 @@ void UseBuiltInProfile()
 void LoadStartProfiles(const QString& settingsFileName, bool isUrl)
 {
     std::unique_ptr<tinstellijst> list;
-    if (isUrl) {
-        QByteArray bytes;
-        list = ShellDownload(settingsFileName, bytes) ? tinstellijst::CreateFromBytes(bytes)
-                                                      : tinstellijst::CreateEmpty();
-    } else if (QFileInfo(settingsFileName).isFile()) {
+    if (isUrl)
+        list = tinstellijst::CreateFromURL(settingsFileName); // empty when the download fails
+    else if (QFileInfo(settingsFileName).isFile())
         list = tinstellijst::CreateFromFile(settingsFileName);
-    } else {
+    else
         list = std::make_unique<tinstellijst>();
-    }
     if (!list)
         list = std::make_unique<tinstellijst>();
     if (list->Count() == 0)

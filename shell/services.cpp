@@ -33,8 +33,3 @@ bool ShellUrlExists(const QString& url)
 {
     return UrlExists(url);
 }
-
-bool ShellDownload(const QString& url, QByteArray& bytes)
-{
-    return DownloadUrl(url, bytes);
-}

@@ -1,6 +1,5 @@
 #pragma once
 // The few services of the program base that the shell calls, in one place.
-#include <QByteArray>
 #include <QString>
 
 // Warning box with the single button OK.
@@ -13,5 +12,3 @@ void ShellShowHelp(int helpContext);
 // True for a web address; then every "\" in name becomes "/".
 bool ShellIsUrl(QString& name);
 bool ShellUrlExists(const QString& url);
-// The body of a web address; false when it cannot be fetched.
-bool ShellDownload(const QString& url, QByteArray& bytes);

@@ -14,6 +14,7 @@
 #include "shell/programstate.h"
 #include "shell/registry.h"
 #include "shell/startargs.h"
+#include "tests/plotting/documentserver.h"
 
 namespace {
 
@@ -288,6 +289,21 @@ TEST_F(StartArguments, NoSettingsFileGivesOneDefaultProfile)
     ASSERT_NE(ProfileList, nullptr);
     EXPECT_EQ(ProfileList->Count(), 1);
     EXPECT_EQ(CurrentProfile->naam, "<Naam>");
+}
+
+TEST_F(StartArguments, SettingsFromAWebAddress)
+{
+    TDocumentServer server;
+    server.put("/les/klas.ini", "[ALGEMEEN]\r\naantal=2\r\n[PLOTMIRA_0]\r\nnaam=Web 1\r\n[PLOTMIRA_1]\r\nnaam=Web 2\r\n");
+    const QString address = server.url("/les/klas.ini");
+    Process({QString(address).replace("/les/", "\\les\\")});
+    EXPECT_EQ(SettingsFileName, address);
+    ASSERT_EQ(ProfileList->Count(), 2);
+    EXPECT_EQ(CurrentProfile->naam, "Web 1");
+
+    SettingsFileName = dir.filePath("plotmiraplus.ini");
+    Process({server.url("/weg.ini")});
+    EXPECT_EQ(SettingsFileName, dir.filePath("plotmiraplus.ini")) << "an address that does not answer is ignored";
 }
 
 TEST_F(StartArguments, UnreadableSettingsAddressGivesOneDefaultProfile)
