@@ -927,6 +927,11 @@ void TFormulaEditor::TypeChar(QChar c)
 {
     if (!kanchange)
         return;
+    // The Greek letters a keyboard or a paste may give stand for the symbols.
+    if (c.unicode() == 0x03C0)
+        c = PiChar;
+    else if (c.unicode() == 0x03C6 || c.unicode() == 0x03D5)
+        c = PhiChar;
     const ushort u = c.unicode();
     if (u < 32 && u != 8 && u != 30)
         return;

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "formula/formule.h"
+#include "formula/stream.h"
 
 // Readable texts in failure messages.
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -111,6 +112,21 @@ TEST(FormulaEditorKeys, LockedEditorChangesNothing)
     QTest::mouseClick(&e.f, Qt::LeftButton, {}, QPoint(3, 5));
     e.f.InsertText("y");
     EXPECT_EQ(e.text(), "x+1");
+    // It still paints, but shows no cursor.
+    e.f.setFocus();
+    e.f.grab();
+    EXPECT_FALSE(e.f.CursorShown());
+}
+
+TEST(FormulaEditorKeys, AbsoluteBarsFromCtrlAndTheRightWindowsKey)
+{
+    Editor e;
+    QTest::keyClick(&e.f, Qt::Key_Super_R, Qt::ControlModifier);
+    Play(e.f, "x");
+    EXPECT_EQ(e.text(), "_Abs(x)");
+    Editor g;
+    g.f.InsertText(QString(QChar(0x03C0)) + "r");
+    EXPECT_EQ(g.text(), QString(PiChar) + "r");
 }
 
 TEST(FormulaEditorKeys, UndoStackGrowsPerKeyAndCommand)
@@ -386,6 +402,71 @@ TEST(FormulaEditorLayout, TableFunctionColumnsHangBelowTheHeader)
     EXPECT_LT(t->Child(0)->Box.Right, t->Child(1)->Box.Right);
     EXPECT_EQ(t->Child(0)->Box.Top, t->Child(1)->Box.Top);
     EXPECT_GT(t->Child(0)->Box.Left, t->Box.Left); // after the header column
+}
+
+} // namespace
+
+namespace {
+
+// Every node's parent link, the cursor path and the two parts of fractions and
+// roots hold after any edit.
+void CheckTree(const teditnode* n, const teditnode* parent, std::string& fault)
+{
+    if (n->Parent != parent)
+        fault = "parent link";
+    if ((n->Kind == enFraction || n->Kind == enNthRoot) && n->Count() != 2)
+        fault = "a fraction or root lost a part";
+    if (n->CursorChild && n->IndexOf(n->CursorChild) < 0)
+        fault = "cursor child not a child";
+    if (n->IsText() && (n->CursorPos < 0 || n->CursorPos > n->Text.size()))
+        fault = "cursor beyond its text";
+    for (int i = 0; i < n->Count(); ++i)
+        CheckTree(n->Child(i), n, fault);
+}
+
+TEST(FormulaEditorRobustness, RandomEditingKeepsTheTreeSound)
+{
+    const char* tokens[] = {"a", "1", "+", "-", "(", "[C-b]", "[C-w]", "[C-9]", "[C-p]", "[C-z]", "[up]", "[down]",
+        "[left]", "[right]", "[home]", "[end]", "[del]", "[bs]", "[S-left]", "[S-right]", "[#3]", "[#5]", "[#9]",
+        "[#10]", "[#11]", "[#12]", "[#13]", "[#14]", "[#25]", "[#26]", "[#101]"};
+    const int tokenCount = static_cast<int>(std::size(tokens));
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        Editor e;
+        std::srand(seed);
+        QString played;
+        for (int step = 0; step < 400; ++step) {
+            const int r = std::rand();
+            if (r % 13 == 0) {
+                const QRect b(QPoint(0, 0), e.f.size());
+                const QPoint p(std::rand() % std::max(1, b.width()), std::rand() % std::max(1, b.height()));
+                QTest::mouseClick(&e.f, Qt::LeftButton, {}, p);
+                played += "[click]";
+            } else if (r % 17 == 0) {
+                const QPoint a(std::rand() % std::max(1, e.f.width()), std::rand() % std::max(1, e.f.height()));
+                const QPoint b(std::rand() % std::max(1, e.f.width()), std::rand() % std::max(1, e.f.height()));
+                QTest::mousePress(&e.f, Qt::LeftButton, {}, a);
+                QMouseEvent move(QEvent::MouseMove, QPointF(b), QPointF(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&e.f, &move);
+                QTest::mouseRelease(&e.f, Qt::LeftButton, {}, b);
+                played += "[drag]";
+            } else {
+                const QString t = tokens[r % tokenCount];
+                Play(e.f, t);
+                played += t;
+            }
+            std::string fault;
+            CheckTree(e.f.GetRoot(), nullptr, fault);
+            ASSERT_EQ(fault, "") << played.toStdString();
+            // What is shown can be stored and read back.
+            QByteArray bytes;
+            TStreamWriter w(&bytes);
+            WriteEditTree(*e.f.GetRoot(), w);
+            TStreamReader rd(bytes);
+            auto back = teditnode::CreateFromStream(rd, 30);
+            ASSERT_EQ(GetFormulaText(back.get()), e.f.FormulaText()) << played.toStdString();
+        }
+        e.f.grab();
+    }
 }
 
 } // namespace
