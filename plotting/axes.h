@@ -117,8 +117,8 @@ public:
     TTickList VertPiTicks;
     TGridStyle GridStyle = gsLines;
 
-    // A zero-filled object (the state a stream record is read into); use the
-    // constructors below for real axes.
+    // Blank axes: zero values, empty texts and lists (the state a stream record is
+    // read into); use the constructors below for real axes.
     t_assen() = default;
     t_assen(const t_assen&) = delete; // copies never share or copy tick lists: use CreateCopy
     t_assen& operator=(const t_assen&) = delete;
