@@ -101,6 +101,21 @@ bool SameText(const QByteArray& a, const QByteArray& b)
 
 } // namespace
 
+QByteArray FormulaBytes(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x100) {
+            out.append(static_cast<char>(ch.unicode()));
+        } else {
+            const QByteArray b = ToWin1252(QString(ch));
+            out.append(b.isEmpty() ? '?' : b[0]);
+        }
+    }
+    return out;
+}
+
 char FoldCase(char c)
 {
     const auto u = static_cast<unsigned char>(c);
@@ -137,13 +152,13 @@ TFunDesc::TFunDesc(const QByteArray& name, std::uint8_t code, std::int32_t argCo
 TFunDesc* TFunDesc::Create(const QString& name, std::uint8_t code, std::int32_t argCount,
                            bool needsBracket, const QString& templ, const QString& templ2)
 {
-    return new TFunDesc(ToWin1252(name), code, argCount, needsBracket, templ, templ2);
+    return new TFunDesc(FormulaBytes(name), code, argCount, needsBracket, templ, templ2);
 }
 
 TFunDesc* TFunDesc::CreateCallback(const QString& name, tfunctie* data, TFunCallback callback,
                                    std::int32_t argCount, std::uint8_t code)
 {
-    auto* e = new TFunDesc(ToWin1252(name), code, argCount, false);
+    auto* e = new TFunDesc(FormulaBytes(name), code, argCount, false);
     e->Callback = callback;
     e->CallbackData = data;
     return e;
@@ -267,13 +282,13 @@ void TNameTable::Invoegen(TFunDesc* entry)
 
 bool TNameTable::Find(const QString& text, TFunDesc*& entry) const
 {
-    const QByteArray bytes = ToWin1252(text);
+    const QByteArray bytes = FormulaBytes(text);
     return Find(bytes.constData(), entry);
 }
 
 bool TNameTable::FindFunctie(const QString& name, TFunDesc*& entry) const
 {
-    const QByteArray key = '[' + TrimmedBlanks(ToWin1252(name)) + ']';
+    const QByteArray key = '[' + TrimmedBlanks(FormulaBytes(name)) + ']';
     return Find(key.constData(), entry);
 }
 
@@ -292,7 +307,7 @@ void TNameTable::Toevoegendomein(const QString& name, std::uint8_t code)
     if (name.isEmpty())
         return;
     verwijderdomein(code);
-    const QByteArray bytes = ToWin1252(name);
+    const QByteArray bytes = FormulaBytes(name);
     auto* e = new TFunDesc(bytes, code, 0, false);
     for (int i = Count() - 1; i >= 0; --i) {
         if (SameTextPrefix(m_entries[i]->Name.constData(), bytes)) {
@@ -322,7 +337,7 @@ QString TNameTable::GetDomein() const
 
 int TNameTable::IndexOfKey(const QString& key) const
 {
-    const QByteArray bytes = ToWin1252(key);
+    const QByteArray bytes = FormulaBytes(key);
     for (int i = 0; i < Count(); ++i)
         if (SameText(m_entries[i]->Name, bytes))
             return i;

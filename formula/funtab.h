@@ -16,16 +16,13 @@
 
 class tfunctie;
 
-// The special characters of formula texts, as bytes and as the characters a QString
-// formula text holds for them (their Windows-1252 meaning).
+// The special characters of formula texts, as bytes of the 8-bit character set. A
+// QString formula text may hold them as the Latin-1 code points (QChar(30), QChar(136),
+// ...) or as their Windows-1252 characters; the compiler accepts both.
 inline constexpr char PiByte = '\x1E';        // the pi sign of the formula editor
 inline constexpr char EulerByte = '\x88';     // Euler's number e
 inline constexpr char IfDomainByte = '\xAF';  // "if" followed by it: the domain test
 inline constexpr char RootSignByte = '\xFB';  // a square-root sign
-inline constexpr QChar PiChar = QChar(u'\x1E');
-inline constexpr QChar EulerChar = QChar(u'\u02C6');
-inline constexpr QChar IfDomainChar = QChar(u'\u00AF');
-inline constexpr QChar RootSignChar = QChar(u'\u00FB');
 
 // Evaluator of a defined function: sets `defined`, returns the value at x.
 using TFunCallback = Extended (*)(bool& defined, tfunctie* data, Extended x);
@@ -126,6 +123,11 @@ extern TNameTable* FunctionNames;
 void BuildFunctionNames();
 // FunctionNames, built first when start-up has not built it yet.
 TNameTable& FunctionNameTable();
+
+// A formula text or name in the 8-bit character set: code points below 256 are taken
+// as they are (so QChar(136) is byte 136), others by their Windows-1252 byte; a
+// character without one becomes "?".
+QByteArray FormulaBytes(const QString& text);
 
 // Case folding of the 8-bit character set, as the table compares names.
 char FoldCase(char c);
