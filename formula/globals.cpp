@@ -1,5 +1,8 @@
 #include "formula/globals.h"
 
+#include <charconv>
+#include <string>
+
 #include <QFont>
 #include <QLocale>
 
@@ -57,11 +60,13 @@ TButtonSet DefaultToolbarButtons()
 
 void FillPowersOfTen()
 {
-    // Built by repeated multiplication in extended precision, exact up to 1e27.
-    PowersOfTenTable[40] = 1.0L;
-    for (int k = 1; k <= 40; ++k) {
-        PowersOfTenTable[40 + k] = PowersOfTenTable[40 + k - 1] * 10.0L;
-        PowersOfTenTable[40 - k] = 1.0L / PowersOfTenTable[40 + k];
+    // Each power read from its decimal text, so every entry is the correctly rounded
+    // extended value (repeated multiplication drifts above 1e27 and below 1).
+    for (int k = -40; k <= 40; ++k) {
+        const std::string text = "1e" + std::to_string(k);
+        long double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        PowersOfTenTable[k + 40] = v;
     }
 }
 

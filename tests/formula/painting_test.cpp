@@ -96,7 +96,9 @@ TEST(ProgramGlobals, StartValues)
     EXPECT_TRUE(ToolbarButtonSet.test(1) && ToolbarButtonSet.test(23) && !ToolbarButtonSet.test(24));
     EXPECT_EQ(PowerOfTen(0), 1.0L);
     EXPECT_EQ(PowerOfTen(3), 1000.0L);
-    EXPECT_EQ(PowerOfTen(-40), 1.0L / PowerOfTen(40));
+    EXPECT_EQ(PowerOfTen(40), 1e40L);   // correctly rounded, also beyond 1e27
+    EXPECT_EQ(PowerOfTen(-40), 1e-40L);
+    EXPECT_EQ(PowerOfTen(-1), 0.1L);
     EXPECT_EQ(CurveColours[1], clBlue);
     EXPECT_EQ(CurveColours[16], clBlack);
     EXPECT_EQ(PrinterCmDivisor, 2.514L);
