@@ -4,6 +4,7 @@
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numbertext.h"
+#include "formula/parser.h"
 #include "formula/stream.h"
 
 namespace {
@@ -453,6 +454,50 @@ TEST(DefinedFunction, ComplexFunctionsUseOnlyTheirOpcodes)
         f->Compiled.Code = c.code;
         EXPECT_EQ(IsComplexFunction(*f), c.complex);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A formula compiled from its text draws each family member with its own values.
+TEST(DefinedFunction, EvaluatesCompiledFormulaPerGraph)
+{
+    auto f = tfunctie::CreateFromText("a*x^2+b");
+    const TCompileOutput out = CompileFormula(*f->GetFormulaText(), TCompileNames{"x", "y", "", ""});
+    ASSERT_TRUE(out.Ok) << out.Message.toStdString();
+    ASSERT_TRUE(out.Parameters);
+    f->Compiled = out.Code;
+    f->Parameters = std::make_unique<TParamList>();
+    for (const QString& name : *out.Parameters)
+        f->Parameters->Add(name);
+    f->Parameters->Param(0) = tparam{1, 3, 2, -5, 5};  // a
+    f->Parameters->Param(1) = tparam{10, -4, 1, -5, 5}; // b
+    f->SliderMode = false;
+
+    struct Case {
+        int member;
+        Extended x, value;
+    } cases[] = {{0, 2, 14}, {1, 2, 23}, {2, -1, 17}};
+    for (const Case& c : cases) {
+        f->SetParameterConstants(c.member);
+        bool defined = false;
+        EXPECT_EQ(EvaluateFunction(*f, defined, c.x), c.value) << c.member;
+        EXPECT_TRUE(defined);
+    }
+    f->SliderMode = true;
+    f->SetParameterConstants();
+    bool defined = false;
+    EXPECT_EQ(EvaluateFunction(*f, defined, 2), 8); // 3 * 4 - 4
+    f->DomainTo = 1;
+    EXPECT_EQ(EvaluateFunction(*f, defined, 2), NoValue);
+    EXPECT_FALSE(defined);
+
+    // The compiled function survives its record.
+    const auto back = Read(Saved(*f), 30);
+    back->DomainTo = NoValue;
+    back->SetParameterConstants();
+    EXPECT_EQ(EvaluateFunction(*back, defined, 2), 8);
 }
 
 } // namespace
