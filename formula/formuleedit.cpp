@@ -606,17 +606,19 @@ void TFormulaEditor::DeleteSelection()
     case enSquareRoot:
     case enBrackets:
     case enAbsolute:
+    case enPower:
+    case enLogBaseAfter:
+    case enLogBaseBefore:
+    case enSubscript:
         if (s == 0 && e == len && len > 0 && n->Parent) {
-            // Shown wholly selected: the structure itself goes.
+            // All of it selected: the structure itself goes.
             teditnode* p = n->Parent;
             const int i = p->IndexOf(n);
-            if (p->Kind == enFraction || p->Kind == enNthRoot) {
-                p->Delete(i);
+            p->Delete(i);
+            if (p->Kind == enFraction || p->Kind == enNthRoot)
                 PlaceAt(p->Insert(i, NewNode(enText, QString())), true);
-            } else {
-                p->Delete(i);
+            else
                 PlaceAtGap(p, i);
-            }
             break;
         }
         for (int i = e - 1; i >= s; --i)
@@ -635,15 +637,7 @@ void TFormulaEditor::DeleteSelection()
         PlaceAt(t, true);
         break;
     }
-    case enPower:
     case enList:
-    case enLogBaseAfter:
-    case enLogBaseBefore:
-    case enSubscript:
-        // Removing everything in a raised or lowered part removes the structure
-        // (it becomes an empty list); part of it leaves the rest where it stands.
-        if (s == 0 && e == len && n->Kind != enList)
-            n->Kind = enList;
         for (int i = e - 1; i >= s; --i)
             n->Delete(i);
         PlaceAtGap(n, s);

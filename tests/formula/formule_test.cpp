@@ -89,6 +89,8 @@ TEST(FormulaEditorKeys, ScriptsGiveFormulaTexts)
         {"x[up][del]", "x"},
         {"abc[S-left][S-left][bs]", "a"},
         {"abc[S-left][S-left]z", "abcz"},
+        {"x[up]23[S-left][S-left][S-left][bs]+1", "x+1"},
+        {"x[up]23[S-left][bs]", "x ^(2)"},
         {"2[C-b]1[down]3[left][bs][bs]", "2"},
         {"[C-b]1[down]x[C-w][left][left][left][bs][bs]", "_breuk(1 ; )"},
         {"x+1[#10][#26]", "x+1"},
