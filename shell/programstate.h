@@ -29,7 +29,7 @@ extern QString ExerciseListFileName;
 
 TWindowRect DefaultLessonWindowRect(); // (ScreenWidthAtStart - 400, 100, 300, 300)
 
-// The program's graph document. The layer that builds it fills these.
+// The program's graph document, filled where that document joins the program.
 struct TGraphDocumentSeam {
     std::function<bool()> exists;
     // Replaces the document with the one read from a path or web address; a

@@ -1,9 +1,11 @@
 #include "shell/resources.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
 
 #include "formula/globals.h"
+#include "shell/documents.h"
 #include "shell/menuform.h"
 #include "shell/profiles.h"
 #include "shell/programstate.h"
@@ -102,6 +104,8 @@ void TresourcesForm::OpenTopic(int code)
         return;
     if (const TTopicOpener* opener = FindTopicOpener(topic)) {
         const TTopicOpener open = *opener; // the opener may re-register while it runs
+        if (topic == tcFindFormula)
+            PrepareExerciseList(QCoreApplication::applicationDirPath());
         open(topic);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "formula/globals.h"
 #include "plotting/profilelist.h"
+#include "shell/documents.h"
 #include "shell/profiles.h"
 #include "shell/programstate.h"
 #include "shell/resources.h"
@@ -84,6 +85,7 @@ void TmainForm::closeEvent(QCloseEvent* event)
 namespace {
 void ReleaseStartState()
 {
+    ReleaseProgramDocuments();
     ReleaseProfiles();
     delete StartArguments;
     StartArguments = nullptr;
@@ -109,6 +111,7 @@ int PlotmiraMain(int argc, char** argv)
     const bool screenAccepted = CheckStartScreen(screenSize);
 
     const TStartEnvironment env{QCoreApplication::applicationFilePath(), screenSize};
+    RegisterProgramDocumentKinds();
     CollectStartArguments(QCoreApplication::arguments().mid(1), env);
     QDir::setCurrent(QFileInfo(env.programPath).absolutePath()); // relative names are the program's
 
