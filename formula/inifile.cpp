@@ -35,26 +35,33 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes)
     Section* current = nullptr;
     const QString text = FromWin1252(bytes);
     for (QString line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(';'))
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty())
             continue;
-        if (line.startsWith('[')) {
-            const int close = line.indexOf(']');
-            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
+        if (trimmed.startsWith('[')) {
+            const int close = trimmed.indexOf(']');
+            const QString name = (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
             current = findSection(name);
             if (!current) {
-                sections_.push_back(Section{name, {}});
+                sections_.push_back(Section{name, {}, {}});
                 current = &sections_.back();
             }
             continue;
         }
         if (!current)
-            continue; // keys before any section are not reachable by name
-        const int eq = line.indexOf('=');
-        const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
-        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
-        if (key.isEmpty())
+            continue; // lines before any section are not reachable by name
+        const int eq = trimmed.indexOf('=');
+        const QString key = eq < 0 ? QString() : trimmed.left(eq).trimmed();
+        if (trimmed.startsWith(';') || key.isEmpty()) {
+            if (current->entries.empty())
+                current->rawLead << line;
+            else
+                current->entries.back().rawAfter << line;
             continue;
+        }
+        const QString value = trimmed.mid(eq + 1).trimmed();
         bool found = false;
         for (const Entry& e : current->entries)
             if (sameName(e.key, key)) {
@@ -62,7 +69,7 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes)
                 break;
             }
         if (!found)
-            current->entries.push_back(Entry{key, value});
+            current->entries.push_back(Entry{key, value, {}});
     }
 }
 
@@ -70,13 +77,20 @@ QByteArray TIniFile::ToBytes() const
 {
     QString out;
     bool first = true;
+    const auto rawLines = [&out](const QStringList& lines) {
+        for (const QString& l : lines)
+            out += l + QStringLiteral("\r\n");
+    };
     for (const Section& s : sections_) {
         if (!first)
             out += QStringLiteral("\r\n");
         first = false;
         out += '[' + s.name + QStringLiteral("]\r\n");
-        for (const Entry& e : s.entries)
+        rawLines(s.rawLead);
+        for (const Entry& e : s.entries) {
             out += e.key + '=' + e.value + QStringLiteral("\r\n");
+            rawLines(e.rawAfter);
+        }
     }
     return ToWin1252(out);
 }
@@ -131,15 +145,18 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 {
     Section* s = findSection(section);
     if (!s) {
-        sections_.push_back(Section{section, {}});
+        sections_.push_back(Section{section, {}, {}});
         s = &sections_.back();
     }
+    QStringList lines = QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n');
+    const QString firstLine = lines.takeFirst();
     for (Entry& e : s->entries)
         if (sameName(e.key, key)) {
-            e.value = value;
+            e.value = firstLine;
+            e.rawAfter = lines;
             return;
         }
-    s->entries.push_back(Entry{key, value});
+    s->entries.push_back(Entry{key, firstLine, lines});
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value)

@@ -44,12 +44,17 @@ public:
     bool SaveAs(const QString& fileName) const;
 
 private:
+    // A value written with line breaks keeps its further lines as raw lines after the
+    // key (readers see the first line only, as Windows does); lines without "=" and
+    // comments are kept the same way, so a file read and written again is unchanged.
     struct Entry {
         QString key;
         QString value;
+        QStringList rawAfter;
     };
     struct Section {
         QString name;
+        QStringList rawLead; // raw lines before the first key
         std::vector<Entry> entries;
     };
     Section* findSection(const QString& name);

@@ -38,6 +38,25 @@ TEST(IniFile, WritesInOrderWithoutQuoting)
     EXPECT_EQ(back.ToBytes(), ini.ToBytes());
 }
 
+TEST(IniFile, MultiLineValuesAndRawLinesRoundTrip)
+{
+    TIniFile ini;
+    ini.WriteString("P", "a", "1");
+    ini.WriteString("P", "note", "\r\nEerste regel.\r\nTweede regel.");
+    ini.WriteString("P", "b", "2");
+    const QByteArray bytes = ini.ToBytes();
+    EXPECT_EQ(bytes, QByteArray("[P]\r\na=1\r\nnote=\r\nEerste regel.\r\nTweede regel.\r\nb=2\r\n"));
+    TIniFile back = TIniFile::FromBytes(bytes);
+    EXPECT_EQ(back.ReadString("P", "note", "-"), "");   // readers see the first line only
+    EXPECT_EQ(back.ReadSection("P"), (QStringList{"a", "note", "b"}));
+    EXPECT_EQ(back.ToBytes(), bytes);
+    // Writing the same note again replaces its lines instead of adding to them.
+    back.WriteString("P", "note", "\r\nEerste regel.\r\nTweede regel.");
+    EXPECT_EQ(back.ToBytes(), bytes);
+    const QByteArray commented("[S]\r\n; opmerking\r\nk=v\r\nlos\r\n");
+    EXPECT_EQ(TIniFile::FromBytes(commented).ToBytes(), commented);
+}
+
 TEST(IniFile, SaveIsAtomic)
 {
     QTemporaryDir dir;

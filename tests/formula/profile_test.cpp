@@ -131,7 +131,9 @@ TEST(Profile, SectionsAndNote)
     profile.naam = "Klas 2\r\n[ALGEMEEN]";
     profile.SaveToIni(ini, 1);
     EXPECT_EQ(ini.ReadSections(), (QStringList{"PLOTMIRA_1", "AXIS_1"}));
-    EXPECT_EQ(ini.ReadString("PLOTMIRA_1", "set_assen", ""), ProfileNoteText());
+    // The note's lines follow its key in the file; readers see its first (empty) line.
+    EXPECT_TRUE(ini.ToBytes().contains("set_assen=\r\nHier kunnen een of meer voorkeuzenamen gewijzigd worden.\r\n"));
+    EXPECT_EQ(ini.ReadString("PLOTMIRA_1", "set_assen", "-"), "");
     EXPECT_TRUE(ProfileNoteText().startsWith("\r\nHier kunnen een of meer voorkeuzenamen gewijzigd worden.\r\n"));
     EXPECT_TRUE(ProfileNoteText().endsWith("\r\nEr kunnen geen buttons worden toegevoegd."));
     // A line break in a field cannot start a section of its own.

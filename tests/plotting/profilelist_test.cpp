@@ -66,6 +66,11 @@ TEST_F(ProfileListTest, RoundTripWritesEveryKeyAndReadsTheSameProfiles)
     EXPECT_TRUE(back->CheckPassword("geheim"));
     EXPECT_FALSE(back->CheckPassword("Geheim"));
     EXPECT_FALSE(back->CheckPassword(""));
+
+    // Read and saved again, the file is the same to the byte (the multi-line note too).
+    const QString again = dir.filePath("again.ini");
+    ASSERT_TRUE(back->SaveToFile(again));
+    EXPECT_EQ(readFile(again), readFile(path));
 }
 
 TEST_F(ProfileListTest, ComplementedPasswordOfOlderFilesIsAcceptedAndRewrittenAsDigest)
