@@ -7,73 +7,79 @@
 tkromme::~tkromme() = default;
 
 namespace {
-// A bound of the older layout: a whole function record whose text and value stand
-// for the bound.
-void readOldBound(TStreamReader& stream, int version, QString& text, Extended& value)
+
+// The t range of files before version 8: a whole defined function per end, of which
+// only its text and value are kept.
+void ReadOldRangeEnd(TStreamReader& stream, int version, QString& text, Extended& value)
 {
-    const auto f = tfunctie::CreateFromStream(stream, version);
-    text = f->GetFormulaText().value_or(QString());
-    value = f->Value;
+    const std::unique_ptr<tfunctie> end = tfunctie::CreateFromStream(stream, version);
+    text = end->GetFormulaText().value_or(QString());
+    value = end->Value;
 }
+
 } // namespace
 
 std::unique_ptr<tkromme> tkromme::CreateFromStream(TStreamReader& stream, int version)
 {
-    auto c = std::make_unique<tkromme>();
-    c->XFormula = tfunctie::CreateFromStream(stream, version);
-    c->YFormula = tfunctie::CreateFromStream(stream, version);
+    auto curve = Create();
+    curve->XFormula = tfunctie::CreateFromStream(stream, version);
+    curve->YFormula = tfunctie::CreateFromStream(stream, version);
     if (version >= 8) {
-        c->TMinText = ReadShortString(stream);
-        c->TMin = stream.readExtended();
-        c->TMaxText = ReadShortString(stream);
-        c->TMax = stream.readExtended();
+        curve->TMinText = ReadShortString(stream);
+        curve->TMin = stream.readExtended();
+        curve->TMaxText = ReadShortString(stream);
+        curve->TMax = stream.readExtended();
     } else {
-        readOldBound(stream, version, c->TMinText, c->TMin);
-        readOldBound(stream, version, c->TMaxText, c->TMax);
+        ReadOldRangeEnd(stream, version, curve->TMinText, curve->TMin);
+        ReadOldRangeEnd(stream, version, curve->TMaxText, curve->TMax);
     }
     if (version >= 23) {
-        c->SliderMode = stream.readBool();
-        c->GraphCount = stream.readInt32();
-        c->OneColour = stream.readBool();
+        curve->SliderMode = stream.readBool();
+        // As for a formula family: a damaged count must not make a window draw
+        // billions of graphs.
+        curve->GraphCount = std::clamp<std::int32_t>(stream.readInt32(), 0, tfunctie::MaxGraphCount);
+        curve->OneColour = stream.readBool();
     } else {
-        c->SliderMode = true;
-        c->GraphCount = 1;
-        c->OneColour = false;
+        curve->SliderMode = true;
+        curve->GraphCount = 1;
+        curve->OneColour = false;
     }
-    c->LineWidth = version >= 27 ? stream.readInt32() : -1;
-    c->Visible = c->XFormula->Visible;
+    curve->LineWidth = version >= 27 ? stream.readInt32() : -1;
+
+    curve->Visible = curve->XFormula->Visible;
     if (version >= 30) {
-        c->OwnColour = c->XFormula->OwnColour;
-        c->DrawColour = c->XFormula->DrawColour;
+        curve->OwnColour = curve->XFormula->OwnColour;
+        curve->DrawColour = curve->XFormula->DrawColour;
     }
-    c->CollectParameters();
-    return c;
+    curve->CollectParameters();
+    return curve;
 }
 
 std::unique_ptr<tkromme> tkromme::CreateCopy(const tkromme& source)
 {
-    auto c = std::make_unique<tkromme>();
+    auto curve = Create();
     if (source.XFormula)
-        c->XFormula = tfunctie::CreateCopy(*source.XFormula);
+        curve->XFormula = tfunctie::CreateCopy(*source.XFormula);
     if (source.YFormula)
-        c->YFormula = tfunctie::CreateCopy(*source.YFormula);
-    c->TMin = source.TMin;
-    c->TMax = source.TMax;
-    c->TMinText = source.TMinText;
-    c->TMaxText = source.TMaxText;
-    c->Visible = source.Visible;
-    c->SliderMode = source.SliderMode;
-    c->GraphCount = source.GraphCount;
-    c->OneColour = source.OneColour;
-    c->OwnColour = source.OwnColour;
-    c->DrawColour = source.DrawColour;
-    c->LineWidth = source.LineWidth;
-    c->CollectParameters();
-    return c;
+        curve->YFormula = tfunctie::CreateCopy(*source.YFormula);
+    curve->TMin = source.TMin;
+    curve->TMax = source.TMax;
+    curve->TMinText = source.TMinText;
+    curve->TMaxText = source.TMaxText;
+    curve->Visible = source.Visible;
+    curve->SliderMode = source.SliderMode;
+    curve->GraphCount = source.GraphCount;
+    curve->OneColour = source.OneColour;
+    curve->OwnColour = source.OwnColour;
+    curve->DrawColour = source.DrawColour;
+    curve->LineWidth = source.LineWidth;
+    curve->CollectParameters();
+    return curve;
 }
 
 void tkromme::SaveToStream(TStreamWriter& stream)
 {
+    // A curve that never had its formulas still writes a readable record.
     if (!XFormula)
         XFormula = tfunctie::CreateFromText(QString());
     if (!YFormula)
@@ -96,10 +102,49 @@ void tkromme::SaveToStream(TStreamWriter& stream)
 void tkromme::CollectParameters()
 {
     Parameters.clear();
-    for (tfunctie* f : {XFormula.get(), YFormula.get()})
-        if (f && f->Parameters)
-            for (int i = 0; i < f->Parameters->Count(); ++i)
-                Parameters.emplace_back(f->Parameters->Name(i), &f->Parameters->Param(i));
-    std::stable_sort(Parameters.begin(), Parameters.end(),
-        [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+    const auto add = [this](const tfunctie* f, bool inY) {
+        if (!f || !f->Parameters)
+            return;
+        for (int i = 0; i < f->Parameters->Count(); ++i)
+            Parameters.push_back(TCurveParameter{f->Parameters->Name(i), inY, i});
+    };
+    add(XFormula.get(), false);
+    add(YFormula.get(), true);
+    std::stable_sort(Parameters.begin(), Parameters.end(), [](const TCurveParameter& a, const TCurveParameter& b) {
+        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+    });
+}
+
+tparam* tkromme::ParameterAt(int i) const
+{
+    if (i < 0 || i >= ParameterCount())
+        return nullptr;
+    const TCurveParameter& p = Parameters[static_cast<std::size_t>(i)];
+    const tfunctie* f = p.InYFormula ? YFormula.get() : XFormula.get();
+    if (!f || !f->Parameters || p.Index >= f->Parameters->Count()
+        || f->Parameters->Name(p.Index).compare(p.Name, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    return &f->Parameters->Param(p.Index);
+}
+
+int tkromme::IndexOfParameter(const QString& name) const
+{
+    for (int i = 0; i < ParameterCount(); ++i)
+        if (Parameters[static_cast<std::size_t>(i)].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void tkromme::TakeParameterValues(const TParamList& params)
+{
+    if (!SliderMode)
+        return;
+    for (int i = 0; i < ParameterCount(); ++i) {
+        const tparam* source = params.Find(Parameters[static_cast<std::size_t>(i)].Name);
+        if (!source)
+            continue;
+        // The entry is the formula's own parameter, so this sets it in its formula.
+        if (tparam* p = ParameterAt(i))
+            p->TakeSlider(*source);
+    }
 }

@@ -1,35 +1,60 @@
 #pragma once
-// A parametric curve (x(t), y(t)): two defined functions of the curve parameter,
-// the interval of t, display settings, and the parameters its formulas share; and
-// the record in which documents store it.
+// A parametric curve (x(t), y(t)) of a graph document: two defined functions of the
+// curve parameter, the interval of t, display settings and the parameters its two
+// formulas share; its stream record and its drawing.
+#include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <QString>
 
 #include "formula/extended.h"
 #include "formula/functie.h"
+#include "formula/painting.h"
 
+class QPainter;
 class TStreamReader;
 class TStreamWriter;
+struct TAxesMapping;
+
+// One entry of a curve's parameter list: a parameter of one of its two formulas. The
+// tparam itself stays in that formula's list; the entry finds it through the curve, so
+// it never points into a list that was replaced.
+struct TCurveParameter {
+    QString Name;
+    bool InYFormula = false; // else in XFormula
+    int Index = 0;           // position in that formula's parameter list
+};
 
 class tkromme {
 public:
-    tkromme() = default; // Create: no formulas, t open on both sides
+    tkromme() = default;
     virtual ~tkromme();
     tkromme(const tkromme&) = delete;
     tkromme& operator=(const tkromme&) = delete;
 
-    // The record of a document of version Version; throws StreamError on a short or
-    // damaged record.
+    static std::unique_ptr<tkromme> Create() { return std::make_unique<tkromme>(); }
+    // Reads one record of document version `version`; throws StreamError on a short
+    // or damaged record. Collects the parameters.
     static std::unique_ptr<tkromme> CreateFromStream(TStreamReader& stream, int version);
+    // Copies of both formulas, the t range with its texts and the display settings.
     static std::unique_ptr<tkromme> CreateCopy(const tkromme& source);
-    // Writes the record in the current layout. The curve's colours and visibility
-    // travel in the fields of the same names of XFormula, which are set first.
+    // The record in the current layout. OwnColour, DrawColour and Visible travel in
+    // XFormula's fields of the same names, so they are put there first.
     void SaveToStream(TStreamWriter& stream);
-    // Parameters := every parameter of XFormula, then of YFormula, sorted by name.
+
+    // Rebuilds Parameters: XFormula's parameters, then YFormula's, sorted by name
+    // without regard to case (a name in both formulas appears twice, X's first).
     void CollectParameters();
+    // Slider mode only: every parameter named in `params` takes its slider range and
+    // value, in both formulas.
+    void TakeParameterValues(const TParamList& params);
+
+    int ParameterCount() const { return static_cast<int>(Parameters.size()); }
+    // The tparam of entry i, or null when the formulas changed since CollectParameters.
+    tparam* ParameterAt(int i) const;
+    // The first entry of that name (case-insensitive); -1 when none.
+    int IndexOfParameter(const QString& name) const;
 
     std::unique_ptr<tfunctie> XFormula;
     std::unique_ptr<tfunctie> YFormula;
@@ -39,9 +64,7 @@ public:
     bool Visible = true;
     TColor OwnColour = 0;
     TColor DrawColour = 0;
-    // The formulas' own parameters (not owned); a name used in both formulas is
-    // here twice, once with each formula's parameter.
-    std::vector<std::pair<QString, tparam*>> Parameters;
+    std::vector<TCurveParameter> Parameters;
     bool SliderMode = true;
     std::int32_t GraphCount = 1;
     bool OneColour = true;

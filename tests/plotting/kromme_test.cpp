@@ -114,9 +114,9 @@ TEST(CurveRecord, ParametersOfBothFormulas)
     c->YFormula->Parameters->Add("a");
     c->CollectParameters();
     ASSERT_EQ(c->Parameters.size(), 3u);
-    EXPECT_EQ(c->Parameters[0].first, "a");
-    EXPECT_EQ(c->Parameters[1].second, c->XFormula->Parameters->Find("b")); // the formulas' own
-    EXPECT_EQ(c->Parameters[2].second, c->YFormula->Parameters->Find("B"));
+    EXPECT_EQ(c->Parameters[0].Name, "a");
+    EXPECT_EQ(c->ParameterAt(1), c->XFormula->Parameters->Find("b")); // the formulas' own
+    EXPECT_EQ(c->ParameterAt(2), c->YFormula->Parameters->Find("B"));
 }
 
 } // namespace
