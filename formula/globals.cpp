@@ -121,7 +121,7 @@ void InitProgramGlobals()
     TableStartValue = TableStepValue = CurveTableStartValue = CurveTableStepValue = NoValue;
     ToolbarButtonSet = DefaultToolbarButtons();
     StartDecimalSeparator = DecimalSeparator();
-    // 4. Downloads keep no handle of their own between calls.
+    // 4. Downloads: their network thread starts at the first download.
     // 5. Powers of ten.
     FillPowersOfTen();
 }
