@@ -18,9 +18,9 @@ constexpr Extended EulerE = 2.71828182845904523536028747135266250L;
 constexpr Extended Ln10 = 2.30258509299404568401799145468436421L;
 
 // Nesting of user-function calls and inline sub-formulas on this thread, and what is
-// left of the inline-sample budget of the outermost evaluation.
+// left of the nested-evaluation budget of the outermost evaluation.
 thread_local int CallDepth = 0;
-thread_local long InlineBudget = MaxInlineEvaluations;
+thread_local long WorkBudget = MaxNestedEvaluations;
 
 // A stretch of code of one function: the whole code, or an inline sub-formula.
 struct TRange {
@@ -34,7 +34,7 @@ Extended EvaluateRange(const TRange& range, bool& defined, Extended x);
 
 Extended InlineSample(void* context, bool& defined, Extended x)
 {
-    if (--InlineBudget < 0) {
+    if (--WorkBudget < 0) {
         defined = false;
         return NoValue;
     }
@@ -171,7 +171,7 @@ Extended Run(const TRange& range, bool& defined, Extended x, bool& table)
                 FAIL;
             const TFunDesc* entry = c.SlotReferences[static_cast<std::size_t>(slot)];
             NEED(1);
-            if (entry == nullptr || CallDepth >= MaxCallDepth)
+            if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
                 FAIL;
             bool d = true;
             ++CallDepth;
@@ -535,7 +535,7 @@ Extended EvaluateCode(const TCompiledCode& code, const TEvalDomain& domain, bool
         return NoValue;
     }
     if (CallDepth == 0)
-        InlineBudget = MaxInlineEvaluations;
+        WorkBudget = MaxNestedEvaluations;
     const TRange range{&code, &domain, 0, code.Code.size()};
     return EvaluateRange(range, defined, x);
 }

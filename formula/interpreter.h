@@ -30,9 +30,10 @@ extern std::vector<tsysteem> SequenceTables;
 // User functions calling each other (or inline sub-formulas nesting) deeper than this
 // give undefined rather than exhausting the stack.
 inline constexpr int MaxCallDepth = 64;
-// Sample evaluations of inline sub-formulas (grad, area) allowed within one outermost
-// evaluation; nested areas beyond it give undefined rather than running for hours.
-inline constexpr long MaxInlineEvaluations = 4000000;
+// Evaluations of user functions and of inline sub-formulas (grad, area samples) allowed
+// within one outermost evaluation: nested areas or a function that calls itself twice
+// per level give undefined beyond it rather than running for hours.
+inline constexpr long MaxNestedEvaluations = 4000000;
 // Values computed by a formula above this magnitude count as undefined (tables excepted).
 inline constexpr Extended ValueLimit = 1e10L;
 // Number of values the stack holds.

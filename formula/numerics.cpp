@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr Extended Pi = 3.14159265358979323846264338327950288L;
-constexpr Extended HalfPi = 1.57079632679489661923132169163975144L;
 constexpr Extended EulerE = 2.71828182845904523536028747135266250L;
 constexpr Extended SqrtTwoPi = 2.50662827463100050241576528481104525L;
 constexpr double TwoOverPi = 0.63661977236758134308;
@@ -556,6 +554,8 @@ Extended AreaSum(TInlineFunction f, void* context, Extended l, Extended r, Exten
         return Undefined(defined);
     if (l == r)
         return 0;
+    if (!(std::fabs(r - l) / std::fabs(step) <= MaxAreaPieces)) // also catches an infinite span
+        return Undefined(defined);
     const Extended h = r > l ? std::fabs(step) : -std::fabs(step);
     Extended sum = 0;
     Extended x = l;

@@ -170,6 +170,14 @@ TEST(InterpreterCalls, CirclesEndAtTheDepthLimit)
     b.SetReference(1, &aEntry);
     ExpectUndefined(a, "f calls g calls f");
 
+    // f(x) = if(x<1; 1; f(x-1) + f(x-1)): 2^x calls, bounded by the work budget.
+    TCompiledCode twice = Bytes({100, 1, 165, 170, 4, 2, 171, 10, 100, 3, 128, 37, 100, 4, 128, 37, 129, 0},
+        {0, 1, 1, 1, 1, 0});
+    TestEntry twiceEntry(&twice);
+    twice.SetReference(5, &twiceEntry);
+    EXPECT_EQ(RunCode(twice, 10).value, 1024);
+    ExpectUndefined(twice, "2^30 calls", 30);
+
     // A chain well below the limit runs: each link adds 1.
     std::vector<TCompiledCode> chain(20);
     std::vector<TestEntry> entries(20);
