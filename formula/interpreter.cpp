@@ -1,6 +1,10 @@
 #include "formula/interpreter.h"
 
+#include <array>
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "formula/numerics.h"
 
@@ -17,10 +21,11 @@ constexpr Extended HalfPi = 1.57079632679489661923132169163975144L;
 constexpr Extended EulerE = 2.71828182845904523536028747135266250L;
 constexpr Extended Ln10 = 2.30258509299404568401799145468436421L;
 
-// Nesting of user-function calls and inline sub-formulas on this thread, and what is
-// left of the nested-evaluation budget of the outermost evaluation.
-thread_local int CallDepth = 0;
-thread_local long WorkBudget = MaxNestedEvaluations;
+// Nesting of user-function calls and inline sub-formulas, and what is left of the
+// nested-evaluation budget of the outermost evaluation. Formulas are evaluated on the
+// window thread only (a thread_local would cost a library call per evaluation here).
+int CallDepth = 0;
+long WorkBudget = MaxNestedEvaluations;
 
 // A stretch of code of one function: the whole code, or an inline sub-formula.
 struct TRange {
@@ -30,7 +35,7 @@ struct TRange {
     std::size_t end;
 };
 
-Extended EvaluateRange(const TRange& range, bool& defined, Extended x);
+Extended EvaluateRange(const TRange& range, bool& defined, const Extended& x);
 
 Extended InlineSample(void* context, bool& defined, Extended x)
 {
@@ -78,7 +83,7 @@ Extended Log10X(Extended v)
 
 // The value of a table function at x: points x1, y1, x2, y2, ... from slot 1, the last x
 // NoValue. The scan never leaves the used slots, whatever the file held.
-bool TableValue(const TCompiledCode& c, const TEvalDomain& domain, Extended x, Extended& value)
+bool TableValue(const TCompiledCode& c, const TEvalDomain& domain, const Extended& x, Extended& value)
 {
     const long size = static_cast<long>(c.Constants.size()) - 1;
     const long count = c.ConstantCount < size ? c.ConstantCount : size;
@@ -108,7 +113,7 @@ bool TableValue(const TCompiledCode& c, const TEvalDomain& domain, Extended x, E
 
 // Runs [begin, end) of the code. Returns the value in slot 1; clears `defined` on any
 // fault. `table` is set when the code ended through the point table.
-Extended Run(const TRange& range, bool& defined, Extended x, bool& table)
+Extended Run(const TRange& range, bool& defined, const Extended& x, bool& table)
 {
     const TCompiledCode& c = *range.code;
     const std::uint8_t* const code = c.Code.data();
@@ -171,6 +176,8 @@ Extended Run(const TRange& range, bool& defined, Extended x, bool& table)
                 FAIL;
             const TFunDesc* entry = c.SlotReferences[static_cast<std::size_t>(slot)];
             NEED(1);
+            if (CallDepth == 0)
+                WorkBudget = MaxNestedEvaluations;
             if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
                 FAIL;
             bool d = true;
@@ -407,6 +414,8 @@ Extended Run(const TRange& range, bool& defined, Extended x, bool& table)
                 FAIL;
             if (CallDepth >= MaxCallDepth)
                 FAIL;
+            if (CallDepth == 0)
+                WorkBudget = MaxNestedEvaluations;
             TRange inner{range.code, range.domain, static_cast<std::size_t>(p + 1 - code),
                 static_cast<std::size_t>(p + length - code)};
             bool d = true;
@@ -508,7 +517,229 @@ undefined:
 #undef BINARY
 }
 
-Extended EvaluateRange(const TRange& range, bool& defined, Extended x)
+// ---- the double-precision run ------------------------------------------------------------
+//
+// Long double arithmetic on this platform goes through the x87 unit, whose 80-bit values
+// make every trip through the value stack several times slower than a double. Most
+// formulas at most points need neither the range nor the last three digits of Extended,
+// so the code is first run in double. The run hands over to the Extended one (from the
+// start) the moment a value leaves the normal double range, a value would underflow, or
+// an opcode needs Extended (table, sequences, grad, area, fac, bin, exact roots and
+// logarithms, the domain test); its own faults (a division by 0, ln of a negative
+// number) are final, as they would be in Extended.
+
+enum class TFast { Value, Undefined, NeedExtended };
+
+// The bits of an Extended: the significand with its explicit integer bit, and sign and
+// exponent. Values are read this way on the fast road: an x87 load right after the
+// caller's x87 store, or an SSE load after an x87 store, stalls for many cycles on
+// current processors.
+struct TExtendedBits {
+    std::uint64_t m;
+    std::uint16_t se;
+};
+
+static_assert(LDBL_MANT_DIG == 64 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+    "Extended is expected in the x87 80-bit form");
+
+inline TExtendedBits BitsOf(const Extended& v)
+{
+    TExtendedBits b;
+    std::memcpy(&b.m, &v, 8);
+    std::memcpy(&b.se, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    return b;
+}
+
+// An integer that orders like the value, for finite values in canonical encoding; false
+// for NaN, infinities and the encodings the processor does not produce.
+inline bool OrderKey(TExtendedBits b, __int128& key)
+{
+    const unsigned e = b.se & 0x7fffu;
+    if (e == 0x7fffu || (e != 0) != static_cast<bool>(b.m >> 63))
+        return false;
+    const __int128 u = (static_cast<__int128>(e) << 64) | b.m;
+    key = (b.se & 0x8000u) ? -u : u;
+    return true;
+}
+
+// A value entering the double run: false when double cannot hold it in its normal range.
+inline bool ToDouble(TExtendedBits b, double& d)
+{
+    const unsigned e = b.se & 0x7fffu;
+    const std::uint64_t sign = static_cast<std::uint64_t>(b.se >> 15) << 63;
+    if (e == 0 && b.m == 0) {
+        d = std::bit_cast<double>(sign);
+        return true;
+    }
+    // Double's normal exponents are -1022..1023; the integer bit must be set.
+    if (e < 16383u - 1022u || e > 16383u + 1023u || !(b.m >> 63))
+        return false;
+    std::uint64_t m53 = b.m >> 11;
+    const unsigned rest = static_cast<unsigned>(b.m & 0x7ffu);
+    if (rest > 0x400u || (rest == 0x400u && (m53 & 1)))
+        ++m53; // to nearest, ties to even; a carry moves into the exponent
+    const std::uint64_t bits = sign | ((static_cast<std::uint64_t>(e - 15360u - 1u) << 52) + m53);
+    if (((bits >> 52) & 0x7ffu) == 0x7ffu)
+        return false;
+    d = std::bit_cast<double>(bits);
+    return true;
+}
+
+inline bool ToDouble(const Extended& v, double& d) { return ToDouble(BitsOf(v), d); }
+
+// b^n for whole n. NeedExtended on overflow or underflow, Undefined for 0^-n.
+inline TFast IntPowerD(double b, long long n, double& result)
+{
+    if (n == 2) {
+        result = b * b;
+    } else {
+        unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+        double r = 1, power = b;
+        while (m != 0) {
+            if (m & 1)
+                r *= power;
+            m >>= 1;
+            if (m != 0)
+                power *= power;
+        }
+        if (n < 0) {
+            if (r == 0)
+                return b == 0 ? TFast::Undefined : TFast::NeedExtended;
+            r = 1 / r;
+        }
+        result = r;
+    }
+    if (!(std::fabs(result) <= DBL_MAX) || (std::fabs(result) < DBL_MIN && b != 0))
+        return TFast::NeedExtended;
+    return TFast::Value;
+}
+
+// RealPower in double for the cases double settles; the rest goes to Extended.
+inline TFast RealPowerD(double b, double e, double& result)
+{
+    if (b == 0) {
+        if (e > 0) {
+            result = 0;
+            return TFast::Value;
+        }
+        return TFast::Undefined;
+    }
+    if (std::fabs(e) < 2147483647.0) {
+        const long long n = static_cast<long long>(e);
+        if (static_cast<double>(n) == e)
+            return IntPowerD(b, n, result);
+    }
+    if (b < 0 || !(std::fabs(e) < 2147483647.0))
+        return TFast::NeedExtended;
+    double t;
+    if (b == static_cast<double>(EulerE))
+        t = e;
+    else if (e == 0.5) {
+        result = std::sqrt(b);
+        return TFast::Value;
+    } else
+        t = e * std::log(b);
+    if (!(t > -708 && t < 709))
+        return TFast::NeedExtended;
+    result = std::exp(t);
+    return TFast::Value;
+}
+
+// RationalPower in double for the whole and half denominators; the rest goes to Extended.
+inline TFast RationalPowerD(double b, double den, double num, double& v)
+{
+    if (num == 0) {
+        v = 1;
+        return TFast::Value;
+    }
+    if (!(std::fabs(num) < 2147483647.0) || static_cast<double>(static_cast<long long>(num)) != num)
+        return TFast::NeedExtended;
+    if (den == 1)
+        return IntPowerD(b, static_cast<long long>(num), v);
+    if (den == 2) {
+        if (b < 0)
+            return TFast::Undefined;
+        return IntPowerD(std::sqrt(b), static_cast<long long>(num), v);
+    }
+    return TFast::NeedExtended;
+}
+
+// Handlers of the double run, one per group of opcodes; the rest goes to Extended.
+enum TDoubleHandler : std::uint8_t {
+    hNoOp, hEnd, hConstant, hCall, hX, hThird, hFourth, hMinus, hPlus, hTimes, hDivide, hPower, hMin, hMax,
+    hArctan, hArccot, hAbs, hSinh, hCosh, hTanh, hCoth, hCosec, hSec, hSin, hCos, hTan, hCot, hExp, hLn, hLog10,
+    hSqrt, hSqr, hSign, hInt, hArcsin, hArccos, hNegate, hEqual, hE, hGreater, hLess, hAnd, hOr, hNot,
+    hJumpIfZero, hJump, hLessEqual, hGreaterEqual, hNotEqual, hPi, hSeparator, hRationalPower, hExtended,
+    hHandlerCount
+};
+
+constexpr std::array<std::uint8_t, 256> MakeDoubleHandlers()
+{
+    std::array<std::uint8_t, 256> h{}; // hNoOp: the unused numbers, unary plus, the complex unit
+    h[Op::End] = hEnd;
+    for (int i = Op::FirstConstant; i <= Op::LastConstant; ++i)
+        h[i] = hConstant;
+    for (int i = Op::FirstCall; i <= Op::LastCall; ++i)
+        h[i] = hCall;
+    for (int i = Op::FirstSequence; i <= Op::LastSequence; ++i)
+        h[i] = hExtended;
+    h[Op::X] = hX;
+    h[Op::Third] = hThird;
+    h[Op::Fourth] = hFourth;
+    h[Op::Minus] = hMinus;
+    h[Op::Plus] = hPlus;
+    h[Op::Times] = hTimes;
+    h[Op::Divide] = h[Op::Divide2] = h[Op::Fraction] = hDivide;
+    h[Op::Power] = h[Op::DirectPower] = hPower;
+    h[Op::Min] = hMin;
+    h[Op::Max] = hMax;
+    h[Op::Arctan] = hArctan;
+    h[Op::Arccot] = hArccot;
+    h[Op::Abs] = h[Op::Absoluut] = hAbs;
+    h[Op::Sinh] = hSinh;
+    h[Op::Cosh] = hCosh;
+    h[Op::Tanh] = hTanh;
+    h[Op::Coth] = hCoth;
+    h[Op::Cosec] = hCosec;
+    h[Op::Sec] = hSec;
+    h[Op::Sin] = hSin;
+    h[Op::Cos] = hCos;
+    h[Op::Tan] = hTan;
+    h[Op::Cot] = hCot;
+    h[Op::Exp] = hExp;
+    h[Op::Ln] = hLn;
+    h[Op::Log10] = hLog10;
+    h[Op::Sqrt] = hSqrt;
+    h[Op::Sqr] = hSqr;
+    h[Op::Sign] = hSign;
+    h[Op::Int] = hInt;
+    h[Op::Arcsin] = hArcsin;
+    h[Op::Arccos] = hArccos;
+    h[Op::Negate] = hNegate;
+    h[Op::Equal] = hEqual;
+    h[Op::E] = hE;
+    h[Op::Greater] = hGreater;
+    h[Op::Less] = hLess;
+    h[Op::And] = hAnd;
+    h[Op::Or] = hOr;
+    h[Op::Not] = hNot;
+    h[Op::JumpIfZero] = hJumpIfZero;
+    h[Op::Jump] = hJump;
+    h[Op::LessEqual] = hLessEqual;
+    h[Op::GreaterEqual] = hGreaterEqual;
+    h[Op::NotEqual] = hNotEqual;
+    h[Op::Pi] = hPi;
+    h[Op::Separator] = hSeparator;
+    h[Op::RationalPower] = hRationalPower;
+    for (std::uint8_t op : {Op::Blancmange, Op::DomainTest, Op::Rational, Op::Rat, Op::Grad, Op::Area, Op::Fac, Op::Bin,
+             Op::Norm, Op::Cnorm, Op::LogBase, Op::Root, Op::Table})
+        h[op] = hExtended;
+    return h;
+}
+
+constexpr std::array<std::uint8_t, 256> DoubleHandlers = MakeDoubleHandlers();
+
+Extended EvaluateRange(const TRange& range, bool& defined, const Extended& x)
 {
     const TEvalDomain& domain = *range.domain;
     if (!(domain.DomainFrom <= x && x <= domain.DomainTo) || (domain.WholeNumbers && !IsWhole(x))) {
@@ -528,14 +759,452 @@ Extended EvaluateRange(const TRange& range, bool& defined, Extended x)
 
 } // namespace
 
-Extended EvaluateCode(const TCompiledCode& code, const TEvalDomain& domain, bool& defined, Extended x)
+// The code is run in double first (see above) when it ends with its NUL: every opcode
+// then lies before the end, and jumps that reach the end finish the run. The top of the
+// stack is kept in a register, the values below it in `stack`; dispatch is threaded
+// (each handler jumps to the next one directly).
+Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& defined, Extended xl)
+{
+    if (c.Code.empty()) {
+        defined = false;
+        return NoValue;
+    }
+    const TExtendedBits xbits = BitsOf(xl);
+    {
+        __int128 kx, kFrom, kTo;
+        if (OrderKey(xbits, kx) && OrderKey(BitsOf(domain.DomainFrom), kFrom) && OrderKey(BitsOf(domain.DomainTo), kTo)) {
+            if (kx < kFrom || kx > kTo)
+                goto undefined;
+        } else if (!(domain.DomainFrom <= xl && xl <= domain.DomainTo)) {
+            goto undefined;
+        }
+    }
+    if (domain.WholeNumbers && !IsWhole(xl))
+        goto undefined;
+    if (c.Code.back() != Op::End)
+        goto extended;
+    {
+    const std::uint8_t* const code = c.Code.data();
+    const std::uint8_t* const end = code + c.Code.size();
+    const std::uint8_t* p = code;
+    const Extended* const k = c.Constants.data();
+    const long size = static_cast<long>(c.Constants.size()) - 1;
+    const long usedSlots = c.ConstantCount < size ? c.ConstantCount : size;
+
+    double x;
+    if (!ToDouble(xbits, x))
+        goto extended;
+    double stack[EvalStackSize + 1];
+    stack[0] = 0;
+    double* sp = stack; // sp - stack values on the stack; the top one is `top`
+    double* const spMax = stack + EvalStackSize;
+    double top = 0;
+    const std::uint8_t* separatorsEnd = nullptr; // just after the last separator run
+    long separatorCount = 0;
+    std::uint8_t op;
+
+    static const void* const labels[] = {&&NoOp, &&End, &&Constant, &&Call, &&X, &&Third, &&Fourth, &&Minus, &&Plus,
+        &&Times, &&Divide, &&Power, &&Min, &&Max, &&Arctan, &&Arccot, &&Abs, &&Sinh, &&Cosh, &&Tanh, &&Coth, &&Cosec,
+        &&Sec, &&Sin, &&Cos, &&Tan, &&Cot, &&Exp, &&Ln, &&Log10, &&Sqrt, &&Sqr, &&Sign, &&Int, &&Arcsin, &&Arccos,
+        &&Negate, &&Equal, &&E, &&Greater, &&Less, &&And, &&Or, &&Not, &&JumpIfZero, &&Jump, &&LessEqual,
+        &&GreaterEqual, &&NotEqual, &&Pi, &&Separator, &&RationalPower, &&Extended_};
+    static_assert(sizeof(labels) / sizeof(labels[0]) == hHandlerCount);
+
+#define BAIL goto extended
+#define FAIL goto undefined
+#define NEXT \
+    do { \
+        op = *p++; \
+        goto* labels[DoubleHandlers[op]]; \
+    } while (0)
+#define NEED(n) \
+    if (sp - stack < (n)) \
+    FAIL
+#define PUSH(v) \
+    do { \
+        if (sp == spMax) \
+            FAIL; \
+        *sp++ = top; \
+        top = (v); \
+    } while (0)
+#define CHECK(v) \
+    if (!(std::fabs(v) <= DBL_MAX)) \
+    BAIL
+#define UNARY(expr) \
+    do { \
+        NEED(1); \
+        [[maybe_unused]] const double v = top; \
+        top = (expr); \
+        CHECK(top); \
+        NEXT; \
+    } while (0)
+#define COMPARE(expr) \
+    do { \
+        NEED(2); \
+        const double l = sp[-1], r = top; \
+        top = (expr) ? 1.0 : 0.0; \
+        --sp; \
+        NEXT; \
+    } while (0)
+#define GUARD(cond) \
+    if (!(cond)) \
+    FAIL
+#define RESULT(call) \
+    do { \
+        const TFast f_ = (call); \
+        if (f_ == TFast::Undefined) \
+            FAIL; \
+        if (f_ == TFast::NeedExtended) \
+            BAIL; \
+    } while (0)
+// The value d and the arithmetic opcode after it in one step, as push and opcode would
+// do it (only where the push could not overflow and the opcode has its left operand).
+#define FUSE_OPERAND(d) \
+    if (sp != stack && sp != spMax) { \
+        switch (*p) { \
+        case Op::Minus: \
+            top = top - (d); \
+            CHECK(top); \
+            ++p; \
+            NEXT; \
+        case Op::Plus: \
+            top = top + (d); \
+            CHECK(top); \
+            ++p; \
+            NEXT; \
+        case Op::Times: { \
+            const double v_ = top * (d); \
+            if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0 && (d) != 0)) \
+                BAIL; \
+            top = v_; \
+            ++p; \
+            NEXT; \
+        } \
+        case Op::Divide: \
+        case Op::Divide2: \
+        case Op::Fraction: { \
+            if ((d) == 0) \
+                FAIL; \
+            const double v_ = top / (d); \
+            if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0)) \
+                BAIL; \
+            top = v_; \
+            ++p; \
+            NEXT; \
+        } \
+        default: \
+            break; \
+        } \
+    }
+
+    NEXT;
+
+NoOp:
+    NEXT;
+End:
+    goto finished;
+Constant: {
+    if (op > usedSlots)
+        FAIL;
+    double d;
+    if (!ToDouble(k[op], d))
+        BAIL;
+    // A constant is mostly the right operand of the next opcode, or the denominator of a
+    // power whose numerator follows: both are done here without the stack. p is inside
+    // the code, since this opcode is not its final NUL.
+    FUSE_OPERAND(d);
+    if (*p >= Op::FirstConstant && *p <= usedSlots && end - p > 1 && p[1] == Op::RationalPower && sp != stack
+        && spMax - sp >= 2) {
+        double num, v;
+        if (ToDouble(k[*p], num)) {
+            RESULT(RationalPowerD(top, d, num, v));
+            top = v;
+            p += 2;
+            NEXT;
+        }
+    }
+    PUSH(d);
+    NEXT;
+}
+Call: {
+    const int slot = op - Op::FirstCall;
+    if (slot < 1 || slot > c.ConstantCount)
+        FAIL;
+    const TFunDesc* entry = c.SlotReferences[static_cast<std::size_t>(slot)];
+    NEED(1);
+    if (CallDepth == 0)
+        WorkBudget = MaxNestedEvaluations;
+    if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
+        FAIL;
+    bool d = true;
+    ++CallDepth;
+    const Extended v = CallFunDesc(entry, d, top);
+    --CallDepth;
+    if (!d)
+        FAIL;
+    if (!ToDouble(v, top))
+        BAIL;
+    NEXT;
+}
+X:
+    FUSE_OPERAND(x);
+    PUSH(x);
+    NEXT;
+Third: {
+    double d;
+    if (!ToDouble(ThirdVariableValue, d))
+        BAIL;
+    PUSH(d);
+    NEXT;
+}
+Fourth: {
+    double d;
+    if (!ToDouble(FourthVariableValue, d))
+        BAIL;
+    PUSH(d);
+    NEXT;
+}
+Minus:
+    NEED(2);
+    top = *--sp - top;
+    CHECK(top);
+    NEXT;
+Plus:
+    NEED(2);
+    top = *--sp + top;
+    CHECK(top);
+    NEXT;
+Times: {
+    NEED(2);
+    const double l = *--sp, v = l * top;
+    if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0 && top != 0))
+        BAIL;
+    top = v;
+    NEXT;
+}
+Divide: {
+    NEED(2);
+    if (top == 0)
+        FAIL;
+    const double l = *--sp, v = l / top;
+    if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0))
+        BAIL;
+    top = v;
+    NEXT;
+}
+Power: {
+    NEED(2);
+    double v;
+    RESULT(RealPowerD(sp[-1], top, v));
+    --sp;
+    top = v;
+    NEXT;
+}
+Min:
+Max: {
+    const long count = (p - 1 == separatorsEnd) ? separatorCount : 0;
+    NEED(count + 1);
+    double m = top;
+    if (op == Op::Min) {
+        for (const double* q = sp - count; q < sp; ++q)
+            m = *q < m ? *q : m;
+    } else {
+        for (const double* q = sp - count; q < sp; ++q)
+            m = *q > m ? *q : m;
+    }
+    sp -= count;
+    top = m;
+    NEXT;
+}
+Arctan:
+    UNARY(std::atan(v));
+Arccot:
+    UNARY(static_cast<double>(HalfPi) - std::atan(v));
+Abs:
+    UNARY(std::fabs(v));
+Sinh:
+    NEED(1);
+    if (!(std::fabs(top) < 700))
+        BAIL;
+    UNARY(std::sinh(v));
+Cosh:
+    NEED(1);
+    if (!(std::fabs(top) < 700))
+        BAIL;
+    UNARY(std::cosh(v));
+Tanh:
+    UNARY(std::tanh(v));
+Coth: {
+    NEED(1);
+    const double t = std::tanh(top);
+    GUARD(t != 0);
+    UNARY(1 / t);
+}
+Cosec: {
+    NEED(1);
+    const double s = std::sin(top);
+    GUARD(s != 0);
+    UNARY(1 / s);
+}
+Sec: {
+    NEED(1);
+    const double s = std::cos(top);
+    GUARD(s != 0);
+    UNARY(1 / s);
+}
+Sin:
+    UNARY(std::sin(v));
+Cos:
+    UNARY(std::cos(v));
+Tan: {
+    NEED(1);
+    const double s = std::sin(top), co = std::cos(top);
+    GUARD(co != 0);
+    UNARY(s / co);
+}
+Cot: {
+    NEED(1);
+    const double s = std::sin(top), co = std::cos(top);
+    GUARD(s != 0);
+    UNARY(co / s);
+}
+Exp:
+    NEED(1);
+    if (!(top > -708 && top < 709))
+        BAIL;
+    UNARY(std::exp(v));
+Ln:
+    NEED(1);
+    GUARD(top > 0);
+    UNARY(std::log(v));
+Log10:
+    NEED(1);
+    GUARD(top > 0);
+    UNARY(std::log10(v));
+Sqrt:
+    NEED(1);
+    GUARD(top >= 0);
+    UNARY(std::sqrt(v));
+Sqr: {
+    NEED(1);
+    const double v = top * top;
+    if (!(v <= DBL_MAX) || (v < DBL_MIN && top != 0))
+        BAIL;
+    top = v;
+    NEXT;
+}
+Sign:
+    UNARY(v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0));
+Int:
+    UNARY(std::floor(v));
+Arcsin:
+    NEED(1);
+    GUARD(std::fabs(top) <= 1);
+    UNARY(std::asin(v));
+Arccos:
+    NEED(1);
+    GUARD(std::fabs(top) <= 1);
+    UNARY(std::acos(v));
+Negate:
+    UNARY(-v);
+Equal:
+    COMPARE(l == r);
+E:
+    PUSH(static_cast<double>(EulerE));
+    NEXT;
+Greater:
+    COMPARE(l > r);
+Less:
+    COMPARE(l < r);
+And:
+    COMPARE(l != 0 && r != 0);
+Or:
+    COMPARE(l != 0 || r != 0);
+Not:
+    UNARY(v == 0 ? 1.0 : 0.0);
+JumpIfZero: {
+    // The target lies d + 1 bytes after the opcode, that is d bytes after p.
+    NEED(1);
+    const long d = *p;
+    if (d > end - p)
+        FAIL;
+    const std::uint8_t* target = (top == 0) ? p + d : p + 1;
+    top = *--sp;
+    if (target == end)
+        goto finished;
+    p = target;
+    NEXT;
+}
+Jump: {
+    const long d = *p;
+    if (d > end - p)
+        FAIL;
+    if (p + d == end)
+        goto finished;
+    p += d;
+    NEXT;
+}
+LessEqual:
+    COMPARE(l <= r);
+GreaterEqual:
+    COMPARE(l >= r);
+NotEqual:
+    COMPARE(l != r);
+Pi:
+    PUSH(static_cast<double>(Pi));
+    NEXT;
+Separator:
+    separatorCount = (p - 1 == separatorsEnd) ? separatorCount + 1 : 1;
+    separatorsEnd = p;
+    NEXT;
+RationalPower: {
+    NEED(3);
+    double v;
+    RESULT(RationalPowerD(sp[-2], sp[-1], top, v));
+    sp -= 2;
+    top = v;
+    NEXT;
+}
+Extended_:
+    BAIL;
+
+finished:
+    if (sp == stack)
+        FAIL;
+    const double result = sp == stack + 1 ? top : stack[1];
+    if (std::fabs(result) > static_cast<double>(ValueLimit))
+        FAIL;
+    defined = true;
+    return result;
+    }
+
+extended: {
+    const TRange range{&c, &domain, 0, c.Code.size()};
+    return EvaluateRange(range, defined, xl);
+}
+undefined:
+    defined = false;
+    return NoValue;
+
+#undef BAIL
+#undef FAIL
+#undef NEXT
+#undef NEED
+#undef PUSH
+#undef CHECK
+#undef UNARY
+#undef COMPARE
+#undef GUARD
+#undef RESULT
+#undef FUSE_OPERAND
+}
+
+Extended EvaluateCodeExtended(const TCompiledCode& code, const TEvalDomain& domain, bool& defined, Extended x)
 {
     if (code.Code.empty()) {
         defined = false;
         return NoValue;
     }
-    if (CallDepth == 0)
-        WorkBudget = MaxNestedEvaluations;
     const TRange range{&code, &domain, 0, code.Code.size()};
     return EvaluateRange(range, defined, x);
 }

@@ -27,6 +27,12 @@ public:
 // The tables of the sequences topic; opcode 64 + i reads table i.
 extern std::vector<tsysteem> SequenceTables;
 
+// EvaluateCode runs the code in double where every value fits double's normal range and
+// the opcode has a double form (15 to 16 significant digits, more than any number the
+// programs show), and in Extended otherwise. This evaluates entirely in Extended: the
+// same value to all its digits, several times slower.
+Extended EvaluateCodeExtended(const TCompiledCode& code, const TEvalDomain& domain, bool& defined, Extended x);
+
 // User functions calling each other (or inline sub-formulas nesting) deeper than this
 // give undefined rather than exhausting the stack.
 inline constexpr int MaxCallDepth = 64;

@@ -81,3 +81,11 @@ inline TResult RunCode(const TCompiledCode& c, Extended x, const TEvalDomain& do
     const Extended v = EvaluateCode(c, domain, defined, x);
     return {defined, v};
 }
+
+// The same evaluation without the double road.
+inline TResult RunExtended(const TCompiledCode& c, Extended x, const TEvalDomain& domain = {})
+{
+    bool defined = true;
+    const Extended v = EvaluateCodeExtended(c, domain, defined, x);
+    return {defined, v};
+}

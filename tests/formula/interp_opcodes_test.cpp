@@ -1,5 +1,6 @@
 // The interpreter on hand-assembled code, one table per group of opcodes, with the
-// points where each group is undefined.
+// points where each group is undefined. Every case also runs entirely in Extended: both
+// roads must agree (to double's precision) and be undefined at the same points.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,13 @@ void Check(const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
         const TResult r = RunCode(c.code, c.x);
+        const TResult e = RunExtended(c.code, c.x);
+        EXPECT_EQ(r.defined, e.defined) << c.name << ": the double and the Extended road disagree";
+        if (r.defined && e.defined) {
+            const Extended scale = std::fabs(e.value) > 1 ? std::fabs(e.value) : 1;
+            EXPECT_LE(std::fabs(r.value - e.value), 1e-13L * scale)
+                << c.name << ": " << static_cast<double>(r.value) << " against " << static_cast<double>(e.value);
+        }
         if (c.expected == U) {
             EXPECT_FALSE(r.defined) << c.name << " at " << static_cast<double>(c.x);
             EXPECT_EQ(r.value, NoValue) << c.name;
@@ -83,11 +91,11 @@ TEST(InterpreterFunctions, Elementary)
 {
     Check({
         {"sin", Unary(Op::Sin), 0.5L, std::sin(0.5L)},
-        {"sin(pi)", Assemble({Op::Pi, Op::Sin}), 0, std::sin(PiL), 1e-30L},
+        {"sin(pi)", Assemble({Op::Pi, Op::Sin}), 0, 0, 2e-16L},
         {"sin large", Unary(Op::Sin), 1e6L + 0.25L, std::sin(1e6L + 0.25L), 1e-15L},
         {"sin beyond reduction", Unary(Op::Sin), 1e12L, std::sin(1e12L)},
         {"cos", Unary(Op::Cos), 2.5L, std::cos(2.5L)},
-        {"cos(pi/2)", Assemble({Op::Pi, K{2}, Op::Divide, Op::Cos}), 0, std::cos(PiL / 2), 1e-30L},
+        {"cos(pi/2)", Assemble({Op::Pi, K{2}, Op::Divide, Op::Cos}), 0, 0, 2e-16L},
         {"tan", Unary(Op::Tan), 1, std::tan(1.0L)},
         {"tan(pi/2) is too large", Assemble({Op::Pi, K{2}, Op::Divide, Op::Tan}), 0, U},
         {"cot", Unary(Op::Cot), 1, 1 / std::tan(1.0L)},
@@ -106,16 +114,17 @@ TEST(InterpreterFunctions, Elementary)
         {"log(-2)", Unary(Op::Log10), -2, U},
         {"sqrt(0)", Unary(Op::Sqrt), 0, 0},
         {"sqrt(-1e-20)", Unary(Op::Sqrt), -1e-20L, U},
-        {"sqrt(2)", Unary(Op::Sqrt), 2, std::sqrt(2.0L), 1e-19L},
+        {"sqrt(2)", Unary(Op::Sqrt), 2, std::sqrt(2.0L)},
+        {"sqrt(16) is whole", Assemble({Op::X, Op::Sqrt, Op::Int}), 16, 4, 0},
         {"arctan", Unary(Op::Arctan), 1, PiL / 4},
         {"arctan(huge)", Assemble({K{1e400L}, Op::Arctan}), 0, PiL / 2},
         {"arccot", Unary(Op::Arccot), 1, PiL / 4},
-        {"arcsin(1)", Unary(Op::Arcsin), 1, PiL / 2, 1e-19L},
-        {"arcsin(-1)", Unary(Op::Arcsin), -1, -PiL / 2, 1e-19L},
+        {"arcsin(1)", Unary(Op::Arcsin), 1, PiL / 2},
+        {"arcsin(-1)", Unary(Op::Arcsin), -1, -PiL / 2},
         {"arcsin(0.5)", Unary(Op::Arcsin), 0.5L, PiL / 6},
         {"arcsin(1.0000001)", Unary(Op::Arcsin), 1.0000001L, U},
-        {"arccos(-1)", Unary(Op::Arccos), -1, PiL, 1e-19L},
-        {"arccos(0)", Unary(Op::Arccos), 0, PiL / 2, 1e-19L},
+        {"arccos(-1)", Unary(Op::Arccos), -1, PiL},
+        {"arccos(0)", Unary(Op::Arccos), 0, PiL / 2},
         {"arccos(1)", Unary(Op::Arccos), 1, 0},
         {"arccos(-0.5)", Unary(Op::Arccos), -0.5L, 2 * PiL / 3},
         {"arccos(-1.5)", Unary(Op::Arccos), -1.5L, U},
@@ -127,8 +136,30 @@ TEST(InterpreterFunctions, Elementary)
         {"int(-2.5)", Unary(Op::Int), -2.5L, -3},
         {"int(2.5)", Unary(Op::Int), 2.5L, 2},
         {"int(-3)", Unary(Op::Int), -3, -3},
-        {"int just below 3", Unary(Op::Int), 3 - 1e-18L, 2},
+        {"int just below 3", Unary(Op::Int), 3 - 1e-12L, 2},
     });
+}
+
+TEST(InterpreterFunctions, ExtendedRoadKeepsEveryDigit)
+{
+    struct {
+        const char* name;
+        TCompiledCode code;
+        Extended x, expected, tolerance;
+    } cases[] = {
+        {"sin(pi)", Assemble({Op::Pi, Op::Sin}), 0, std::sin(PiL), 1e-30L},
+        {"cos(pi/2)", Assemble({Op::Pi, K{2}, Op::Divide, Op::Cos}), 0, std::cos(PiL / 2), 1e-30L},
+        {"sqrt(2)", Unary(Op::Sqrt), 2, std::sqrt(2.0L), 1e-19L},
+        {"arcsin(1)", Unary(Op::Arcsin), 1, PiL / 2, 1e-19L},
+        {"arccos(-1)", Unary(Op::Arccos), -1, PiL, 1e-19L},
+        {"int just below 3", Unary(Op::Int), 3 - 1e-18L, 2, 0},
+        {"x - 0.1 for x just above 0.1", Assemble({Op::X, K{0.1L}, Op::Minus}), 0.1L + 1e-19L, 1e-19L, 2e-20L},
+    };
+    for (const auto& c : cases) {
+        const TResult r = RunExtended(c.code, c.x);
+        ASSERT_TRUE(r.defined) << c.name;
+        EXPECT_LE(std::fabs(r.value - c.expected), c.tolerance) << c.name << ": " << static_cast<double>(r.value);
+    }
 }
 
 TEST(InterpreterFunctions, Hyperbolic)
@@ -205,7 +236,7 @@ TEST(InterpreterPowers, RealRationalDirectRootAndLog)
         {"2^10", Assemble({K{2}, K{10}, Op::Power}), 0, 1024, 0},
         {"2^-2", Assemble({K{2}, K{-2}, Op::Power}), 0, 0.25L, 0},
         {"(-2)^3", Assemble({K{-2}, K{3}, Op::Power}), 0, -8, 0},
-        {"2^0.5", Assemble({K{2}, K{0.5L}, Op::Power}), 0, std::sqrt(2.0L), 1e-19L},
+        {"2^0.5", Assemble({K{2}, K{0.5L}, Op::Power}), 0, std::sqrt(2.0L)},
         {"x^x", Assemble({Op::X, Op::X, Op::Power}), 1.5L, std::pow(1.5L, 1.5L)},
         {"(-2)^pi", Assemble({K{-2}, Op::Pi, Op::Power}), 0, U},
         {"direct power", Assemble({Op::X, K{3}, Op::DirectPower}), -2, -8, 0},
