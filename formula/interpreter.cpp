@@ -562,6 +562,15 @@ inline bool OrderKey(TExtendedBits b, __int128& key)
     return true;
 }
 
+// DomainFrom <= x <= DomainTo, on the bits where that is exact.
+inline bool InDomain(const TEvalDomain& domain, TExtendedBits xbits, const Extended& x)
+{
+    __int128 kx, kFrom, kTo;
+    if (OrderKey(xbits, kx) && OrderKey(BitsOf(domain.DomainFrom), kFrom) && OrderKey(BitsOf(domain.DomainTo), kTo))
+        return kFrom <= kx && kx <= kTo;
+    return domain.DomainFrom <= x && x <= domain.DomainTo;
+}
+
 // A value entering the double run: false when double cannot hold it in its normal range.
 inline bool ToDouble(TExtendedBits b, double& d)
 {
@@ -770,16 +779,10 @@ Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& d
         return NoValue;
     }
     const TExtendedBits xbits = BitsOf(xl);
-    {
-        __int128 kx, kFrom, kTo;
-        if (OrderKey(xbits, kx) && OrderKey(BitsOf(domain.DomainFrom), kFrom) && OrderKey(BitsOf(domain.DomainTo), kTo)) {
-            if (kx < kFrom || kx > kTo)
-                goto undefined;
-        } else if (!(domain.DomainFrom <= xl && xl <= domain.DomainTo)) {
-            goto undefined;
-        }
-    }
-    if (domain.WholeNumbers && !IsWhole(xl))
+    // The domain test comes at the end of the double run (or before a call): the caller
+    // has usually just stored the bounds, and their loads then wait a while; the run
+    // does not depend on them and goes on meanwhile.
+    if (domain.WholeNumbers && (!InDomain(domain, xbits, xl) || !IsWhole(xl)))
         goto undefined;
     if (c.Code.back() != Op::End)
         goto extended;
@@ -932,6 +935,8 @@ Call: {
         FAIL;
     const TFunDesc* entry = c.SlotReferences[static_cast<std::size_t>(slot)];
     NEED(1);
+    if (!InDomain(domain, xbits, xl))
+        FAIL;
     if (CallDepth == 0)
         WorkBudget = MaxNestedEvaluations;
     if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
@@ -1172,7 +1177,7 @@ finished:
     if (sp == stack)
         FAIL;
     const double result = sp == stack + 1 ? top : stack[1];
-    if (std::fabs(result) > static_cast<double>(ValueLimit))
+    if (std::fabs(result) > static_cast<double>(ValueLimit) || !InDomain(domain, xbits, xl))
         FAIL;
     defined = true;
     return result;
