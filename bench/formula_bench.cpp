@@ -54,6 +54,8 @@ const std::vector<TFormula>& Formulas()
         {"ln(x)+e^x", "ln(x)+exp(x)", 0.01, 10, [](double x) { return std::log(x) + std::exp(x); }},
         {"2x^3-3x^2+x-5", "2*x^3-3*x^2+x-5", -5, 5, [](double x) { return 2 * x * x * x - 3 * x * x + x - 5; }},
         {"min(x;2;3)", "min(x,2,3)", -5, 5, [](double x) { return std::min(x, std::min(2.0, 3.0)); }},
+        // Not a formula of the set: the cost of one call with its Extended argument and result.
+        {"x", "x", -5, 5, [](double x) { return x; }},
     };
     return formulas;
 }

@@ -137,7 +137,7 @@ struct TEvalDomain {
 
 // Runs `code` at x. Returns the value and sets `defined`; an undefined value is always
 // NoValue with `defined` false. Never throws, shows nothing and allocates nothing.
-Extended EvaluateCode(const TCompiledCode& code, const TEvalDomain& domain, bool& defined, Extended x);
+Extended EvaluateCode(const TCompiledCode& code, const TEvalDomain& domain, bool& defined, const Extended& x);
 
 // Evaluates the defined function of a name-table entry (its Callback) at x; defined in
 // the name table's unit. The interpreter calls it for the opcodes 32..63.

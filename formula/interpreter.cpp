@@ -772,7 +772,7 @@ Extended EvaluateRange(const TRange& range, bool& defined, const Extended& x)
 // then lies before the end, and jumps that reach the end finish the run. The top of the
 // stack is kept in a register, the values below it in `stack`; dispatch is threaded
 // (each handler jumps to the next one directly).
-Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& defined, Extended xl)
+Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& defined, const Extended& xl)
 {
     if (c.Code.empty()) {
         defined = false;

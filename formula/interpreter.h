@@ -29,8 +29,10 @@ extern std::vector<tsysteem> SequenceTables;
 
 // EvaluateCode runs the code in double where every value fits double's normal range and
 // the opcode has a double form (15 to 16 significant digits, more than any number the
-// programs show), and in Extended otherwise. This evaluates entirely in Extended: the
-// same value to all its digits, several times slower.
+// programs show), and hands over to a run in Extended otherwise. This one runs in
+// Extended from the start: every intermediate keeps the 64-bit significand (the
+// transcendental functions are still computed in double where argument and result
+// fit); several times slower.
 Extended EvaluateCodeExtended(const TCompiledCode& code, const TEvalDomain& domain, bool& defined, Extended x);
 
 // User functions calling each other (or inline sub-formulas nesting) deeper than this
