@@ -40,8 +40,9 @@ TEST(NumericsElementary, AgreeWithTheLongDoubleLibrary)
     // Beyond double: the long double range is kept.
     EXPECT_LT(RelErr(ExpX(11000), std::exp(11000.0L)), 1e-17L);
     EXPECT_LT(RelErr(ExpX(-11000), std::exp(-11000.0L)), 1e-17L);
-    EXPECT_EQ(LnX(1e-4900L), std::log(1e-4900L));
-    EXPECT_EQ(LnX(1e4900L), std::log(1e4900L));
+    // Within an ulp: an optimising build folds the library call at compile time.
+    EXPECT_LT(RelErr(LnX(1e-4900L), std::log(1e-4900L)), 1e-18L);
+    EXPECT_LT(RelErr(LnX(1e4900L), std::log(1e4900L)), 1e-18L);
     EXPECT_FALSE(std::isfinite(ExpX(12000)));
     // Near the zeros of sine the reduction keeps the relative digits.
     for (int k = 1; k < 2000; k += 37) {
