@@ -17,6 +17,7 @@ QString DocumentFolder;
 QString CaptionPrefix;
 int LoadedFileVersion = 0;
 quint8 HeaderByte = 0;
+bool SavingAllowed = true;
 int LetterSizeOffset = 0;
 QString FirstOrderFileName, SecondOrderFileName, SystemFileName, SequenceFileName;
 int StepDecimals = 2;
@@ -100,6 +101,7 @@ void InitProgramGlobals()
         g_nameTableHook();
     // 3. This module.
     HeaderByte = 0;
+    SavingAllowed = true;
     DataFolder.clear();
     DocumentFolder.clear();
     CaptionPrefix.clear();

@@ -53,6 +53,7 @@ extern QString DocumentFolder;
 extern QString CaptionPrefix;
 extern int LoadedFileVersion;
 extern quint8 HeaderByte;
+extern bool SavingAllowed; // documents may be saved; true from start-up
 extern int LetterSizeOffset;
 extern QString FirstOrderFileName, SecondOrderFileName, SystemFileName, SequenceFileName;
 extern int StepDecimals;
