@@ -11,6 +11,8 @@
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numbertext.h"
+#include "plotting/axes.h"
+#include "plotting/functielijst.h"
 #include "plotting/kromme.h"
 
 namespace {
@@ -36,12 +38,12 @@ QString spacedMinus(QString s)
 }
 
 // The graphs one formula or curve draws: one in slider mode or without parameters,
-// else its family, at most as many as a family may have.
+// else its family, at most as many as a family may have (as the document counts them).
 int membersOf(bool sliderMode, bool hasParameters, int graphCount)
 {
     if (sliderMode || !hasParameters)
         return 1;
-    return std::clamp(graphCount, 1, tfunctie::MaxGraphCount);
+    return std::clamp(graphCount, 0, tfunctie::MaxGraphCount);
 }
 
 int formulaMembers(const tfunctie& f)
@@ -150,7 +152,41 @@ TValueTableItem TValueTableItem::ForCurve(tkromme& c, const QString& horzName, c
     return item;
 }
 
+TValueTableItem TValueTableItem::FromDocument(tfunctielijst& document, int item)
+{
+    const QString horz = document.Axes ? document.Axes->HorzName : QString();
+    const QString vert = document.Axes ? document.Axes->VertName : QString();
+    if (item == -1) {
+        std::vector<std::pair<tfunctie*, int>> graphs;
+        const int count = document.CountGraphs();
+        for (int g = 0; g < count; ++g) {
+            int itemIndex = 0, member = 0;
+            if (tfunctie* f = document.GraphAt(g, itemIndex, member))
+                graphs.emplace_back(f, member);
+        }
+        return ForGraphs(std::move(graphs), document.MaxParameterCount(), horz);
+    }
+    if (item >= 0 && item < document.Count()) {
+        if (tfunctie* f = document.Function(item))
+            return ForFormula(*f, horz);
+        if (tkromme* c = document.Curve(item))
+            return ForCurve(*c, horz, vert);
+    }
+    return ForGraphs({}, 0, horz);
+}
+
 // ---------------------------------------------------------------------------------
+
+bool ComputeValueTable(TValueTable& table, int rows, const TValueTableStart& t, int item, TValueTableGrid* grid,
+    bool adjustGrid)
+{
+    if (!CurrentGraphDocument) {
+        table = TValueTable();
+        return false;
+    }
+    return ComputeValueTable(table, rows, t, TValueTableItem::FromDocument(*CurrentGraphDocument, item), grid,
+        adjustGrid);
+}
 
 bool ComputeValueTable(TValueTable& table, int rows, const TValueTableStart& t, const TValueTableItem& item,
     TValueTableGrid* grid, bool adjustGrid)

@@ -15,6 +15,7 @@
 class QComboBox;
 class QTableWidget;
 class tfunctie;
+class tfunctielijst;
 class tkromme;
 
 // Where a table starts and how far apart its rows lie; each table window keeps one.
@@ -77,6 +78,9 @@ struct TValueTableItem {
         const QString& horzName);
     static TValueTableItem ForFormula(tfunctie& f, const QString& horzName);
     static TValueTableItem ForCurve(tkromme& c, const QString& horzName, const QString& vertName);
+    // Item -1: every graph of the document; another index: that formula or curve. An
+    // index that names no item gives a table of the x column alone.
+    static TValueTableItem FromDocument(tfunctielijst& document, int item);
 };
 
 // One table: cells and values per column, the header rows above the data, the widths
@@ -100,6 +104,10 @@ inline constexpr int MaxValueTableRows = 10000;
 // or a start or step that is not a number makes no table (false, no columns).
 bool ComputeValueTable(TValueTable& table, int rows, const TValueTableStart& t, const TValueTableItem& item,
     TValueTableGrid* grid, bool adjustGrid);
+// The same for CurrentGraphDocument's item `item` (-1: every graph); false without a
+// document.
+bool ComputeValueTable(TValueTable& table, int rows, const TValueTableStart& t, int item, TValueTableGrid* grid,
+    bool adjustGrid);
 // Turns the values into cell texts and sizes the columns; with adjustGrid the grid
 // takes the columns.
 void FormatValueTable(TValueTable& table, const TValueTableStart& t, TValueTableGrid* grid, bool adjustGrid);

@@ -10,6 +10,8 @@
 #include "formula/globals.h"
 #include "formula/numbertext.h"
 #include "formula/parser.h"
+#include "plotting/axes.h"
+#include "plotting/functielijst.h"
 #include "plotting/kromme.h"
 #include "plotting/valuetable.h"
 
@@ -334,6 +336,50 @@ TEST(ValueTableShape, CurveGivesXAndYColumnsPerMember)
     EXPECT_EQ(table.HeaderRows, 1);
     EXPECT_EQ(table.DataRows, 6);
     EXPECT_EQ(table.Values[2][3], 6);
+}
+
+TEST(ValueTableShape, ItemsOfTheCurrentGraphDocument)
+{
+    auto doc = tfunctielijst::Create();
+    doc->Axes->HorzName = "tijd";
+    doc->Axes->VertName = "afstand";
+    auto hidden = Formula("100*x", "h");
+    hidden->Visible = false;
+    doc->Add(std::move(hidden));
+    auto family = Formula("a*x", "f");
+    family->SliderMode = false;
+    family->GraphCount = 2;
+    family->Parameters->Param(0) = tparam{2, 1, 1, -5, 5}; // a: 2, 3
+    doc->Add(std::move(family));
+    auto curve = std::make_unique<tkromme>();
+    curve->XFormula = Formula("t", "", "t");
+    curve->YFormula = Formula("t+1", "", "t");
+    curve->CollectParameters();
+    doc->Add(std::move(curve));
+    doc->Add(Formula("x+1", "g"));
+    ReplaceCurrentGraphDocument(std::move(doc));
+
+    TValueTable table;
+    FakeGrid grid;
+    ASSERT_TRUE(ComputeValueTable(table, 7, Start(1, 1), -1, &grid, true));
+    EXPECT_EQ(table.Cols, 4); // two members of f and g; no hidden formula, no curve
+    EXPECT_EQ(table.HeaderRows, 3);
+    EXPECT_EQ(table.Values[1][0], 2);
+    EXPECT_EQ(table.Values[2][0], 3);
+    EXPECT_EQ(table.Values[3][0], 2);
+    EXPECT_EQ(table.HeaderWidths[0], 28); // "tijd"
+
+    ASSERT_TRUE(ComputeValueTable(table, 7, Start(1, 1), 2, &grid, true));
+    EXPECT_EQ(table.Cols, 3);
+    EXPECT_EQ(table.Values[2][1], 3);
+    EXPECT_EQ(table.HeaderWidths[2], 70); // "afstand(t)"
+    ASSERT_TRUE(ComputeValueTable(table, 7, Start(1, 1), 0, &grid, true)); // a hidden item shown on its own
+    EXPECT_EQ(table.Values[1][0], 100);
+    ASSERT_TRUE(ComputeValueTable(table, 7, Start(1, 1), 9, &grid, true));
+    EXPECT_EQ(table.Cols, 1);
+
+    ReplaceCurrentGraphDocument(nullptr);
+    EXPECT_FALSE(ComputeValueTable(table, 7, Start(1, 1), -1, &grid, true));
 }
 
 TEST(ValueTableGrid, ColumnWidthsFillTheGridOrKeepTheirOwn)
