@@ -358,6 +358,13 @@ void TNameTable::Delete(int index)
     delete m_entries.takeAt(index);
 }
 
+TFunDesc* TNameTable::Take(int index)
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return m_entries.takeAt(index);
+}
+
 int TNameTable::RemoveIf(const std::function<bool(const TFunDesc&)>& pred)
 {
     int removed = 0;

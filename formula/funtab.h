@@ -109,6 +109,7 @@ public:
     int IndexOfKey(const QString& key) const; // exact key, case-insensitive; -1 when absent
     void Insert(int index, TFunDesc* entry);  // takes ownership
     void Delete(int index);                   // removes and frees
+    TFunDesc* Take(int index);                // removes without freeing; the caller owns it
     int RemoveIf(const std::function<bool(const TFunDesc&)>& pred); // frees; returns count
     void Clear();
 
