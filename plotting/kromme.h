@@ -70,3 +70,11 @@ public:
     bool OneColour = true;
     std::int32_t LineWidth = -1; // -1: the document's
 };
+// Draws the curve for t from tMin to tMax (callers pass the curve's own TMin and
+// TMax) on axes just drawn with `mapping`. The caller writes the family member's
+// parameter values into both formulas and sets the pen width. An empty or absurd
+// horizontal view shows "Kan grafiek niet tekenen" and draws nothing. The pen colour
+// and clipping are restored before return.
+void PlotCurve(const tkromme& curve, int width, int height, int leftMargin, int bottomMargin, QPainter& canvas,
+    Extended xMin, Extended xMax, Extended yMin, Extended yMax, const TAxesMapping& mapping, bool logX, bool logY,
+    TColor colour, Extended tMin, Extended tMax);

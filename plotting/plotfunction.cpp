@@ -1,0 +1,798 @@
+#include "plotting/plotfunction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include <QPainter>
+
+#include "formula/bytecode.h"
+#include "formula/dialogs.h"
+#include "formula/functie.h"
+#include "plotting/axes.h"
+#include "plotting/kromme.h"
+
+namespace {
+
+std::vector<QPolygon>* PolylineRecorder = nullptr;
+
+// More samples than any picture needs: a walk that would take more (a mapping that
+// does not fit the bounds it was given) stops there instead of running for hours.
+constexpr long MaxWalkSamples = 4000000;
+// Whole numbers drawn as dots: beyond this many they are thinned evenly.
+constexpr long MaxWholeNumberDots = 100000;
+
+// The sampling constants of one point density.
+struct TDensity {
+    Extended stepPixels;
+    int probeLimit;
+    Extended jumpRows;
+    Extended valueFactor;
+};
+
+const TDensity& DensityOf(int pointDensity)
+{
+    static const TDensity table[3] = {
+        {0.9371211L, 6, 3, 100},
+        {0.243175L, 10, 0.5L, 1000},
+        {0.0243175L, 20, 0.25L, 10000},
+    };
+    // Densities a file may hold beyond the three known ones count as normal.
+    return table[(pointDensity >= 0 && pointDensity <= 2) ? pointDensity : 1];
+}
+
+// The drawing primitives: world points through the logarithms and RoundToPixel to
+// pixels. Lines are gathered into polylines and points into point runs, both in
+// fixed buffers, and drawn in batches.
+class TPlotCanvas {
+public:
+    TPlotCanvas(QPainter& painter, const TAxesMapping& mapping, bool logX, bool logY, const QColor& colour, bool lines)
+        : p_(painter), m_(mapping), logX_(logX), logY_(logY), colour_(colour), lines_(lines)
+    {
+    }
+    ~TPlotCanvas() { Flush(); }
+
+    // The pixel of a world point; false when a coordinate has no logarithm.
+    bool PixelOf(Extended x, Extended y, QPoint& pixel) const
+    {
+        if (logX_) {
+            if (!(x > 0))
+                return false;
+            x = std::log(x);
+        }
+        if (logY_) {
+            if (!(y > 0))
+                return false;
+            y = std::log(y);
+        }
+        pixel = QPoint(RoundToPixel(m_.XScale * x + m_.XOffset), RoundToPixel(m_.YScale * y + m_.YOffset));
+        return true;
+    }
+
+    // A segment: a line in line style, else only its end pixel.
+    void Segment(Extended x1, Extended y1, Extended x2, Extended y2)
+    {
+        if (!lines_) {
+            SinglePoint(x2, y2);
+            return;
+        }
+        QPoint a, b;
+        if (!PixelOf(x1, y1, a) || !PixelOf(x2, y2, b))
+            return;
+        if (lineCount_ == 0 || line_[lineCount_ - 1] != a) {
+            FlushLine();
+            line_[lineCount_++] = a;
+        }
+        if (b == line_[lineCount_ - 1])
+            return;
+        if (lineCount_ == BufferSize) {
+            const QPoint last = line_[lineCount_ - 1];
+            FlushLine();
+            line_[lineCount_++] = last;
+        }
+        line_[lineCount_++] = b;
+    }
+
+    void SinglePoint(Extended x, Extended y)
+    {
+        QPoint a;
+        if (!PixelOf(x, y, a))
+            return;
+        if (pointCount_ > 0 && points_[pointCount_ - 1] == a)
+            return;
+        if (pointCount_ == BufferSize)
+            FlushPoints();
+        points_[pointCount_++] = a;
+    }
+
+    // An ellipse of radius s with the painter's pen and brush.
+    void Dot(Extended x, Extended y, int s)
+    {
+        QPoint a;
+        if (!PixelOf(x, y, a))
+            return;
+        Flush();
+        p_.drawEllipse(a, s, s);
+    }
+
+    // Red strokes down the column of x, 10 pixels every 20 rows: a dashed line. The
+    // strokes are shorter than a platform pen's dash, so each is drawn solid.
+    void Asymptote(Extended x, int height)
+    {
+        if (logX_) {
+            if (!(x > 0))
+                return;
+            x = std::log(x);
+        }
+        Flush();
+        const int column = RoundToPixel(m_.XScale * x + m_.XOffset);
+        const QPen kept = p_.pen();
+        QPen red = kept;
+        red.setColor(Qt::red);
+        p_.setPen(red);
+        for (int row = 0; row < height; row += 20)
+            p_.drawLine(column, row, column, row + 9); // the platform leaves out the last pixel
+        p_.setPen(kept);
+    }
+
+    void Flush()
+    {
+        FlushLine();
+        FlushPoints();
+    }
+
+private:
+    static constexpr int BufferSize = 2048;
+
+    void FlushLine()
+    {
+        if (lineCount_ >= 2) {
+            p_.drawPolyline(line_, lineCount_);
+            if (PolylineRecorder)
+                PolylineRecorder->emplace_back(QPolygon(QList<QPoint>(line_, line_ + lineCount_)));
+        }
+        lineCount_ = 0;
+    }
+
+    void FlushPoints()
+    {
+        if (pointCount_ == 0)
+            return;
+        // A set pixel is one pixel whatever the pen width.
+        const QPen kept = p_.pen();
+        p_.setPen(QPen(colour_, 0));
+        p_.drawPoints(points_, pointCount_);
+        p_.setPen(kept);
+        pointCount_ = 0;
+    }
+
+    QPainter& p_;
+    const TAxesMapping& m_;
+    bool logX_, logY_;
+    QColor colour_;
+    bool lines_;
+    QPoint line_[BufferSize];
+    int lineCount_ = 0;
+    QPoint points_[BufferSize];
+    int pointCount_ = 0;
+};
+
+// The painter state of one plot: pen colour, round ends like the platform's pens,
+// and the clip of the drawing area, all undone on return.
+class TPlotState {
+public:
+    TPlotState(QPainter& painter, const QColor& colour, int width, int height, int leftMargin, int bottomMargin)
+        : p_(painter)
+    {
+        p_.save();
+        QPen pen = p_.pen();
+        pen.setColor(colour);
+        pen.setStyle(Qt::SolidLine);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p_.setPen(pen);
+        if (leftMargin > 0 || bottomMargin > 0)
+            p_.setClipRect(QRect(leftMargin, 0, width - leftMargin, height - bottomMargin), Qt::IntersectClip);
+    }
+    ~TPlotState() { p_.restore(); }
+
+private:
+    QPainter& p_;
+};
+
+// ---------------------------------------------------------------------------------
+// Formula graphs
+
+struct TSample {
+    Extended x = 0;
+    Extended y = NoValue;
+    bool defined = false;
+};
+
+class TFunctionWalk {
+public:
+    TFunctionWalk(const tfunctie& f, TPlotCanvas& canvas, int height, bool logX, Extended step, const TDensity& d,
+        Extended jumpThreshold, Extended valueLimit)
+        : f_(f), canvas_(canvas), height_(height), logX_(logX), step_(step), expStep_(std::exp(step)),
+          probeLimit_(d.probeLimit), jump_(jumpThreshold), valueLimit_(valueLimit), asymptote_(MayHaveAsymptote(f))
+    {
+    }
+
+    void Run(Extended lo, Extended hi)
+    {
+        C_ = Eval(lo);
+        N_ = Eval(lo + step_); // the first step is added also on a logarithmic axis
+        rising_ = C_.y < N_.y;
+        long samples = 0;
+        while (N_.x < hi) {
+            P_ = C_;
+            C_ = N_;
+            previous_ = rising_;
+            Extended next = logX_ ? C_.x * expStep_ : C_.x + step_;
+            if (!(next > C_.x) || ++samples > MaxWalkSamples)
+                break; // no progress at this magnitude: the step is below the number's precision
+            if (next > hi)
+                next = hi;
+            N_ = Eval(next);
+            rising_ = C_.y < N_.y;
+            if (P_.defined && C_.defined && N_.defined) {
+                if (rising_ == previous_)
+                    Segment(P_, C_);
+                else
+                    RefineTurn();
+            } else {
+                RefineBreak(P_, C_, N_);
+            }
+        }
+        if (C_.defined && N_.defined)
+            Segment(C_, N_);
+    }
+
+private:
+    TSample Eval(Extended x) const
+    {
+        TSample s;
+        s.x = x;
+        s.y = EvaluateFunction(f_, s.defined, x);
+        return s;
+    }
+
+    void Segment(const TSample& a, const TSample& b) { canvas_.Segment(a.x, a.y, b.x, b.y); }
+
+    // Not all of P, C and N are defined: probe towards the edge of the defined part.
+    void RefineBreak(const TSample& P, TSample& C, const TSample& N)
+    {
+        TSample A;
+        Extended h;
+        int direction;
+        if (P.defined && C.defined) {
+            Segment(P, C);
+            A = C;
+            h = (N.x - C.x) / 2;
+            direction = 1;
+        } else if (C.defined && N.defined) {
+            Segment(C, N);
+            A = C;
+            h = (P.x - C.x) / 2;
+            direction = -1;
+        } else if (P.defined) {
+            A = P;
+            h = (C.x - P.x) / 2;
+            direction = 1;
+        } else {
+            return;
+        }
+        Extended probe = A.x;
+        Extended anchorPrevious = A.y;
+        int counter = 1;
+        bool lastDefined;
+        for (;;) {
+            probe += h;
+            bool defined = false;
+            const Extended v = EvaluateFunction(f_, defined, probe);
+            lastDefined = defined;
+            if (defined) {
+                canvas_.Segment(probe, v, A.x, A.y);
+                anchorPrevious = A.y;
+                A = TSample{probe, v, true};
+                h = std::fabs(h) / 2 * direction;
+            } else {
+                h = -(std::fabs(h) / 2 * direction);
+            }
+            ++counter;
+            if (counter > 5 && (counter >= probeLimit_ || (defined && std::fabs(A.y - anchorPrevious) < jump_)))
+                break;
+        }
+        if (std::fabs(A.y) > valueLimit_ && asymptote_)
+            canvas_.Asymptote(A.x + h, height_);
+        if (lastDefined && !C.defined && A.x < N.x) {
+            C.x = A.x;
+            C.y = A.y; // still marked undefined
+        }
+    }
+
+    // P, C and N are defined and the direction changes at C: narrow a window of four
+    // abscissas around the turn until it is smooth, or runs off to infinity.
+    void RefineTurn()
+    {
+        Extended X0 = P_.x, X1 = C_.x, X2 = (C_.x + N_.x) / 2, X3 = N_.x;
+        Extended Y0 = P_.y, Y1 = C_.y, Y3 = N_.y;
+        bool D3 = N_.defined;
+        bool D2 = false;
+        Extended Y2 = EvaluateFunction(f_, D2, X2);
+        bool D0 = true, D1 = true;
+        int counter = 1;
+        Extended V, S;
+        for (;;) {
+            ++counter;
+            if ((Y2 > Y1) == previous_) {
+                canvas_.Segment(X0, Y0, X1, Y1);
+                X0 = X1;
+                Y0 = Y1;
+                D0 = D1;
+                X1 = X2;
+                Y1 = Y2;
+                D1 = D2;
+                X2 = (X2 + X3) / 2;
+                Y2 = EvaluateFunction(f_, D2, X2);
+                if (!D2) {
+                    TSample p{X0, Y0, D0}, c{X1, Y1, D1};
+                    const TSample n{X2, Y2, false};
+                    RefineBreak(p, c, n);
+                    C_ = n;
+                    N_ = TSample{X3, Y3, D3};
+                    rising_ = C_.y < N_.y;
+                    return;
+                }
+            } else {
+                X3 = X2;
+                Y3 = Y2;
+                D3 = D2;
+                X2 = X1;
+                Y2 = Y1;
+                D2 = D1;
+                X1 = (X0 + X1) / 2;
+                Y1 = EvaluateFunction(f_, D1, X1);
+                if (!D1) {
+                    const TSample p{X1, Y1, false};
+                    TSample c{X2, Y2, D2};
+                    const TSample n{X3, Y3, D3};
+                    RefineBreak(p, c, n);
+                    C_ = TSample{X2, Y2, D2};
+                    N_ = n;
+                    rising_ = C_.y < N_.y;
+                    return;
+                }
+            }
+            V = std::fabs(Y0 - Y1) + std::fabs(Y1 - Y2) + std::fabs(Y2 - Y3);
+            S = std::fabs(Y0) + std::fabs(Y3);
+            if (!(counter <= 4 || (V >= jump_ && S <= 4 * valueLimit_ && counter < 21)))
+                break;
+        }
+        if (S <= 4 * valueLimit_ || !asymptote_) {
+            canvas_.Segment(X0, Y0, X3, Y3);
+            N_ = TSample{X3, Y3, D3};
+        } else {
+            canvas_.Asymptote((X0 + X3) / 2, height_);
+            C_ = TSample{X3, Y3, D3};
+            N_ = Eval(X3 + (X3 - X2) / 2);
+        }
+        rising_ = C_.y < N_.y;
+    }
+
+    const tfunctie& f_;
+    TPlotCanvas& canvas_;
+    int height_;
+    bool logX_;
+    Extended step_, expStep_;
+    int probeLimit_;
+    Extended jump_, valueLimit_;
+    bool asymptote_;
+    TSample P_, C_, N_;
+    bool rising_ = false, previous_ = false;
+};
+
+void PlotTablePoints(const tfunctie& f, TPlotCanvas& canvas, Extended lo, Extended hi, Extended xMin, Extended toX,
+    Extended yMin, Extended yMax, bool logAxis)
+{
+    const TCompiledCode& c = f.Compiled;
+    const int n = std::max(c.ConstantCount, 0) / 2;
+    const auto X = [&c](int i) { return c.Constant(2 * i - 1); };
+    const auto Y = [&c](int i) { return c.Constant(2 * i); };
+    if (f.PointsShown)
+        for (int i = 1; i <= n; ++i)
+            if (X(i) != NoValue && Y(i) != NoValue && lo <= X(i) && X(i) <= hi)
+                canvas.Dot(X(i), Y(i), 3);
+    if (f.PointsOnly || logAxis)
+        return;
+    for (int i = 2; i <= n; ++i) {
+        const Extended x0 = X(i - 1), y0 = Y(i - 1), x1 = X(i), y1 = Y(i);
+        if (x0 != NoValue && y0 != NoValue && x1 != NoValue && y1 != NoValue && x0 >= xMin && x1 <= toX
+            && yMin <= y0 && y0 <= yMax && yMin <= y1 && y1 <= yMax)
+            canvas.Segment(x0, y0, x1, y1);
+    }
+}
+
+int FloorLog2(int n)
+{
+    int k = 0;
+    while (n > 1) {
+        n >>= 1;
+        ++k;
+    }
+    return k;
+}
+
+} // namespace
+
+void SetPolylineRecorder(std::vector<QPolygon>* recorder)
+{
+    PolylineRecorder = recorder;
+}
+
+bool MayHaveAsymptote(const tfunctie& f)
+{
+    for (std::uint8_t op : f.Compiled.Code)
+        if (op == Op::Divide || op == Op::Sinh || op == Op::Sec || op == Op::Tan || op == Op::Fraction
+            || op == Op::Divide2)
+            return true;
+    return false;
+}
+
+void PlotFunction(const tfunctie& f, int width, int height, int leftMargin, int bottomMargin, QPainter& canvas,
+    Extended xMin, Extended xMax, Extended yMin, Extended yMax, const TAxesMapping& mapping, bool logX, bool logY,
+    TColor colour, Extended fromX, Extended toX)
+{
+    if (!std::isfinite(xMin) || !std::isfinite(xMax) || !std::isfinite(yMin) || !std::isfinite(yMax))
+        return;
+    const QColor penColour = ColorFromTColor(colour);
+    const TPlotState state(canvas, penColour, width, height, leftMargin, bottomMargin);
+
+    const Extended lo = std::max({xMin, f.DomainFrom, fromX});
+    const Extended hi = std::min({xMax, f.DomainTo, toX});
+    const TDensity& density = DensityOf(f.PointDensity);
+    TPlotCanvas plot(canvas, mapping, logX, logY, penColour, f.PlotStyle == 0);
+
+    if (IsTableFunction(f)) {
+        PlotTablePoints(f, plot, lo, hi, xMin, toX, yMin, yMax, logX || logY);
+        if (f.PointsOnly)
+            return;
+    }
+
+    // The whole numbers of the view, before any logarithm.
+    const Extended k0 = std::trunc(xMin);
+    const Extended k1 = std::trunc(xMax) + 1;
+
+    if (logX) {
+        if (!(xMin > 0 && xMax > 0))
+            return; // no logarithmic view holds these
+        xMin = std::log(xMin);
+        xMax = std::log(xMax);
+    }
+    if (logY) {
+        if (!(yMin > 0 && yMax > 0))
+            return;
+        yMin = std::log(yMin);
+        yMax = std::log(yMax);
+    }
+    if (!(height > 0) || !std::isfinite(static_cast<double>(mapping.XScale)) || !(mapping.XScale > 0))
+        return;
+
+    Extended smallest = (std::fabs(xMin) + std::fabs(xMax)) * (f.PointDensity == 2 ? 1e-30L : 1e-12L);
+    smallest = std::min(smallest, (xMax - xMin) / 200);
+    if (smallest == 0)
+        smallest = 1e-15L;
+    const Extended step = std::max(density.stepPixels / mapping.XScale, smallest);
+    const Extended jumpThreshold = density.jumpRows * (yMax - yMin) / height;
+    const Extended valueLimit = (std::fabs(yMin) + std::fabs(yMax)) * density.valueFactor + 100;
+
+    if (f.WholeNumbers) {
+        const Extended count = k1 - k0;
+        const int s = count > 30 ? 2 : count > 20 ? 3 : count > 10 ? 4 : 5;
+        canvas.save();
+        canvas.setBrush(ColorFromTColor(f.OwnColour == tfunctie::AutomaticColour ? colour : f.OwnColour));
+        const Extended stride = count > MaxWholeNumberDots ? std::ceil(count / MaxWholeNumberDots) : 1;
+        for (Extended k = k0; k <= k1; k += stride) {
+            bool defined = false;
+            const Extended y = EvaluateFunction(f, defined, k);
+            if (defined)
+                plot.Dot(k, y, s);
+        }
+        plot.Flush();
+        canvas.restore();
+        return;
+    }
+
+    if (!(lo < hi))
+        return;
+    switch (f.PlotStyle) {
+    case 0:
+    case 1: {
+        TFunctionWalk walk(f, plot, height, logX, step, density, jumpThreshold, valueLimit);
+        walk.Run(lo, hi);
+        break;
+    }
+    case 2: {
+        long c = 4L << FloorLog2(std::max(width, 1));
+        if (f.PointDensity == 0)
+            c /= 4;
+        else if (f.PointDensity == 2)
+            c *= 16;
+        // A fixed seed: the same document gives the same picture on every repaint.
+        std::mt19937 random(12345);
+        std::uniform_real_distribution<double> uniform(0.0, 1.0);
+        for (long i = 0; i <= c; ++i) {
+            const Extended r = uniform(random);
+            const Extended x = r * lo + (1 - r) * hi;
+            bool defined = false;
+            const Extended y = EvaluateFunction(f, defined, x);
+            if (defined)
+                plot.SinglePoint(x, y);
+        }
+        break;
+    }
+    case 3: {
+        int levels = FloorLog2(std::max(width, 1));
+        if (f.PointDensity == 0)
+            levels -= 2;
+        else if (f.PointDensity == 2)
+            levels += 2;
+        // Level k samples the 2^k midpoints lo + (2j + 1) (hi - lo) / 2^(k + 1), so the
+        // graph fills in evenly as the levels proceed.
+        Extended d = hi - lo;
+        for (int level = 1; level <= levels; ++level) {
+            d /= 2;
+            const long count = 1L << level;
+            for (long j = 0; j < count; ++j) {
+                const Extended x = lo + d / 2 + j * d;
+                bool defined = false;
+                const Extended y = EvaluateFunction(f, defined, x);
+                if (defined)
+                    plot.SinglePoint(x, y);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Parametric curves
+
+namespace {
+
+struct TCurveSample {
+    Extended t = 0;
+    Extended x = NoValue, y = NoValue;
+    bool defined = false;
+};
+
+class TCurveWalk {
+public:
+    TCurveWalk(const tkromme& curve, TPlotCanvas& canvas, Extended step, const TDensity& d, Extended jumpThreshold,
+        Extended valueLimit)
+        : x_(*curve.XFormula), y_(*curve.YFormula), canvas_(canvas), step_(step), probeLimit_(d.probeLimit),
+          jump_(jumpThreshold), valueLimit_(valueLimit)
+    {
+    }
+
+    void Run(Extended tMin, Extended tMax)
+    {
+        C_ = Eval(tMin);
+        N_ = Eval(tMin + step_);
+        Directions(C_, N_, xRising_, yRising_);
+        long samples = 0;
+        while (N_.t < tMax) {
+            P_ = C_;
+            C_ = N_;
+            xPrevious_ = xRising_;
+            yPrevious_ = yRising_;
+            Extended next = C_.t + step_;
+            if (!(next > C_.t) || ++samples > MaxWalkSamples)
+                break;
+            if (next > tMax)
+                next = tMax;
+            N_ = Eval(next);
+            Directions(C_, N_, xRising_, yRising_);
+            if (P_.defined && C_.defined && N_.defined) {
+                if (xRising_ == xPrevious_ && yRising_ == yPrevious_)
+                    Segment(P_, C_);
+                else
+                    RefineTurn();
+            } else {
+                RefineBreak(P_, C_, N_);
+            }
+        }
+        if (C_.defined && N_.defined)
+            Segment(C_, N_);
+    }
+
+private:
+    // y(t) is evaluated only where x(t) is defined.
+    TCurveSample Eval(Extended t) const
+    {
+        TCurveSample s;
+        s.t = t;
+        s.x = EvaluateFunction(x_, s.defined, t);
+        if (s.defined)
+            s.y = EvaluateFunction(y_, s.defined, t);
+        if (!s.defined)
+            s.x = s.y = NoValue;
+        return s;
+    }
+
+    static void Directions(const TCurveSample& a, const TCurveSample& b, bool& xRising, bool& yRising)
+    {
+        xRising = a.x < b.x;
+        yRising = a.y < b.y;
+    }
+
+    static Extended Distance(const TCurveSample& a, const TCurveSample& b)
+    {
+        return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
+    }
+
+    void Segment(const TCurveSample& a, const TCurveSample& b) { canvas_.Segment(a.x, a.y, b.x, b.y); }
+
+    void RefineBreak(const TCurveSample& P, TCurveSample& C, const TCurveSample& N)
+    {
+        TCurveSample A;
+        Extended h;
+        int direction;
+        if (P.defined && C.defined) {
+            Segment(P, C);
+            A = C;
+            h = (N.t - C.t) / 2;
+            direction = 1;
+        } else if (C.defined && N.defined) {
+            Segment(C, N);
+            A = C;
+            h = (P.t - C.t) / 2;
+            direction = -1;
+        } else if (P.defined) {
+            A = P;
+            h = (C.t - P.t) / 2;
+            direction = 1;
+        } else {
+            return;
+        }
+        Extended probe = A.t;
+        TCurveSample previous = A;
+        int counter = 1;
+        bool lastDefined;
+        for (;;) {
+            probe += h;
+            const TCurveSample v = Eval(probe);
+            lastDefined = v.defined;
+            if (v.defined) {
+                Segment(v, A);
+                previous = A;
+                A = v;
+                h = std::fabs(h) / 2 * direction;
+            } else {
+                h = -(std::fabs(h) / 2 * direction);
+            }
+            ++counter;
+            if (counter > 5 && (counter >= probeLimit_ || (v.defined && Distance(A, previous) < jump_)))
+                break;
+        }
+        if (lastDefined && !C.defined && A.t < N.t) {
+            C.t = A.t;
+            C.x = A.x;
+            C.y = A.y; // still marked undefined
+        }
+    }
+
+    void RefineTurn()
+    {
+        TCurveSample W0 = P_, W1 = C_, W2 = Eval((C_.t + N_.t) / 2), W3 = N_;
+        int counter = 1;
+        Extended V, S;
+        for (;;) {
+            ++counter;
+            if ((W1.x < W2.x) == xPrevious_ && (W1.y < W2.y) == yPrevious_) {
+                Segment(W0, W1);
+                W0 = W1;
+                W1 = W2;
+                W2 = Eval((W2.t + W3.t) / 2);
+                if (!W2.defined) {
+                    TCurveSample c = W1;
+                    RefineBreak(W0, c, W2);
+                    C_ = W2;
+                    N_ = W3;
+                    Directions(C_, N_, xRising_, yRising_);
+                    return;
+                }
+            } else {
+                W3 = W2;
+                W2 = W1;
+                W1 = Eval((W0.t + W1.t) / 2);
+                if (!W1.defined) {
+                    TCurveSample c = W2;
+                    RefineBreak(W1, c, W3);
+                    C_ = W2;
+                    N_ = W3;
+                    Directions(C_, N_, xRising_, yRising_);
+                    return;
+                }
+            }
+            V = Distance(W0, W1) + Distance(W1, W2) + Distance(W2, W3);
+            S = std::fabs(W0.x) + std::fabs(W0.y) + std::fabs(W3.x) + std::fabs(W3.y);
+            if (!(counter <= 4 || (V >= jump_ && S <= 4 * valueLimit_ && counter < 21)))
+                break;
+        }
+        const bool runsOff = S > 4 * valueLimit_;
+        const bool jumps = counter >= 21 && V >= jump_;
+        if (runsOff || jumps) {
+            // No line across: the walk continues behind the stretch.
+            C_ = W3;
+            N_ = Eval(W3.t + (W3.t - W2.t) / 2);
+        } else {
+            Segment(W0, W3);
+            N_ = W3;
+        }
+        Directions(C_, N_, xRising_, yRising_);
+    }
+
+    const tfunctie& x_;
+    const tfunctie& y_;
+    TPlotCanvas& canvas_;
+    Extended step_;
+    int probeLimit_;
+    Extended jump_, valueLimit_;
+    TCurveSample P_, C_, N_;
+    bool xRising_ = false, yRising_ = false, xPrevious_ = false, yPrevious_ = false;
+};
+
+} // namespace
+
+void PlotCurve(const tkromme& curve, int width, int height, int leftMargin, int bottomMargin, QPainter& canvas,
+    Extended xMin, Extended xMax, Extended yMin, Extended yMax, const TAxesMapping& mapping, bool logX, bool logY,
+    TColor colour, Extended tMin, Extended tMax)
+{
+    if (logX) {
+        xMin = std::log(xMin);
+        xMax = std::log(xMax);
+    }
+    if (logY) {
+        yMin = std::log(yMin);
+        yMax = std::log(yMax);
+    }
+    const Extended span = xMax - xMin;
+    if (!(span >= 1e-10L && span <= NoValue)) {
+        ShowMessageDialog(QStringLiteral("Kan grafiek niet tekenen"), QString(), mtInformation, {mbOK});
+        return;
+    }
+    if (!curve.XFormula || !curve.YFormula || !(height > 0) || !std::isfinite(yMin) || !std::isfinite(yMax)
+        || !std::isfinite(tMin) || !std::isfinite(tMax))
+        return;
+    const tfunctie& fx = *curve.XFormula;
+    if (fx.PlotStyle >= 2)
+        return; // random and binary plots do not apply to curves
+
+    const QColor penColour = ColorFromTColor(colour);
+    const TPlotState state(canvas, penColour, width, height, leftMargin, bottomMargin);
+    TPlotCanvas plot(canvas, mapping, logX, logY, penColour, fx.PlotStyle == 0);
+
+    // The step follows the curve's own t range, so a curve gets about the same number
+    // of samples whatever its size on the screen.
+    Extended smallest = (std::fabs(curve.TMin) + std::fabs(curve.TMax)) * (fx.PointDensity == 2 ? 1e-30L : 1e-10L);
+    smallest = std::max(smallest, 1e-20L);
+    const TDensity& density = DensityOf(fx.PointDensity);
+    const Extended base = (curve.TMax - curve.TMin) / 100;
+    const Extended sum = std::fabs(xMin) + std::fabs(xMax) + std::fabs(yMin) + std::fabs(yMax);
+    Extended step = density.stepPixels * base;
+    if (!(step > smallest))
+        step = smallest;
+    // A t range far longer than the curve's own would take ages at its step.
+    if ((tMax - tMin) / step > MaxWalkSamples)
+        step = (tMax - tMin) / MaxWalkSamples;
+    const Extended jumpThreshold = density.jumpRows * (yMax - yMin) / height;
+    const Extended valueLimit = (sum + 100) * density.valueFactor;
+
+    TCurveWalk walk(curve, plot, step, density, jumpThreshold, valueLimit);
+    walk.Run(tMin, tMax);
+}
