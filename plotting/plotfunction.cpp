@@ -42,6 +42,17 @@ const TDensity& DensityOf(int pointDensity)
     return table[(pointDensity >= 0 && pointDensity <= 2) ? pointDensity : 1];
 }
 
+// RoundToPixel, at the speed a sample needs: the same clamp, and the processor's own
+// rounding to nearest with halves to even.
+inline int Pixel(Extended v)
+{
+    if (!(v >= -16000))
+        return -16000; // also not a number
+    if (v > 16000)
+        return 16000;
+    return static_cast<int>(std::rint(v)); // exact: v is whole after rint
+}
+
 // The drawing primitives: world points through the logarithms and RoundToPixel to
 // pixels. Lines are gathered into polylines and points into point runs, both in
 // fixed buffers, and drawn in batches.
@@ -66,7 +77,7 @@ public:
                 return false;
             y = std::log(y);
         }
-        pixel = QPoint(RoundToPixel(m_.XScale * x + m_.XOffset), RoundToPixel(m_.YScale * y + m_.YOffset));
+        pixel = QPoint(Pixel(m_.XScale * x + m_.XOffset), Pixel(m_.YScale * y + m_.YOffset));
         return true;
     }
 
@@ -77,9 +88,18 @@ public:
             SinglePoint(x2, y2);
             return;
         }
+        // The walk's segments join end to start: the start pixel is usually the last end.
         QPoint a, b;
-        if (!PixelOf(x1, y1, a) || !PixelOf(x2, y2, b))
+        if (haveLast_ && x1 == lastX_ && y1 == lastY_)
+            a = lastPixel_;
+        else if (!PixelOf(x1, y1, a))
             return;
+        haveLast_ = PixelOf(x2, y2, b);
+        if (!haveLast_)
+            return;
+        lastX_ = x2;
+        lastY_ = y2;
+        lastPixel_ = b;
         if (lineCount_ == 0 || line_[lineCount_ - 1] != a) {
             FlushLine();
             line_[lineCount_++] = a;
@@ -126,7 +146,7 @@ public:
             x = std::log(x);
         }
         Flush();
-        const int column = RoundToPixel(m_.XScale * x + m_.XOffset);
+        const int column = Pixel(m_.XScale * x + m_.XOffset);
         const QPen kept = p_.pen();
         QPen red = kept;
         red.setColor(Qt::red);
@@ -172,6 +192,9 @@ private:
     bool logX_, logY_;
     QColor colour_;
     bool lines_;
+    bool haveLast_ = false;
+    Extended lastX_ = 0, lastY_ = 0;
+    QPoint lastPixel_;
     QPoint line_[BufferSize];
     int lineCount_ = 0;
     QPoint points_[BufferSize];
