@@ -16,16 +16,6 @@ constexpr Extended PiValue = 3.141592653589793238462643383279502884L;
 constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
-bool SameName(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    return true;
-}
-
 bool IsConstantLeaf(const TNode* n)
 {
     return n && (n->Kind == NodeKind::Fraction || n->Kind == NodeKind::Number);
@@ -76,7 +66,7 @@ TNode* TDag::MakeLeaf(std::uint8_t kind, const QByteArray& name, Extended value)
 {
     if (kind == NodeKind::Name) {
         for (const auto& n : m_nodes)
-            if (n->Kind == NodeKind::Name && SameName(n->Name, name))
+            if (n->Kind == NodeKind::Name && SameText(n->Name, name))
                 return n.get();
     }
     TNode* n = Make();
@@ -105,11 +95,11 @@ QStringList TDag::CollectParameters()
     for (const auto& n : m_nodes) {
         if (n->Kind != NodeKind::Name)
             continue;
-        if (SameName(n->Name, "e")) {
+        if (SameText(n->Name, "e")) {
             n->Kind = NodeKind::Operation;
             n->Code = 163;
             n->Value = EValue;
-        } else if (SameName(n->Name, "pi")) {
+        } else if (SameText(n->Name, "pi")) {
             n->Kind = NodeKind::Operation;
             n->Code = 180;
             n->Value = PiValue;

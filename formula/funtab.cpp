@@ -89,16 +89,6 @@ QByteArray TrimmedBlanks(const QByteArray& s)
     return s.mid(b, e - b);
 }
 
-bool SameText(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 QByteArray FormulaBytes(const QString& text)
@@ -402,4 +392,14 @@ Extended CallFunDesc(const TFunDesc* entry, bool& defined, Extended x)
         return NoValue;
     }
     return entry->Callback(defined, entry->CallbackData, x);
+}
+
+bool SameText(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i]))
+            return false;
+    return true;
 }

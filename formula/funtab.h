@@ -133,6 +133,8 @@ QByteArray FormulaBytes(const QString& text);
 // Case folding of the 8-bit character set, as the table compares names.
 char FoldCase(char c);
 bool SameTextPrefix(const char* text, const QByteArray& name);
+// Equal names whatever their case.
+bool SameText(const QByteArray& a, const QByteArray& b);
 
 // Evaluates the defined function of an entry through its callback (the interpreter's
 // road to user functions); an entry without callback is undefined.

@@ -98,6 +98,16 @@ Extended RoundHalfEven(Extended x)
     return std::fmod(f, 2.0L) == 0 ? f : f + 1;
 }
 
+int RoundToIntClamped(Extended x)
+{
+    const Extended r = RoundHalfEven(x);
+    if (!(r > -2e9L))
+        return -2000000000;
+    if (r > 2e9L)
+        return 2000000000;
+    return static_cast<int>(r);
+}
+
 QString FixedText(Extended x, int decimals)
 {
     if (std::isnan(x))

@@ -24,6 +24,8 @@ void ReverseText(const QString& text, QString& s);
 
 // Round to the nearest integer, halves to the even neighbour.
 Extended RoundHalfEven(Extended x);
+// The same as an int, held within -2e9..2e9 (a non-number gives -2e9).
+int RoundToIntClamped(Extended x);
 // X with `decimals` decimals (halves rounded away from zero on the decimal digits),
 // trailing zeros kept; the separator is DecimalSeparator().
 QString FixedText(Extended x, int decimals);

@@ -32,16 +32,6 @@ constexpr SpeedRow SpeedTable[8] = {
 constexpr int MaxSliderTicks = 1000;
 constexpr int MaxTickRounds = 50;
 
-int roundToInt(Extended x)
-{
-    const Extended r = RoundHalfEven(x);
-    if (!(r > -2e9L))
-        return -2000000000;
-    if (r > 2e9L)
-        return 2000000000;
-    return static_cast<int>(r);
-}
-
 QString sliderTickLabel(Extended v, Extended step)
 {
     if (std::fabs(v) < 0.01L * step)
@@ -268,10 +258,10 @@ void TSliderModel::MakeTicks(const std::function<int(const QString&)>& textWidth
             Extended f = Max / r;
             Extended shareFirst;
             if (f > 0.5L) {
-                MakeNiceTicks(roundToInt(desired * f), 0, Max, shareFirst, step);
+                MakeNiceTicks(RoundToIntClamped(desired * f), 0, Max, shareFirst, step);
             } else {
                 f = 1 - f;
-                MakeNiceTicks(roundToInt(desired * f), Min, 0, shareFirst, step);
+                MakeNiceTicks(RoundToIntClamped(desired * f), Min, 0, shareFirst, step);
             }
             first = 0;
             for (int i = 0; i < MaxSliderTicks && first - step >= Min + 0.001L * r; ++i)
@@ -303,7 +293,7 @@ void TSliderModel::MakeTicks(const std::function<int(const QString&)>& textWidth
     }
     for (TSliderTick& t : Ticks) {
         t.LabelWidth = textWidth(t.LabelText);
-        t.TickX = roundToInt(width * (t.Value - Min) / r);
+        t.TickX = RoundToIntClamped(width * (t.Value - Min) / r);
         t.LabelX = t.TickX - t.LabelWidth / 2;
         t.LabelX = std::max(t.LabelX, 0);
         t.LabelX = std::min(t.LabelX, width - t.LabelWidth);

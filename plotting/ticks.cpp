@@ -32,16 +32,6 @@ const std::vector<TableRange> NiceSteps[8] = {
     {{12, 18, 2}, {19, 40, 5}, {41, 79, 10}, {80, 129, 20}},
 };
 
-int roundToInt(Extended x)
-{
-    const Extended r = RoundHalfEven(x);
-    if (!(r > -2e9L))
-        return -2000000000;
-    if (r > 2e9L)
-        return 2000000000;
-    return static_cast<int>(r);
-}
-
 tstreep newTick(Extended value)
 {
     tstreep t;
@@ -163,11 +153,11 @@ bool MakeAutomaticTicks(int desired, int unitStepLimit, int charBudget, bool log
             Extended shareFirst;
             int shareDesired;
             if (f > 0.5L) {
-                shareDesired = roundToInt(desired * f);
+                shareDesired = RoundToIntClamped(desired * f);
                 MakeNiceTicks(shareDesired, 0, max, shareFirst, step);
             } else {
                 f = 1 - f;
-                shareDesired = roundToInt(desired * f);
+                shareDesired = RoundToIntClamped(desired * f);
                 MakeNiceTicks(shareDesired, min, 0, shareFirst, step);
             }
             singleShare = shareDesired <= 1;
@@ -364,7 +354,7 @@ bool t_assen::ComputeTicks(int width, int height, Extended xMin, Extended xMax, 
     int v = 3;
     if (height > 0 && width > 0) {
         const Extended wanted = static_cast<Extended>(width) / height * (3.0L * h.count) / 4 + 1;
-        v = std::clamp(roundToInt(wanted), 3, 1000);
+        v = std::clamp(RoundToIntClamped(wanted), 3, 1000);
     }
     const AxisTickResult vr = axisTicks(VertTicks, logY, logYUsed, yMin, yMax, UserTicks, VertTickOrigin,
         VertTickInterval, v, 10, 1000);
