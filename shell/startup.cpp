@@ -13,9 +13,11 @@
 #include "shell/documents.h"
 #include "shell/profiles.h"
 #include "shell/programstate.h"
+#include "shell/registry.h"
 #include "shell/resources.h"
 #include "shell/services.h"
 #include "shell/startargs.h"
+#include "shell/teacher.h"
 
 bool ScreenTooSmall(const QSize& screen)
 {
@@ -104,6 +106,8 @@ int PlotmiraMain(int argc, char** argv)
     // only when the main form's hand-over returns.
     QApplication::setQuitOnLastWindowClosed(false);
     InitProgramGlobals();
+    if (!TeacherMenuOpener())
+        SetTeacherMenuOpener(&ShowTeacherMenu); // Ctrl+P and "Profiel" in the main menu
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
