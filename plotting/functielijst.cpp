@@ -11,7 +11,7 @@
 #include "formula/funtab.h"
 #include "formula/profile.h"
 #include "formula/stream.h"
-#include "formula/parser.h"
+#include "plotting/compilefun.h"
 
 std::unique_ptr<tfunctielijst> CurrentGraphDocument;
 std::unique_ptr<tfunctielijst> WorkingFunctionList;
@@ -59,38 +59,6 @@ void Warn(const QString& message)
     ShowMessageDialog(message, QString(), mtWarning, {mbOK});
 }
 
-// Until the document-compilation module is in: compile against the axes' names.
-Extended CallUserFunction(bool& defined, tfunctie* f, Extended x)
-{
-    if (!f) {
-        defined = false;
-        return NoValue;
-    }
-    return EvaluateFunction(*f, defined, x);
-}
-
-void CompileFunction(tfunctie& f, const t_assen& axes, bool requireEquation)
-{
-    TCompileOutput out;
-    out.Code.Constants = f.Compiled.Constants; // parameter slots keep their values
-    const TCompileNames names{axes.HorzName, axes.VertName, axes.ThirdName, axes.FourthName};
-    TCompileRules rules;
-    rules.RequireEquation = requireEquation;
-    CompileFormula(f.GetFormulaText().value_or(QString()).trimmed(), names, rules, out);
-    f.References = out.References;
-    if (!out.Ok) {
-        f.Compiled = TCompiledCode();
-        return;
-    }
-    f.Compiled = out.Code;
-    f.SetParameterConstants(0);
-    const int count = f.Compiled.ConstantCount;
-    if (count > 0)
-        f.Compiled.Constants.resize(static_cast<std::size_t>(count) + 1);
-    else
-        f.Compiled.Constants.clear();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -121,11 +89,9 @@ tfunctielijst::tfunctielijst()
 tfunctielijst::~tfunctielijst()
 {
     // The name table must not keep entries that call into freed functions.
-    if (FunctionNames && !items_.empty()) {
-        FunctionNames->RemoveIf([this](const TFunDesc& entry) {
-            return entry.Callback && entry.CallbackData && IndexOf(entry.CallbackData) >= 0;
-        });
-    }
+    for (const TGraphItem& item : items_)
+        if (const tfunctie* f = item.Function())
+            UnregisterFunction(f);
     if (AnalysisSourceDocument == this)
         AnalysisSourceDocument = nullptr;
 }
@@ -258,14 +224,15 @@ TGraphItem tfunctielijst::Take(int index)
 {
     TGraphItem item = std::move(items_.at(static_cast<std::size_t>(index)));
     items_.erase(items_.begin() + index);
+    // Calls of a function that left the document give undefined values.
+    if (const tfunctie* f = item.Function())
+        UnregisterFunction(f);
     return item;
 }
 
 void tfunctielijst::Delete(int index)
 {
-    TGraphItem item = Take(index);
-    if (tfunctie* f = item.Function(); f && FunctionNames)
-        FunctionNames->RemoveIf([f](const TFunDesc& entry) { return entry.Callback && entry.CallbackData == f; });
+    Take(index);
 }
 
 void tfunctielijst::Move(int from, int to)
@@ -331,30 +298,13 @@ ttextbox* tfunctielijst::TextBoxAt(int x, int y) const
 
 void tfunctielijst::RegisterFunctionNames()
 {
-    TNameTable& names = FunctionNameTable();
-    for (TGraphItem& item : items_)
+    std::vector<tfunctie*> functions;
+    for (const TGraphItem& item : items_)
         if (tfunctie* f = item.Function())
-            f->Referenced = false;
-    names.RemoveIf([](const TFunDesc& entry) { return entry.Callback != nullptr && !entry.IsSequence; });
-    // Every entry first, so that a function may call one that comes later.
-    for (TGraphItem& item : items_) {
-        tfunctie* f = item.Function();
-        if (f && (f->ParameterCount() == 0 || f->SliderMode))
-            names.Invoegen(TFunDesc::CreateCallback(f->Name, f, CallUserFunction, 1, DefinedFunctionCode));
-    }
-    for (TGraphItem& item : items_) {
-        tfunctie* f = item.Function();
-        if (!f || IsTableFunction(*f))
-            continue;
-        CompileFunction(*f, *Axes, false);
-        for (const TRef& ref : f->References) {
-            if (ref.Entry && ref.Entry->Callback == CallUserFunction && ref.Entry->CallbackData) {
-                tfunctie* called = ref.Entry->CallbackData;
-                if (IndexOf(called) >= 0)
-                    called->Referenced = true;
-            }
-        }
-    }
+            functions.push_back(f);
+    if (!Axes)
+        Axes = ProfileAxes();
+    ::RegisterFunctionNames(functions, *Axes);
 }
 
 void tfunctielijst::CompileFormulaItems()

@@ -125,7 +125,9 @@ public:
     tkromme* Add(std::unique_ptr<tkromme> curve);
     void Insert(int index, std::unique_ptr<tfunctie> function); // index clamped to 0..Count()
     void Insert(int index, std::unique_ptr<tkromme> curve);
-    TGraphItem Take(int index); // removes the item and hands it over
+    // Removes the item and hands it over; a taken formula leaves the name table (enter
+    // it again with RegisterFunctionNames when it comes back).
+    TGraphItem Take(int index);
     void Delete(int index);
     void Move(int from, int to);
     void Clear();

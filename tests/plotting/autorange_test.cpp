@@ -4,19 +4,10 @@
 
 #include <cmath>
 
-#include "formula/parser.h"
+#include "plotting/compilefun.h"
 #include "tests/plotting/graphdoc_support.h"
 
 namespace {
-
-void CompileWithT(tfunctie& f)
-{
-    TCompileOutput out;
-    out.Code.Constants = f.Compiled.Constants;
-    ASSERT_TRUE(CompileFormula(*f.GetFormulaText(), TCompileNames{"t"}, TCompileRules{}, out));
-    f.Compiled = out.Code;
-    f.SetParameterConstants(0);
-}
 
 // A document on x/y axes with the given bound texts (empty = automatic).
 std::unique_ptr<tfunctielijst> Document(const QString& xMin, const QString& xMax, const QString& yMin = QString(),
@@ -129,8 +120,10 @@ TEST(AutoRange, FamiliesTablesAndCurvesCount)
     tparam b;
     b.SliderBegin = 2;
     c->YFormula->Parameters->Add("b", b);
-    CompileWithT(*c->XFormula);
-    CompileWithT(*c->YFormula);
+    t_assen tAxes;
+    tAxes.HorzName = "t";
+    CompileFunction(*c->XFormula, tAxes, false);
+    CompileFunction(*c->YFormula, tAxes, false);
     c->CollectParameters();
     curves->Add(std::move(c));
     curves->ComputeAutoRange();

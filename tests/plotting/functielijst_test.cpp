@@ -553,6 +553,12 @@ TEST(GraphFile, FilesOnDisk)
     EXPECT_EQ(missing->Axes->HorzName, "t");
     EXPECT_TRUE(missing->FilePath.isEmpty());
     EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // A name that exists but cannot be read as a file is a damaged document.
+    auto folder = tfunctielijst::CreateFromFile(dir.path(), &result);
+    EXPECT_EQ(result, TLoadResult::Damaged);
+    EXPECT_EQ(folder->Axes->HorzName, "t");
+    EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
 }
 
 TEST(GraphFile, FailedSaveKeepsTheOldFileAndIsReported)
