@@ -1,8 +1,8 @@
 #include "formula/inifile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "formula/savefile.h"
 #include "formula/textcodec.h"
 
 namespace {
@@ -231,15 +231,5 @@ bool TIniFile::Save() const
 
 bool TIniFile::SaveAs(const QString& fileName) const
 {
-    if (fileName.isEmpty())
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveBytesAtomically(fileName, ToBytes());
 }

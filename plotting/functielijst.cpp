@@ -4,12 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "formula/dialogs.h"
 #include "formula/download.h"
 #include "formula/funtab.h"
 #include "formula/profile.h"
+#include "formula/savefile.h"
 #include "formula/stream.h"
 #include "plotting/compilefun.h"
 
@@ -384,15 +384,7 @@ bool tfunctielijst::SaveToFile(const QString& fileName)
         return false;
     }
     const QByteArray bytes = ToBytes();
-    QSaveFile file(fileName);
-    // Unbuffered, so that a short write (a full disk) shows in what write() answers:
-    // through the buffer it is lost and the commit would keep a cut-off file.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
-    if (written)
-        written = file.commit();
-    else
-        file.cancelWriting();
-    if (!written) {
+    if (!SaveBytesAtomically(fileName, bytes)) {
         ShowMessageDialog(GraphFileMessage::SaveFailed + fileName + GraphFileMessage::OldFileKept, QString(),
             mtError, {mbOK});
         return false;

@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "formula/download.h"
 #include "formula/editnode.h"
 #include "formula/globals.h"
 #include "formula/profile.h"
+#include "formula/savefile.h"
 #include "formula/stream.h"
 
 namespace {
@@ -15,18 +15,6 @@ namespace {
 QString fileNamePart(const QString& path)
 {
     return QFileInfo(path).fileName();
-}
-
-bool writeFileAtomically(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 void setOk(bool* ok, bool value)
@@ -243,7 +231,7 @@ QByteArray tdvobject::ToBytes()
 
 bool tdvobject::SaveToFile(const QString& fileName)
 {
-    return writeFileAtomically(fileName, ToBytes());
+    return SaveBytesAtomically(fileName, ToBytes());
 }
 
 // --- tsecdvobject --------------------------------------------------------------------
@@ -339,7 +327,7 @@ QByteArray tsecdvobject::ToBytes()
 
 bool tsecdvobject::SaveToFile(const QString& fileName)
 {
-    if (!writeFileAtomically(fileName, ToBytes()))
+    if (!SaveBytesAtomically(fileName, ToBytes()))
         return false;
     FileName = fileNamePart(fileName);
     return true;
@@ -436,7 +424,7 @@ QByteArray tlindvobject::ToBytes()
 
 bool tlindvobject::SaveToFile(const QString& fileName)
 {
-    if (!writeFileAtomically(fileName, ToBytes()))
+    if (!SaveBytesAtomically(fileName, ToBytes()))
         return false;
     FileName = fileNamePart(fileName);
     return true;
@@ -614,7 +602,7 @@ QByteArray txyobject::ToBytes()
 
 bool txyobject::SaveToFile(const QString& fileName)
 {
-    if (!writeFileAtomically(fileName, ToBytes()))
+    if (!SaveBytesAtomically(fileName, ToBytes()))
         return false;
     Path = fileName;
     FileName = fileNamePart(fileName);

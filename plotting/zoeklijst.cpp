@@ -1,10 +1,10 @@
 #include "plotting/zoeklijst.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "formula/download.h"
 #include "formula/globals.h"
+#include "formula/savefile.h"
 #include "formula/stream.h"
 
 // --- tzoekfunctie ----------------------------------------------------------------
@@ -143,14 +143,7 @@ QByteArray tzoeklijst::ToBytes() const
 bool tzoeklijst::store(const QString& fileName) const
 {
     const QByteArray bytes = ToBytes();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveBytesAtomically(fileName, bytes);
 }
 
 void tzoeklijst::loadrest(TStreamReader& stream)

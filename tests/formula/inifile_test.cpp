@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
+#include "formula/savefile.h"
+
 #include "formula/inifile.h"
 
 namespace {
@@ -74,6 +79,30 @@ TEST(IniFile, SaveIsAtomic)
     // A folder that cannot be written: the save fails and reports it.
     EXPECT_FALSE(ini.SaveAs(dir.filePath("missing/sub/x.ini")));
     EXPECT_FALSE(TIniFile().Save());
+}
+
+TEST(SaveFile, AShortWriteIsAFailureAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("oud.ini");
+    ASSERT_TRUE(SaveBytesAtomically(path, "oude inhoud"));
+    // A disk that takes no more than 100 bytes of a file (root too is held to it).
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    TIniFile ini(path);
+    ini.WriteString("S", "k", QString(5000, 'x'));
+    const bool saved = ini.Save();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "oude inhoud");
+    EXPECT_FALSE(SaveBytesAtomically(QString(), "x"));
 }
 
 } // namespace
