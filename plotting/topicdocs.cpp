@@ -9,6 +9,7 @@
 #include "formula/profile.h"
 #include "formula/savefile.h"
 #include "formula/stream.h"
+#include "plotting/compilefun.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ std::unique_ptr<tdvobject> tdvobject::CreateDefault()
 {
     auto d = Create();
     d->Formula = tfunctie::CreateFromText(QStringLiteral("ty"));
+    CompileFunction(*d->Formula, *d->Axes, false);
     d->Complete = true;
     return d;
 }
@@ -249,6 +251,7 @@ std::unique_ptr<tsecdvobject> tsecdvobject::Create()
     d->Axes->FourthName = d->Axes->ThirdName + '\'';
     // y' times x.
     d->Formula = tfunctie::CreateFromText(d->Axes->ThirdName + '\'' + d->Axes->HorzName);
+    CompileFunction(*d->Formula, *d->Axes, false);
     return d;
 }
 
@@ -478,6 +481,7 @@ std::unique_ptr<txyobject> txyobject::Create()
     std::unique_ptr<txyobject> d(new txyobject);
     d->Axes = twoVariableAxes();
     d->Formula = twoVariableFormula();
+    CompileFunction(*d->Formula, *d->Axes, false);
     return d;
 }
 

@@ -6,6 +6,8 @@
 #include "formula/globals.h"
 #include "formula/savefile.h"
 #include "formula/stream.h"
+#include "formula/profile.h"
+#include "plotting/compilefun.h"
 
 // --- tzoekfunctie ----------------------------------------------------------------
 
@@ -41,6 +43,7 @@ std::unique_ptr<tzoekfunctie> tzoekfunctie::CreateFromFormula(const QString& tex
     e->Axes = t_assen::CreateFromBounds(yMinText, yMaxText, xMinText, xMaxText);
     e->Axes->HorzName = QStringLiteral("x");
     e->Axes->VertName = QStringLiteral("y");
+    CompileFunction(*e->Formula, *e->Axes, CurrentProfile && CurrentProfile->yverplicht);
     return e;
 }
 

@@ -529,3 +529,33 @@ TEST(TopicDocuments, UnreachableAddressGivesDefaults)
 }
 
 } // namespace
+
+#include "formula/functie.h"
+#include "formula/interpreter.h"
+#include "plotting/zoeklijst.h"
+
+namespace {
+
+// The built-in formulas of new documents are compiled, so their windows can draw them at once.
+TEST(BuiltInFormulas, AreCompiledWithTheirAxesNames)
+{
+    bool defined = false;
+    ThirdVariableValue = 3;
+    const auto dv = tdvobject::CreateDefault();
+    EXPECT_NEAR(static_cast<double>(EvaluateFunction(*dv->Formula, defined, 2)), 6.0, 1e-12); // t·y
+    EXPECT_TRUE(defined);
+
+    FourthVariableValue = 5;
+    const auto sec = tsecdvobject::Create();
+    EXPECT_NEAR(static_cast<double>(EvaluateFunction(*sec->Formula, defined, 2)), 10.0, 1e-12); // y'·x
+    EXPECT_TRUE(defined);
+
+    const auto exercises = tzoeklijst::CreateDefault(nullptr);
+    ASSERT_EQ(exercises->aantalfuncties(), 19);
+    for (int c = 0; c < exercises->Count(); ++c)
+        for (const auto& e : exercises->Exercises(c))
+            EXPECT_TRUE(e->Formula->Compiled.HasCode()) << exercises->Name(c).toStdString();
+    ThirdVariableValue = FourthVariableValue = 0;
+}
+
+} // namespace
