@@ -1,0 +1,47 @@
+// The graph window and the graph document join the shell here: the window opens for
+// its topic code, ".grf" files (and ".grp", ".grx") named at start-up load into the
+// current document, and the shell's seam reaches that document. Whatever replaces
+// the document first drops the window's references into it.
+#include "graphwindow/graphglobals.h"
+#include "graphwindow/tekengrafiek.h"
+#include "plotting/functielijst.h"
+#include "shell/programstate.h"
+#include "shell/registry.h"
+
+namespace {
+
+void LoadGraphDocument(const QString& name, bool isUrl)
+{
+    ForgetGraphDocumentReferences();
+    LoadCurrentGraphDocument(name, isUrl);
+}
+
+bool RegisterGraphWindow()
+{
+    RegisterTopicWindow(tcGraphs, [](TTopicCode) { OpenGraphWindow(); });
+    for (const char* extension : {".grf", ".grp", ".grx"}) {
+        const QString ext = QString::fromLatin1(extension);
+        if (FindDocumentKind(ext))
+            continue;
+        TDocumentKind kind;
+        kind.acceptsUrl = true;
+        kind.loadsMissing = false;
+        kind.load = LoadGraphDocument;
+        RegisterDocumentKind(ext, std::move(kind));
+    }
+    TGraphDocumentSeam& seam = GraphDocumentSeam();
+    if (!seam.exists)
+        seam.exists = [] { return CurrentGraphDocument != nullptr; };
+    if (!seam.load)
+        seam.load = LoadGraphDocument;
+    if (!seam.makeNew)
+        seam.makeNew = [](bool axisNames) {
+            ForgetGraphDocumentReferences();
+            MakeNewCurrentGraphDocument(axisNames);
+        };
+    return true;
+}
+
+const bool registered = RegisterGraphWindow();
+
+} // namespace
