@@ -138,7 +138,15 @@ void DrawIncreaseDiagram(QPainter& canvas, tfunctie& f, const TViewBounds& view,
             canvas.drawLine(px1, zero, px1, py(d));
             canvas.drawEllipse(QPoint(px1, py(d)), dotRadius, dotRadius);
         } else {
-            canvas.drawRect(QRect(QPoint(px(x), zero), QPoint(px1, py(d))).normalized());
+            // The bar covers the pixels from x to x + 1 and from 0 to d, edges included.
+            const int left = std::min(px(x), px1), right = std::max(px(x), px1);
+            const int top = std::min(zero, py(d)), bottom = std::max(zero, py(d));
+            if (left == right || top == bottom) {
+                canvas.drawLine(left, top, right, bottom);
+            } else {
+                canvas.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), canvas.brush());
+                canvas.drawRect(QRect(left, top, right - left, bottom - top));
+            }
         }
     }
     canvas.setBrush(Qt::white);
