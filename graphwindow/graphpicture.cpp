@@ -7,12 +7,11 @@
 #include "formula/functie.h"
 #include "formula/numbertext.h"
 #include "graphwindow/graphglobals.h"
+#include "formula/globals.h"
+#include "plotting/compilefun.h"
 #include "plotting/functielijst.h"
 #include "plotting/kromme.h"
-#if __has_include("plotting/plotfunction.h")
 #include "plotting/plotfunction.h"
-#define HAVE_PLOT 1
-#endif
 #include "plotting/textbox.h"
 
 namespace {
@@ -40,6 +39,20 @@ void WriteParameters(tfunctie* f, bool sliderMode, int member)
         return;
     for (int i = 0; i < f->Parameters->Count(); ++i)
         f->Compiled.SetConstant(i + 1, f->Parameters->Param(i).ValueFor(sliderMode, member));
+}
+
+// A curve's two formulas are functions of t alone. They are compiled before each
+// drawing: a stored code is not run, and the functions they call may have been
+// entered in the name table anew since.
+void CompileCurve(tkromme& c)
+{
+    static t_assen parameterAxes = [] {
+        t_assen axes;
+        axes.HorzName = DefaultText::T;
+        return axes;
+    }();
+    CompileFunction(*c.XFormula, parameterAxes, false);
+    CompileFunction(*c.YFormula, parameterAxes, false);
 }
 
 QPen PenOf(TColor colour, int width)
@@ -207,11 +220,9 @@ TGraphPictureResult DrawGraphPicture(QImage& image, tfunctielijst& document, con
                     if (!f->OneColour && !IsTableFunction(*f))
                         f->DrawColour = palette.At(s);
                     canvas.setPen(PenOf(f->DrawColour, penWidth));
-#ifdef HAVE_PLOT
                     PlotFunction(*f, width, height, leftMargin, bottomMargin, canvas, view.XMin, view.XMax,
                         view.YMin, view.YMax, mapping, settings.LogX, settings.LogY, f->DrawColour, view.XMin,
                         view.XMax);
-#endif
                 }
             } else if (tkromme* c = document.Curve(i)) {
                 if (c->XFormula) {
@@ -220,6 +231,7 @@ TGraphPictureResult DrawGraphPicture(QImage& image, tfunctielijst& document, con
                 }
                 if (!c->Visible || !c->XFormula || !c->YFormula)
                     continue;
+                CompileCurve(*c);
                 const int penWidth = c->LineWidth == -1 ? documentWidth : c->LineWidth;
                 const int members = CurveMembers(*c);
                 for (int s = 0; s < members; ++s) {
@@ -228,10 +240,8 @@ TGraphPictureResult DrawGraphPicture(QImage& image, tfunctielijst& document, con
                     if (!c->OneColour && members > 1)
                         c->DrawColour = palette.At(s);
                     canvas.setPen(PenOf(c->DrawColour, penWidth));
-#ifdef HAVE_PLOT
                     PlotCurve(*c, width, height, leftMargin, bottomMargin, canvas, view.XMin, view.XMax, view.YMin,
                         view.YMax, mapping, settings.LogX, settings.LogY, c->DrawColour, c->TMin, c->TMax);
-#endif
                 }
             }
         }

@@ -2,6 +2,8 @@
 // its topic code, ".grf" files (and ".grp", ".grx") named at start-up load into the
 // current document, and the shell's seam reaches that document. Whatever replaces
 // the document first drops the window's references into it.
+#include "graphwindow/registration.h"
+
 #include "graphwindow/graphglobals.h"
 #include "graphwindow/tekengrafiek.h"
 #include "plotting/functielijst.h"
@@ -16,8 +18,14 @@ void LoadGraphDocument(const QString& name, bool isUrl)
     LoadCurrentGraphDocument(name, isUrl);
 }
 
-bool RegisterGraphWindow()
+} // namespace
+
+void RegisterGraphWindow()
 {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     RegisterTopicWindow(tcGraphs, [](TTopicCode) { OpenGraphWindow(); });
     for (const char* extension : {".grf", ".grp", ".grx"}) {
         const QString ext = QString::fromLatin1(extension);
@@ -39,9 +47,8 @@ bool RegisterGraphWindow()
             ForgetGraphDocumentReferences();
             MakeNewCurrentGraphDocument(axisNames);
         };
-    return true;
 }
 
-const bool registered = RegisterGraphWindow();
-
+namespace {
+const bool registered = (RegisterGraphWindow(), true);
 } // namespace

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -166,7 +167,9 @@ void Ttekengrafiekform::BuildPanels()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel3 = new QWidget(central);
+    auto* toolbarFrame = new QFrame(central);
+    toolbarFrame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel3 = toolbarFrame;
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setFixedHeight(32);
     Panel4 = new QWidget(Panel3);
@@ -253,7 +256,7 @@ QToolButton* Ttekengrafiekform::MakeButton(TToolbarButton which, const QString& 
 {
     auto* button = new QToolButton(Panel4);
     button->setToolTip(hint);
-    button->setAutoRaise(true);
+    button->setAutoRaise(false);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(ToolbarIcon(which));
     button->setIconSize(QSize(20, 20));

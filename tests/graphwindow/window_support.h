@@ -17,6 +17,7 @@
 #include "graphwindow/filechooser.h"
 #include "graphwindow/graphglobals.h"
 #include "graphwindow/itemdialogs.h"
+#include "graphwindow/paintbox.h"
 #include "graphwindow/tekengrafiek.h"
 #include "graphwindow/texttable.h"
 #include "plotting/functielijst.h"

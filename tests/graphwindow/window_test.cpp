@@ -1,12 +1,601 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QToolButton>
+
+#include "formula/dialogs.h"
+#include "formula/funtab.h"
+#include "shell/programstate.h"
+#include "graphwindow/registration.h"
+#include "shell/registry.h"
 #include "tests/graphwindow/window_support.h"
 
-TEST(GraphWindowLook, Screenshot)
+namespace {
+
+QColor C(TColor c)
 {
-    TTestProfile profile;
+    return ColorFromTColor(c);
+}
+
+// Formulas, a family of three, a table and a curve on x -5..5, y -5..5.
+std::unique_ptr<tfunctielijst> MixedDocument()
+{
     auto doc = SquareDocument();
     doc->Add(Formula(QStringLiteral("y = x^2 - 2"), QStringLiteral("A")));
+    doc->Add(Family(QStringLiteral("y = a*x"), QStringLiteral("B"), QStringLiteral("a"), 1, 1, 3));
+    doc->Add(Table(QStringLiteral("T"), {{-4, 1}, {-2, 3}, {0, 2}, {2, 4}}));
+    doc->Add(Curve(QStringLiteral("3cos(t)"), QStringLiteral("2sin(t)"), 0, 6.3L));
+    return doc;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(GraphWindowDrawing, ItemsAtTheirMappedPlacesInTheirColours)
+{
+    TTestProfile profile;
+    TTestWindow w(MixedDocument());
+    const QImage& image = w->CleanImage;
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), w->PaintBox1->size());
+    // A: its place colour; B's members: the palette, which begins with B's place colour.
+    EXPECT_TRUE(ColourNear(image, w.PixelOf(1.5L, 0.25L), C(clBlue)));
+    EXPECT_TRUE(ColourNear(image, w.PixelOf(-3, -3), C(clTeal)));
+    EXPECT_TRUE(ColourNear(image, w.PixelOf(-2, -4), C(clGray)));
+    EXPECT_TRUE(ColourNear(image, w.PixelOf(-1.5L, -4.5L), C(clFuchsia)));
+    // The table in green through its points, the curve in black.
+    EXPECT_TRUE(ColourNear(image, w.PixelOf(-3, 2), C(clGreen)));
+    const Extended t = 0.8L;
+    EXPECT_TRUE(ColourNear(image, w.PixelOf(3 * std::cos(t), 2 * std::sin(t)), C(clBlack)));
+    EXPECT_EQ(image.pixelColor(w.PixelOf(-3.5L, 4)), C(clWhite));
+    // What the screen shows is the back buffer.
+    QApplication::processEvents();
+    const QImage screen = w->PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(screen.pixelColor(w.PixelOf(-3, 2)), image.pixelColor(w.PixelOf(-3, 2)));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Grafieken tekenen"));
+}
+
+TEST(GraphWindowDrawing, GridStyleResetsTheViewAndSquareUnitsKeepTheScale)
+{
+    TTestProfile profile;
+    TTestWindow w(SquareDocument());
+    w->View = {-1, 1, -1, 1};
+    w->SetGridStyle(2);
+    EXPECT_EQ(w->View, (TViewBounds{-5, 5, -5, 5}));
+    EXPECT_EQ(CurrentGraphDocument->Axes->GridStyle, gsLines);
+    EXPECT_TRUE(w->Lijnen1->isChecked());
+    EXPECT_FALSE(w->Stippen1->isChecked());
+
+    w->Vierkant1Click();
+    const TViewBounds v = w->View;
+    const Extended xUnit = w->PaintBox1->width() / (v.XMax - v.XMin) / w->logicalDpiX();
+    const Extended yUnit = w->PaintBox1->height() / (v.YMax - v.YMin) / w->logicalDpiY();
+    EXPECT_NEAR(static_cast<double>(xUnit), static_cast<double>(yUnit), 1e-9);
+    // One range stays, the other grows around its centre.
+    EXPECT_TRUE((v.XMin == -5 && v.XMax == 5) || (v.YMin == -5 && v.YMax == 5));
+    EXPECT_GE(v.XMax - v.XMin, 10);
+    EXPECT_GE(v.YMax - v.YMin, 10);
+    EXPECT_NEAR(static_cast<double>(v.XMin + v.XMax), 0, 1e-12);
+    EXPECT_EQ(w->ScrollBase, v);
+}
+
+TEST(GraphWindowDrawing, ViewSettingsMenus)
+{
+    TTestProfile profile;
+    TTestWindow w(SquareDocument());
+    w->SetPlotStyle(1);
+    EXPECT_EQ(CurrentGraphDocument->PlotStyle, 1);
+    EXPECT_TRUE(w->Puntplot1->isChecked());
+    EXPECT_FALSE(w->Lijnplot1->isChecked());
+
+    TDialogScript dialogs;
+    dialogs.answerText(QStringLiteral("4")).answerText(QStringLiteral("12")).answerText(QStringLiteral("3"));
+    w->Lijndikte1Click();
+    EXPECT_EQ(CurrentGraphDocument->Axes->PenWidth, 4);
+    w->Lijndikte1Click(); // outside 1..9: ignored
+    EXPECT_EQ(CurrentGraphDocument->Axes->PenWidth, 4);
+    w->Lijndiktegrafiek1Click();
+    EXPECT_EQ(CurrentGraphDocument->LineWidth, 3);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Geef lijndikte assen"));
+    EXPECT_EQ(dialogs.shown()[2].title, QStringLiteral("Geef lijndikte grafiek"));
+
+    // Either trace item moves the check to the other one.
+    ASSERT_TRUE(w->Continue1->isChecked());
+    w->Stapjes1->trigger();
+    EXPECT_TRUE(w->Stapjes1->isChecked());
+    EXPECT_FALSE(w->Continue1->isChecked());
+    w->Stapjes1->trigger();
+    EXPECT_TRUE(w->Continue1->isChecked());
+    EXPECT_FALSE(w->Stapjes1->isChecked());
+    w->Tegelijk1->trigger();
+    EXPECT_TRUE(CurrentGraphDocument->TraceTogether);
+}
+
+TEST(GraphWindowDocument, SavedAndReopenedIdentical)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("grafiek.grf"));
+    const QString second = dir.filePath(QStringLiteral("again.grf"));
+    TTestWindow w(MixedDocument());
+    w->Stapjes1->trigger();
+    CurrentGraphDocument->AnimationSpeed = 30;
+
+    TFileDialogScript files;
+    TDialogScript dialogs;
+    files.choose(first);
+    w->OpslaanAls1Click();
+    ASSERT_EQ(dialogs.messages(), QStringList{QStringLiteral("Het bestand ") + first + QStringLiteral("  is op schijf bewaard")});
+    EXPECT_EQ(files.requests.at(0).Filter, QStringLiteral("Grafiek bestanden|*.GRF;*.GRP"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Grafieken tekenen | grafiek.grf"));
+    const QByteArray saved = FileBytes(first);
+    ASSERT_FALSE(saved.isEmpty());
+
+    // A fresh window opens it as it was.
+    w->Allesverwijderen1Click();
+    ASSERT_EQ(CurrentGraphDocument->Count(), 0);
+    w->Continue1->trigger();
+    files.choose(first);
+    w->Openen1Click();
+    ASSERT_EQ(CurrentGraphDocument->Count(), 4);
+    EXPECT_EQ(CurrentGraphDocument->Function(1)->Name, QStringLiteral("B"));
+    EXPECT_TRUE(w->Stapjes1->isChecked());
+    EXPECT_TRUE(w->Zeerlangzaam1->isChecked());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Grafieken tekenen | grafiek.grf"));
+    EXPECT_TRUE(ColourNear(w->CleanImage, w.PixelOf(-3, 2), C(clGreen)));
+
+    // "Opslaan" writes to the path it came from, byte for byte the same.
+    w->Opslaab1Click();
+    EXPECT_EQ(FileBytes(first), saved);
+    files.choose(second);
+    w->OpslaanAls1Click();
+    EXPECT_EQ(FileBytes(second), saved);
+}
+
+TEST(GraphWindowDocument, SavingNotAllowedGivesOneMessage)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    TTestWindow w(MixedDocument());
+    CurrentGraphDocument->FilePath = dir.filePath(QStringLiteral("x.grf"));
+    SavingAllowed = false;
+    TDialogScript dialogs;
+    w->Opslaab1Click();
+    SavingAllowed = true;
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Bewaren niet toegestaan")});
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.grf"))));
+}
+
+TEST(GraphWindowDocument, FailedSaveIsAnErrorAndNeverReportedAsSaved)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    TTestWindow w(MixedDocument());
+    const QString path = dir.filePath(QStringLiteral("geen/map/x.grf"));
+    CurrentGraphDocument->FilePath = path;
+    TDialogScript dialogs;
+    w->Opslaab1Click();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().type, mtError);
+    EXPECT_FALSE(dialogs.last().text.contains(QStringLiteral("is op schijf bewaard")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Grafieken tekenen"));
+}
+
+TEST(GraphWindowDocument, ExtensionAddedToANameWithoutOne)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("map.met.punt"));
+    TTestWindow w(SquareDocument());
+    TDialogScript dialogs;
+    const QString bare = dir.filePath(QStringLiteral("map.met.punt/grafiek"));
+    CurrentGraphDocument->FilePath = bare;
+    w->Opslaab1Click();
+    EXPECT_TRUE(QFile::exists(bare + QStringLiteral(".grf")));
+    EXPECT_FALSE(QFile::exists(bare));
+}
+
+TEST(GraphWindowDocument, OpeningAFileThatIsRefusedKeepsTheDocument)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    const QString newer = dir.filePath(QStringLiteral("nieuwer.grf"));
+    {
+        QFile file(newer);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const char header[] = {31, 0, 0, 0, 0};
+        file.write(header, sizeof header);
+    }
+    TTestWindow w(MixedDocument());
+    tfunctielijst* before = CurrentGraphDocument.get();
+    TDialogScript dialogs;
+    w->OpenDocumentFile(newer);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(CurrentGraphDocument.get(), before);
+    EXPECT_EQ(CurrentGraphDocument->Count(), 4);
+}
+
+TEST(GraphWindowDocument, ClearingAsksOnlyForANamedDocument)
+{
+    TTestProfile profile;
+    auto unnamed = SquareDocument();
+    unnamed->Axes->HorzName.clear();
+    TTestWindow w(std::move(unnamed));
+    {
+        TDialogScript dialogs;
+        w->Allesverwijderen1Click();
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+        EXPECT_EQ(CurrentGraphDocument->Axes->HorzName, QStringLiteral("x"));
+    }
+    CurrentGraphDocument->Add(Formula(QStringLiteral("y = x"), QStringLiteral("A")));
+    {
+        TDialogScript dialogs;
+        dialogs.answer(mrNo);
+        w->Allesverwijderen1Click();
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Alles verwijderen?")});
+        EXPECT_EQ(CurrentGraphDocument->Count(), 1);
+        dialogs.answer(mrYes);
+        w->Allesverwijderen1Click();
+        EXPECT_EQ(CurrentGraphDocument->Count(), 0);
+        EXPECT_EQ(ActiveFunction, nullptr);
+    }
+}
+
+TEST(GraphWindowDocument, TextTableImported)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("proef.1.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("2 5\ntwee woorden\n2,0;7,5\n3\n");
+    }
+    auto doc = SquareDocument();
     TTestWindow w(std::move(doc));
-    w->grab().save(QStringLiteral("/tmp/gw.png"));
+    TFileDialogScript files;
+    TDialogScript dialogs;
+    files.choose(path);
+    w->Tabelimporteren1Click();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    ASSERT_EQ(CurrentGraphDocument->Count(), 1);
+    const tfunctie* table = CurrentGraphDocument->Function(0);
+    ASSERT_TRUE(IsTableFunction(*table));
+    EXPECT_EQ(table->Name, QStringLiteral("proef"));
+    EXPECT_EQ(table->Tree->First()->Count(), 2);
+    EXPECT_EQ(ActiveFunction, table);
+    // Every x is 2: the only table sets the x axis from 1 to 3.
+    const t_assen& axes = *CurrentGraphDocument->Axes;
+    EXPECT_EQ(axes.XMin, 1);
+    EXPECT_EQ(axes.XMax, 3);
+    EXPECT_EQ(axes.XMinText, QStringLiteral("1"));
+    EXPECT_EQ(axes.XMaxText, QStringLiteral("3"));
+    EXPECT_GE(FunctionNames->IndexOfKey(QStringLiteral("[proef]")), 0);
+
+    // A second table only widens the range.
+    const QString wide = dir.filePath(QStringLiteral("breed.txt"));
+    {
+        QFile file(wide);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("-4 1\n2.5 2\n");
+    }
+    files.choose(wide);
+    w->Tabelimporteren1Click();
+    EXPECT_EQ(CurrentGraphDocument->Axes->XMin, -4);
+    EXPECT_EQ(CurrentGraphDocument->Axes->XMax, 3);
+}
+
+TEST(GraphWindowDocument, ImportOfAFileWithoutPairsOrUnreadable)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    const QString words = dir.filePath(QStringLiteral("woorden.txt"));
+    {
+        QFile file(words);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("geen getallen\n12\n");
+    }
+    TTestWindow w(SquareDocument());
+    TDialogScript dialogs;
+    w->ImportTextTable(words);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(CurrentGraphDocument->Count(), 0);
+    w->ImportTextTable(dir.path()); // a folder is no data file
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Not a good data file")});
+    EXPECT_EQ(CurrentGraphDocument->Count(), 0);
+}
+
+TEST(GraphWindowPicture, ExportedAsBmpAndJpgAndReadBack)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    TTestWindow w(MixedDocument());
+    TFileDialogScript files;
+
+    files.choose(dir.filePath(QStringLiteral("plaatje")), 1);
+    w->Opslaanbitmap1Click();
+    const QString bmp = dir.filePath(QStringLiteral("plaatje.BMP"));
+    EXPECT_TRUE(FileBytes(bmp).startsWith("BM"));
+    const QImage back(bmp);
+    ASSERT_EQ(back.size(), w->BackBuffer.size());
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), w->BackBuffer.convertToFormat(QImage::Format_RGB32));
+
+    files.choose(dir.filePath(QStringLiteral("foto")), 2);
+    w->Opslaanbitmap1Click();
+    const QString jpg = dir.filePath(QStringLiteral("foto.JPG"));
+    EXPECT_TRUE(FileBytes(jpg).startsWith("\xFF\xD8"));
+    const QImage photo(jpg);
+    ASSERT_EQ(photo.size(), w->BackBuffer.size());
+    const QColor green = photo.pixelColor(w.PixelOf(-3, 2));
+    EXPECT_LT(green.red(), 120);
+    EXPECT_GT(green.green(), green.blue());
+
+    // Only ".JPG" makes a JPEG: ".jpeg" is written as a bitmap.
+    EXPECT_TRUE(w->ExportPicture(dir.filePath(QStringLiteral("ander.jpeg")), 2));
+    EXPECT_TRUE(FileBytes(dir.filePath(QStringLiteral("ander.jpeg"))).startsWith("BM"));
+
+    TDialogScript dialogs;
+    EXPECT_FALSE(w->ExportPicture(dir.filePath(QStringLiteral("geen/map/x.bmp")), 1));
+    EXPECT_EQ(dialogs.last().type, mtError);
+}
+
+TEST(GraphWindowPicture, PrintAndClipboardTakeTheWindowBelowTheToolbar)
+{
+    TTestProfile profile;
+    TTestWindow w(MixedDocument());
+    QImage printed;
+    Ttekengrafiekform::SetPicturePrinter([&](const QImage& picture) { printed = picture; });
+    w->BitBtn4Click();
+    Ttekengrafiekform::SetPicturePrinter(nullptr);
+    ASSERT_FALSE(printed.isNull());
+    EXPECT_EQ(printed.width(), w->frameGeometry().width());
+    EXPECT_EQ(printed.height(), w->centralWidget()->height() - w->Panel3->height());
+    EXPECT_GT(PrinterPixelsPerCmX, 0);
+    for (QPoint corner : {QPoint(0, 0), QPoint(printed.width() - 1, printed.height() - 1)})
+        EXPECT_EQ(printed.pixelColor(corner), QColor(Qt::black));
+    // The graph itself is in the picture where the paint box stands.
+    const QPoint at = w->PaintBox1->mapTo(w->centralWidget(), w.PixelOf(-3, 2)) - QPoint(0, w->Panel3->height());
+    EXPECT_TRUE(ColourNear(printed, at, C(clGreen)));
+
+    w->BitBtn3Click();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.width(), w->centralWidget()->width());
+    EXPECT_EQ(copied.height(), printed.height());
+}
+
+TEST(GraphWindowItems, EditingTheWholeDocumentReselectsInTheNewOne)
+{
+    TTestProfile profile;
+    TItemDialogsScope scope;
+    TTestWindow w(MixedDocument());
+    w->maakactievefunctie(1);
+    w->maakactievefunctie(3);
+    w->maakactievefunctie(1);
+    ASSERT_EQ(CurveToTrace, CurrentGraphDocument->Curve(3));
+    TracedFunction = CurrentGraphDocument->Function(1);
+    tfunctielijst* old = CurrentGraphDocument.get();
+    GraphItemDialogs().SelectAndEdit = [](QWidget*, tfunctielijst& copy) {
+        copy.Function(0)->SetName(QStringLiteral("Z"));
+        return true;
+    };
+    w->Wijzigen1Click();
+    ASSERT_NE(CurrentGraphDocument.get(), old);
+    EXPECT_EQ(CurrentGraphDocument->Function(0)->Name, QStringLiteral("Z"));
+    EXPECT_EQ(ActiveFunction, CurrentGraphDocument->Function(1));
+    EXPECT_EQ(ActiveItemIndex, 1);
+    EXPECT_EQ(CurveToTrace, CurrentGraphDocument->Curve(3));
+    EXPECT_EQ(ActiveCurve, nullptr);
+    // Drawing again goes through the new items only.
+    EXPECT_TRUE(w->tekenfuncties());
+
+    // Cancelled: nothing is replaced.
+    GraphItemDialogs().SelectAndEdit = [](QWidget*, tfunctielijst&) { return false; };
+    tfunctielijst* current = CurrentGraphDocument.get();
+    w->Wijzigen1Click();
+    EXPECT_EQ(CurrentGraphDocument.get(), current);
+}
+
+TEST(GraphWindowItems, EditingTheOnlyFormulaFollowsItsCopy)
+{
+    TTestProfile profile;
+    TItemDialogsScope scope;
+    auto doc = SquareDocument();
+    doc->Add(Formula(QStringLiteral("y = x"), QStringLiteral("A")));
+    TTestWindow w(std::move(doc));
+    ASSERT_EQ(ActiveFunction, CurrentGraphDocument->Function(0));
+    w->SpeedButton10->setChecked(true);
+    w->tekenfuncties();
+    ASSERT_EQ(IncreaseDiagramFunction, ActiveFunction);
+    GraphItemDialogs().EditFunction = [](QWidget*, tfunctielijst& document, tfunctie*& f, bool) {
+        auto copy = tfunctie::CreateCopy(*f);
+        copy->SetName(QStringLiteral("K"));
+        const int index = document.IndexOf(f);
+        document.Delete(index);
+        document.Insert(index, std::move(copy));
+        f = document.Function(index);
+        return true;
+    };
+    w->Wijzigen1Click();
+    EXPECT_EQ(ActiveFunction, CurrentGraphDocument->Function(0));
+    EXPECT_EQ(ActiveFunction->Name, QStringLiteral("K"));
+    EXPECT_TRUE(IncreaseDiagramFunction == nullptr || IncreaseDiagramFunction == ActiveFunction);
+}
+
+TEST(GraphWindowItems, NewFormulaStartsAsTheProfileSaysAndIsNamed)
+{
+    TTestProfile profile;
+    TItemDialogsScope scope;
+    TTestWindow w(SquareDocument());
+    QString start;
+    int familyCount = 1;
+    bool withParameter = false;
+    GraphItemDialogs().NewFormula = [&](TNewFormulaRequest& request) {
+        start = request.Start->Tree->First()->Text;
+        TNewFormulaResult result;
+        result.Function = withParameter ? Family(QStringLiteral("y = a*x"), request.Name, QStringLiteral("a"), 1, 1, 1)
+                                        : Formula(QStringLiteral("y = 2x"), request.Name);
+        if (withParameter)
+            result.Function->SliderMode = request.SliderMode;
+        result.FamilyCount = familyCount;
+        return result;
+    };
+    profile.profile.yis = 1;
+    w->SpeedButton3Click();
+    EXPECT_EQ(start, QStringLiteral(" = y"));
+    ASSERT_EQ(CurrentGraphDocument->Count(), 1);
+    EXPECT_EQ(CurrentGraphDocument->Function(0)->Name, QStringLiteral("A"));
+    EXPECT_EQ(ActiveFunction, CurrentGraphDocument->Function(0));
+    EXPECT_GE(FunctionNames->IndexOfKey(QStringLiteral("[A]")), 0);
+
+    // Slider parameters ("parameter" 1) are callable; a family of three is not.
+    withParameter = true;
+    familyCount = 3;
+    profile.profile.yis = 0;
+    w->NieuweFormule1Click();
+    EXPECT_EQ(start, QStringLiteral("y = "));
+    EXPECT_GE(FunctionNames->IndexOfKey(QStringLiteral("[B]")), 0);
+    profile.profile.parameter = 0;
+    w->NieuweFormule1Click();
+    ASSERT_EQ(CurrentGraphDocument->Count(), 3);
+    EXPECT_EQ(CurrentGraphDocument->Function(2)->GraphCount, 3);
+    EXPECT_LT(FunctionNames->IndexOfKey(QStringLiteral("[C]")), 0);
+}
+
+TEST(GraphWindowItems, RefusalsOfTheItemCommands)
+{
+    TTestProfile profile;
+    TItemDialogsScope scope;
+    auto doc = SquareDocument();
+    doc->Axes->HorzName = QStringLiteral("t");
+    TTestWindow w(std::move(doc));
+    TDialogScript dialogs;
+    bool curveDialogOpened = false;
+    GraphItemDialogs().NewCurve = [&](QWidget*, const t_assen&) {
+        curveDialogOpened = true;
+        return TNewCurveResult{};
+    };
+    w->SpeedButton8Click();
+    EXPECT_FALSE(curveDialogOpened);
+    w->SpeedButton12Click();
+    w->SpeedButton6Click();
+    EXPECT_FALSE(w->SpeedButton6->isChecked());
+
+    CurrentGraphDocument->Add(Formula(QStringLiteral("y = t"), QStringLiteral("A")));
+    CurrentGraphDocument->Add(Curve(QStringLiteral("t"), QStringLiteral("t"), 0, 1));
+    w->Somgrafiek1Click(0);
+    EXPECT_EQ(dialogs.messages(),
+        (QStringList{QStringLiteral("Bij krommen is t-as niet toegestaan"), QStringLiteral("Er is geen voorschrift."),
+            QStringLiteral("Er zijn geen voorschriften voor de lijst"),
+            QStringLiteral("Minimaal twee voorschriften of tabellen nodig ")}));
+}
+
+TEST(GraphWindowItems, RenamedAxesKeepOnlyTheTables)
+{
+    TTestProfile profile;
+    TItemDialogsScope scope;
+    TTestWindow w(MixedDocument());
+    GraphItemDialogs().EditAxes = [](QWidget*, const t_assen& axes) {
+        TAxesDialogResult result;
+        result.Accepted = true;
+        result.NamesChanged = true;
+        result.Axes = t_assen::CreateCopy(axes);
+        result.Axes->HorzName = QStringLiteral("q");
+        return result;
+    };
+    w->SpeedButton5Click();
+    ASSERT_EQ(CurrentGraphDocument->Count(), 1);
+    EXPECT_EQ(CurrentGraphDocument->Function(0)->Name, QStringLiteral("T"));
+    EXPECT_EQ(CurrentGraphDocument->Axes->HorzName, QStringLiteral("q"));
+    EXPECT_LT(FunctionNames->IndexOfKey(QStringLiteral("[A]")), 0);
+    EXPECT_EQ(ActiveFunction, CurrentGraphDocument->Function(0));
+    EXPECT_EQ(CurveToTrace, nullptr);
+}
+
+TEST(GraphWindowItems, NewCurveIsAddedAndMadeActive)
+{
+    TTestProfile profile;
+    TItemDialogsScope scope;
+    TTestWindow w(SquareDocument());
+    GraphItemDialogs().NewCurve = [](QWidget*, const t_assen& axes) {
+        TNewCurveResult result;
+        result.Accepted = true;
+        result.Axes = t_assen::CreateCopy(axes);
+        result.XFormula = tfunctie::CreateFromText(QStringLiteral("2cos(t)"));
+        result.YFormula = tfunctie::CreateFromText(QStringLiteral("2sin(t)"));
+        result.TMinText = QStringLiteral("0");
+        result.TMaxText = QStringLiteral("7");
+        result.TMax = 7;
+        return result;
+    };
+    w->SpeedButton8Click();
+    ASSERT_EQ(CurrentGraphDocument->Count(), 1);
+    EXPECT_EQ(ActiveCurve, CurrentGraphDocument->Curve(0));
+    EXPECT_EQ(CurveToTrace, ActiveCurve);
+    EXPECT_TRUE(ColourNear(w->CleanImage, w.PixelOf(0, 2), C(clBlue)));
+}
+
+TEST(GraphWindowPreparation, DocumentsTheWindowStartsWith)
+{
+    TTestProfile profile;
+    {
+        // The analysis topics' working list is copied when there is no document.
+        WorkingFunctionList = SquareDocument();
+        WorkingFunctionList->Add(Formula(QStringLiteral("y = x"), QStringLiteral("W")));
+        TTestWindow w(nullptr);
+        ASSERT_TRUE(CurrentGraphDocument);
+        ASSERT_EQ(CurrentGraphDocument->Count(), 1);
+        EXPECT_EQ(CurrentGraphDocument->Function(0)->Name, QStringLiteral("W"));
+        EXPECT_NE(CurrentGraphDocument->Function(0), WorkingFunctionList->Function(0));
+    }
+    {
+        // Else a new one from the profile; a bound text that is no number is ignored.
+        profile.profile.xaxis = QStringLiteral("p");
+        profile.profile.from = QStringLiteral("-2");
+        profile.profile.to = QStringLiteral("tien");
+        TTestWindow w(nullptr);
+        ASSERT_TRUE(CurrentGraphDocument);
+        EXPECT_EQ(CurrentGraphDocument->Axes->HorzName, QStringLiteral("p"));
+        EXPECT_EQ(CurrentGraphDocument->Axes->XMinText, QStringLiteral("-2"));
+        EXPECT_EQ(CurrentGraphDocument->Axes->XMin, -2);
+        EXPECT_NE(CurrentGraphDocument->Axes->XMaxText, QStringLiteral("tien"));
+    }
+}
+
+TEST(GraphWindowRegistration, TopicDocumentKindsAndTheShellSeam)
+{
+    RegisterGraphWindow(); // the program links it whole; a test links what it calls
+    EXPECT_TRUE(TopicWindowRegistered(tcGraphs));
+    for (const char* extension : {".grf", ".grp", ".grx"})
+        EXPECT_NE(FindDocumentKind(QString::fromLatin1(extension)), nullptr) << extension;
+
+    // Start-up loads a document through the kind; references into the old one go.
+    TTestProfile profile;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("start.grf"));
+    {
+        auto doc = MixedDocument();
+        TDialogScript dialogs;
+        ASSERT_TRUE(doc->SaveToFile(path));
+    }
+    CurrentGraphDocument = SquareDocument();
+    ActiveFunction = CurrentGraphDocument->Add(Formula(QStringLiteral("y = x"), QStringLiteral("A")));
+    FindDocumentKind(QStringLiteral(".grf"))->load(path, false);
+    EXPECT_EQ(ActiveFunction, nullptr);
+    ASSERT_TRUE(GraphDocumentSeam().exists());
+    EXPECT_EQ(CurrentGraphDocument->Count(), 4);
+    ActiveFunction = CurrentGraphDocument->Function(0);
+    GraphDocumentSeam().makeNew(true);
+    EXPECT_EQ(ActiveFunction, nullptr);
+    EXPECT_EQ(CurrentGraphDocument->Count(), 0);
+    CurrentGraphDocument.reset();
 }
