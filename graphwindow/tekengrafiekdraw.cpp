@@ -55,6 +55,10 @@ bool Ttekengrafiekform::tekenfuncties()
     const QSize size = PaintBox1->size();
     if (CleanImage.size() != size)
         CleanImage = QImage(size, QImage::Format_RGB32);
+    if (ScreenLabels.size() != size) {
+        ScreenLabels = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        ScreenLabels.fill(Qt::transparent);
+    }
 
     bool logX = xaslogaritmisch1->isChecked();
     bool logY = yaslogaritmisch1->isChecked();

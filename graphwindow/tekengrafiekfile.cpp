@@ -283,7 +283,7 @@ void Ttekengrafiekform::ImportTextTable(const QString& fileName)
     if (!doc || !doc->Axes)
         return;
     QStringList lines;
-    ttabellist rows;
+    TImportRows rows;
     Extended minX = NoValue, maxX = -NoValue;
     tfunctie* table = nullptr;
     if (!ReadTextLines(fileName, lines)) {

@@ -18,11 +18,11 @@ bool IsNumberChar(QChar c)
 
 } // namespace
 
-ttabellist vertaalnaartabel(const QStringList& lines, Extended& minX, Extended& maxX)
+TImportRows vertaalnaartabel(const QStringList& lines, Extended& minX, Extended& maxX)
 {
     minX = NoValue;
     maxX = -NoValue;
-    ttabellist rows;
+    TImportRows rows;
     for (const QString& line : lines) {
         const int length = static_cast<int>(line.size());
         // Positions count from 1 as the format is described; a position past the end
@@ -50,17 +50,17 @@ ttabellist vertaalnaartabel(const QStringList& lines, Extended& minX, Extended& 
     return rows;
 }
 
-void SortTableRows(ttabellist& rows)
+void SortTableRows(TImportRows& rows)
 {
-    std::sort(rows.begin(), rows.end(), [](const ttabelrec& a, const ttabelrec& b) { return a.X < b.X; });
+    std::sort(rows.begin(), rows.end(), [](const TImportRow& a, const TImportRow& b) { return a.X < b.X; });
 }
 
-std::unique_ptr<tfunctie> MakeTableFunction(const ttabellist& rows)
+std::unique_ptr<tfunctie> MakeTableFunction(const TImportRows& rows)
 {
     std::unique_ptr<tfunctie> f = tfunctie::CreateEmpty();
     auto root = std::make_unique<teditnode>(enList, QStringLiteral("tabellijst"));
     teditnode* table = teditnode::CreateNode(enTable, QStringLiteral("tabeltype"), root.get(), true);
-    for (const ttabelrec& row : rows) {
+    for (const TImportRow& row : rows) {
         teditnode* point = teditnode::CreateNode(enTablePoint, QString(), table, true);
         point->XValue = row.X;
         point->YValue = row.Y;

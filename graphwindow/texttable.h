@@ -12,11 +12,11 @@
 class tfunctie;
 
 // One row as read, with the texts the two numbers came from.
-struct ttabelrec {
+struct TImportRow {
     Extended X = 0, Y = 0;
     QString XText, YText;
 };
-using ttabellist = std::vector<ttabelrec>;
+using TImportRows = std::vector<TImportRow>;
 
 // Bounds of an import: larger files and tables are refused as damaged.
 inline constexpr qint64 MaxTableFileBytes = 8 * 1024 * 1024;
@@ -25,15 +25,15 @@ inline constexpr int MaxTableRows = 100000;
 // The rows of the lines that hold two numbers: blanks, then the x text (digits, ",",
 // "-", "."), one separator character, then the y text. Lines that do not read are
 // skipped. minX/maxX follow the rows' x (NoValue and -NoValue without rows).
-ttabellist vertaalnaartabel(const QStringList& lines, Extended& minX, Extended& maxX);
+TImportRows vertaalnaartabel(const QStringList& lines, Extended& minX, Extended& maxX);
 
 // Rows in ascending x; rows with equal x keep no particular order.
-void SortTableRows(ttabellist& rows);
+void SortTableRows(TImportRows& rows);
 
 // The table function of the rows in the form the table dialog makes: a list node
 // "tabellijst" with one "tabeltype" node holding a point node per row; constants
 // x1, y1, x2, y2, ..., NoValue; the table code; drawn as a line.
-std::unique_ptr<tfunctie> MakeTableFunction(const ttabellist& rows);
+std::unique_ptr<tfunctie> MakeTableFunction(const TImportRows& rows);
 
 // The name a table imported from `fileName` gets: the file name without its folder,
 // cut before its first "." (empty when it has none), at most 20 characters.

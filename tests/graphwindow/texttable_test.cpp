@@ -7,7 +7,7 @@
 TEST(TextTable, LinesWithTwoNumbersBecomeRows)
 {
     Extended minX = 0, maxX = 0;
-    const ttabellist rows = vertaalnaartabel(
+    const TImportRows rows = vertaalnaartabel(
         {QStringLiteral("1 2"), QStringLiteral("twee woorden"), QStringLiteral("1,5;2,5"), QStringLiteral("7"),
             QStringLiteral("  -3.25 40"), QString(), QStringLiteral("5 "), QStringLiteral("6 x")},
         minX, maxX);
@@ -35,7 +35,7 @@ TEST(TextTable, NoRowsLeaveTheBoundsOpen)
 
 TEST(TextTable, TableFunctionLooksUpItsRows)
 {
-    ttabellist rows = {{3, 30, QStringLiteral("3"), QStringLiteral("30")},
+    TImportRows rows = {{3, 30, QStringLiteral("3"), QStringLiteral("30")},
         {1, 10, QStringLiteral("1"), QStringLiteral("10")}, {2, 20, QStringLiteral("2"), QStringLiteral("20")}};
     SortTableRows(rows);
     ASSERT_EQ(rows[0].X, 1);

@@ -123,7 +123,7 @@ inline std::unique_ptr<tfunctie> Family(const QString& text, const QString& name
 
 inline std::unique_ptr<tfunctie> Table(const QString& name, std::initializer_list<std::pair<Extended, Extended>> points)
 {
-    ttabellist rows;
+    TImportRows rows;
     for (const auto& [x, y] : points)
         rows.push_back({x, y, GeneralText(x), GeneralText(y)});
     auto f = MakeTableFunction(rows);

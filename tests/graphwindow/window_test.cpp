@@ -599,3 +599,31 @@ TEST(GraphWindowRegistration, TopicDocumentKindsAndTheShellSeam)
     EXPECT_EQ(CurrentGraphDocument->Count(), 0);
     CurrentGraphDocument.reset();
 }
+
+TEST(GraphWindowOverlays, MarkersAndZoomFrameComeAndGoWithoutARedraw)
+{
+    TTestProfile profile;
+    TTestWindow w(MixedDocument());
+    const QImage clean = w->CleanImage.copy();
+    ASSERT_EQ(w->BackBuffer, clean);
+
+    w->CurvePointShown = true;
+    w->CurvePoint = {1, 1};
+    w->ZoomRectShown = true;
+    w->ZoomRect = QRect(QPoint(40, 40), QPoint(120, 100));
+    w->updatescherm();
+    EXPECT_EQ(w->BackBuffer.pixelColor(w.PixelOf(1, 1)), C(clRed));
+    EXPECT_NE(w->BackBuffer.pixelColor(40, 70), clean.pixelColor(40, 70)) << "the frame is drawn";
+    EXPECT_EQ(w->CleanImage, clean) << "the drawing itself is untouched";
+
+    // The marker moves: only its old pixels come back.
+    w->CurvePoint = {-1, -1};
+    w->updatescherm();
+    EXPECT_EQ(w->BackBuffer.pixelColor(w.PixelOf(1, 1)), clean.pixelColor(w.PixelOf(1, 1)));
+    EXPECT_EQ(w->BackBuffer.pixelColor(w.PixelOf(-1, -1)), C(clRed));
+
+    w->CurvePointShown = false;
+    w->ZoomRectShown = false;
+    w->updatescherm();
+    EXPECT_EQ(w->BackBuffer, clean);
+}
