@@ -10,7 +10,6 @@
 #include <QPrinter>
 #include <QPageSetupDialog>
 #include <QSaveFile>
-#include <QTextStream>
 #include <QToolButton>
 
 #include "formula/dialogs.h"
@@ -49,10 +48,7 @@ bool ReadTextLines(const QString& fileName, QStringList& lines)
     const QByteArray bytes = file.read(MaxTableFileBytes + 1);
     if (bytes.size() > MaxTableFileBytes)
         return false;
-    QTextStream in(bytes);
-    in.setEncoding(QStringConverter::Latin1);
-    while (!in.atEnd())
-        lines << in.readLine();
+    lines = TableLinesFromBytes(bytes);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "formula/editnode.h"
 #include "formula/functie.h"
 #include "formula/numbertext.h"
+#include "formula/textcodec.h"
 
 namespace {
 
@@ -17,6 +18,17 @@ bool IsNumberChar(QChar c)
 }
 
 } // namespace
+
+QStringList TableLinesFromBytes(const QByteArray& bytes)
+{
+    QString text = FromWin1252(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
 
 TImportRows vertaalnaartabel(const QStringList& lines, Extended& minX, Extended& maxX)
 {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,10 @@ using TImportRows = std::vector<TImportRow>;
 // Bounds of an import: larger files and tables are refused as damaged.
 inline constexpr qint64 MaxTableFileBytes = 8 * 1024 * 1024;
 inline constexpr int MaxTableRows = 100000;
+
+// The lines of a text file's bytes (one byte a character, as the program's files are
+// written); line ends "\n", "\r\n" or "\r".
+QStringList TableLinesFromBytes(const QByteArray& bytes);
 
 // The rows of the lines that hold two numbers: blanks, then the x text (digits, ",",
 // "-", "."), one separator character, then the y text. Lines that do not read are

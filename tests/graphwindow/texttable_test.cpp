@@ -65,3 +65,10 @@ TEST(TextTable, NameFromTheFileName)
     for (const auto& [file, name] : cases)
         EXPECT_EQ(TableNameFromFile(QString::fromLatin1(file)), QString::fromLatin1(name)) << file;
 }
+
+TEST(TextTable, LineEndsOfEverySort)
+{
+    const QStringList lines = TableLinesFromBytes(QByteArray("1 2\r\n3 4\r5 6\n7 \xB0\n"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("1 2"), QStringLiteral("3 4"), QStringLiteral("5 6"),
+                         QStringLiteral("7 \u00B0")}));
+}
