@@ -520,6 +520,8 @@ void Ttekengrafiekform::prepareform()
             NewDocumentFromProfile();
         }
     }
+    // Its formulas compiled against its axes and callable by name.
+    CurrentGraphDocument->RegisterFunctionNames();
     setbuttons();
     const int grid = CurrentGraphDocument->Axes ? CurrentGraphDocument->Axes->GridStyle : 1;
     CheckOne({Geen1, Stippen1, Lijnen1}, grid == 0 ? Geen1 : grid == 1 ? Stippen1 : Lijnen1);
