@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextTable>
+
+#include "formula/stream.h"
+#include "richsample.h"
+#include "richtext/richstorage.h"
+
+namespace {
+
+QTextTable* FirstTable(TRichDocument& doc)
+{
+    const QList<QTextTable*> tables = doc.Tables();
+    return tables.isEmpty() ? nullptr : tables.first();
+}
+
+template <class W>
+W* ControlOf(TRichDocument& doc, const QString& cls)
+{
+    for (const auto& ref : doc.Controls())
+        if (ref.className == cls)
+            return dynamic_cast<W*>(ref.widget);
+    return nullptr;
+}
+
+TEST(RichStorage, SavedDocumentReadsBackWithEverythingAndTheSameBytes)
+{
+    auto doc = MakeSampleDocument();
+    const QByteArray saved = SaveRichDocument(*doc);
+
+    TRichDocument back;
+    ASSERT_EQ(LoadRichDocument(back, saved), TRichLoadResult::Ok);
+    EXPECT_EQ(SaveRichDocument(back), saved) << "read and saved again gives the same bytes";
+    EXPECT_EQ(back.toPlainText(), doc->toPlainText());
+
+    // Styles, link and picture.
+    const QTextBlock first = back.begin();
+    EXPECT_EQ(first.blockFormat().alignment(), Qt::AlignHCenter);
+    const QTextCharFormat title = first.begin().fragment().charFormat();
+    EXPECT_EQ(title.fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(title.fontPointSize(), 16);
+    EXPECT_EQ(title.foreground().color(), QColor(0, 0, 128));
+    bool sawLink = false, sawPicture = false;
+    for (auto it = first.next().begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        sawLink |= f.isAnchor() && f.anchorHref() == "https://example.org/les" && it.fragment().text() == "de uitleg";
+        if (f.isImageFormat()) {
+            sawPicture = true;
+            EXPECT_EQ(back.ImageBytes(f.toImageFormat().name()), SamplePng(Qt::darkGreen));
+            EXPECT_DOUBLE_EQ(f.toImageFormat().width(), 24);
+        }
+    }
+    EXPECT_TRUE(sawLink);
+    EXPECT_TRUE(sawPicture);
+
+    // Controls keep their state.
+    ASSERT_EQ(back.Controls().size(), 7);
+    auto* edit = ControlOf<QLineEdit>(back, "TEdit");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), "12\n12,0");
+    EXPECT_EQ(ControlHint(edit), "5");
+    EXPECT_EQ(edit->size(), QSize(80, 22));
+    auto* combo = ControlOf<TMyComboBox>(back, "TMyComboBox");
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentIndex(), 1) << "an index stored before the items selects its item";
+    auto* label = ControlOf<QLabel>(back, "TLMDSimpleLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "top");
+    EXPECT_EQ(ControlColor(label), QColor(Qt::lightGray));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    auto* wav = ControlOf<TWavButton>(back, "TWavButton");
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(wav->Sound(), ControlOf<TWavButton>(*doc, "TWavButton")->Sound());
+    EXPECT_TRUE(ControlOf<QCheckBox>(back, "TLMDCheckBox")->isChecked());
+
+    // Tables: question values, merged cell with its own colour, nested table, hint.
+    QTextTable* table = FirstTable(back);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows(), 4);
+    EXPECT_EQ(table->cellAt(3, 2).column(), 0) << "merged across the row";
+    EXPECT_EQ(TRVTableCellData(table, 3, 0).OwnColour(), QColor(255, 255, 200));
+    EXPECT_EQ(back.Tables().size(), 2);
+    EXPECT_EQ(TRVTableItemInfo(table).Hint(), "vraag 1|1");
+    EXPECT_EQ(TRVTableCellData(table, 0, 0).rvcelloptions(), rvcRadio);
+    EXPECT_TRUE(TRVTableCellData(table, 0, 1).rvchecked());
+    EXPECT_FALSE(TRVTableCellData(table, 0, 0).rvchecked());
+    EXPECT_EQ(TRVTableCellData(table, 1, 2).rvcelloptions(), rvcCDefault);
+    EXPECT_EQ(TRVTableCellData(table, 2, 1).rvcelloptions(), rvcmulti);
+}
+
+TEST(RichStorage, QuestionValuesAreStoredOnlyWhereTheyDifferFromTheDefault)
+{
+    auto doc = MakeSampleDocument();
+    TRichTree tree;
+    ASSERT_EQ(ParseRichForm(SaveRichDocument(*doc), tree), TRichLoadResult::Ok);
+    const TRichTable* table = nullptr;
+    for (const auto& item : tree.root.items)
+        if (item.table)
+            table = item.table.get();
+    ASSERT_TRUE(table);
+    for (const TRichCell& cell : table->cells) {
+        const bool radioKey = cell.row == 0 && cell.column == 1, tickKey = cell.row == 1 && cell.column == 0;
+        EXPECT_EQ(cell.format.hasProperty(RichProp::CellChecked), radioKey || tickKey) << cell.row << cell.column;
+        EXPECT_EQ(cell.format.hasProperty(RichProp::CellSelected), radioKey || tickKey) << cell.row << cell.column;
+        EXPECT_FALSE(cell.format.hasProperty(RichProp::CellControlled));
+        const bool ordinary = cell.row == 3 || (cell.row == 1 && cell.column == 2);
+        EXPECT_EQ(cell.format.hasProperty(RichProp::CellOptions), !ordinary) << cell.row << cell.column;
+    }
+}
+
+TEST(RichStorage, RightAndWrongFillsAreShownButNeverStored)
+{
+    auto doc = MakeSampleDocument();
+    const QByteArray before = SaveRichDocument(*doc);
+    TRVTableItemInfo(FirstTable(*doc)).MarkControlled();
+    ASSERT_EQ(TRVTableCellData(FirstTable(*doc), 1, 1).Cell().format().background().color(), QColor(Qt::green));
+    TRichDocument back;
+    ASSERT_EQ(LoadRichDocument(back, SaveRichDocument(*doc)), TRichLoadResult::Ok);
+    TRVTableItemInfo(FirstTable(back)).ClearPupilAnswers();
+    EXPECT_EQ(TRVTableCellData(FirstTable(back), 1, 1).Cell().format().background().style(), Qt::NoBrush);
+    EXPECT_EQ(TRVTableCellData(FirstTable(back), 3, 0).OwnColour(), QColor(255, 255, 200));
+    EXPECT_NE(SaveRichDocument(back), before) << "the pupil's choices were cleared";
+}
+
+// A document in the stored form with one paragraph holding one control of a class.
+QByteArray DocumentWithControl(const QString& className)
+{
+    QByteArray out;
+    TStreamWriter w(&out);
+    w.writeBytes("PMRT", 4);
+    w.writeInt32(1);
+    w.writeInt32(0); // pictures
+    w.writeInt32(1); // items
+    w.writeByte(1);
+    w.writeInt32(0); // block format
+    w.writeInt32(0); // block char format
+    w.writeInt32(2); // fragments
+    w.writeByte(1);
+    const QByteArray text = QByteArray("voor ");
+    w.writeInt32(qint32(text.size()));
+    w.writeBytes(text);
+    w.writeInt32(0);
+    w.writeByte(3);
+    w.writeInt32(0);
+    const QByteArray cls = className.toUtf8();
+    w.writeInt32(qint32(cls.size()));
+    w.writeBytes(cls);
+    w.writeInt32(1);
+    const QByteArray name("Caption"), value("gevaarlijk");
+    w.writeInt32(qint32(name.size()));
+    w.writeBytes(name);
+    w.writeByte(4);
+    w.writeInt32(qint32(value.size()));
+    w.writeBytes(value);
+    return out;
+}
+
+TEST(RichStorage, OnlyRegisteredControlClassesAreCreated)
+{
+    RegisterLessonControlClasses();
+    TRichDocument doc;
+    ASSERT_EQ(LoadRichDocument(doc, DocumentWithControl("TBitBtn")), TRichLoadResult::Ok);
+    ASSERT_EQ(doc.Controls().size(), 1);
+    EXPECT_EQ(static_cast<QPushButton*>(doc.Controls()[0].widget)->text(), "gevaarlijk");
+
+    for (const char* foreign : {"QProcess", "TShellButton", "QWebEngineView", ""}) {
+        TRichDocument other;
+        ASSERT_EQ(LoadRichDocument(other, DocumentWithControl(foreign)), TRichLoadResult::Ok) << foreign;
+        EXPECT_TRUE(other.Controls().isEmpty()) << foreign;
+        EXPECT_EQ(other.toPlainText(), "voor ") << "the rest of the document stays";
+    }
+}
+
+TEST(RichStorage, PicturesComeOnlyFromTheDocumentItself)
+{
+    const QString path = QStringLiteral("/tmp/richtext_storage_outside.png");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SamplePng(Qt::red));
+    file.close();
+    TRichDocument doc;
+    EXPECT_TRUE(doc.resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path)).isNull());
+    EXPECT_TRUE(doc.resource(QTextDocument::ImageResource, QUrl(path)).isNull());
+    EXPECT_TRUE(doc.AddImage(QByteArray("kein Bild")).isEmpty());
+    EXPECT_FALSE(doc.AddImageNamed(QStringLiteral("../x.png"), SamplePng(Qt::red)));
+    QFile::remove(path);
+}
+
+TEST(RichStorage, DamagedDocumentsAreRefusedAndLeaveTheDocumentAsItWas)
+{
+    auto sample = MakeSampleDocument();
+    const QByteArray saved = SaveRichDocument(*sample);
+    TRichDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("blijft"));
+
+    // Every cut of the document.
+    for (qsizetype n = 0; n < saved.size(); n += (n < 200 ? 1 : 7)) {
+        const TRichLoadResult r = LoadRichDocument(doc, saved.left(n));
+        ASSERT_NE(r, TRichLoadResult::Ok) << n;
+        ASSERT_EQ(doc.toPlainText(), "blijft") << n;
+    }
+
+    struct TCase {
+        const char* what;
+        QByteArray bytes;
+        TRichLoadResult expected;
+    };
+    auto patched = [&](qsizetype at, qint32 value) {
+        QByteArray b = saved;
+        for (int k = 0; k < 4; ++k)
+            b[at + k] = char((quint32(value) >> (8 * k)) & 0xFF);
+        return b;
+    };
+    // Nested tables beyond the limit, each in the first cell of the one before.
+    auto deep = [](int depth) {
+        QByteArray out;
+        TStreamWriter w(&out);
+        w.writeBytes("PMRT", 4);
+        w.writeInt32(1);
+        w.writeInt32(0);
+        std::function<void(int)> content = [&](int level) {
+            const bool table = level < depth;
+            w.writeInt32(table ? 3 : 1);
+            auto block = [&] {
+                w.writeByte(1);
+                w.writeInt32(0);
+                w.writeInt32(0);
+                w.writeInt32(0);
+            };
+            block();
+            if (table) {
+                w.writeByte(2);
+                w.writeInt32(1);
+                w.writeInt32(1);
+                w.writeInt32(0);
+                w.writeInt32(0);
+                w.writeInt32(1);
+                w.writeInt32(0);
+                w.writeInt32(0);
+                w.writeInt32(0);
+                content(level + 1);
+                block();
+            }
+        };
+        content(0);
+        return out;
+    };
+    const TCase cases[] = {
+        {"newer form", patched(4, 2), TRichLoadResult::NewerVersion},
+        {"picture count beyond the limit", patched(8, 100000), TRichLoadResult::Damaged},
+        {"picture count negative", patched(8, -1), TRichLoadResult::Damaged},
+        {"another program's document", QByteArray("-8 1 4\r\n0 1 0 0 0 0\r\n"), TRichLoadResult::NotThisForm},
+        {"tables nested too deep", deep(TRichLimits::MaxNesting + 1), TRichLoadResult::Damaged},
+        {"tables nested as deep as allowed", deep(TRichLimits::MaxNesting), TRichLoadResult::Ok},
+    };
+    for (const TCase& c : cases) {
+        TRichDocument d;
+        EXPECT_EQ(LoadRichDocument(d, c.bytes), c.expected) << c.what;
+    }
+}
+
+TEST(RichStorage, EmptyDocumentRoundTrips)
+{
+    TRichDocument doc;
+    const QByteArray saved = SaveRichDocument(doc);
+    TRichDocument back;
+    QTextCursor(&back).insertText("weg");
+    ASSERT_EQ(LoadRichDocument(back, saved), TRichLoadResult::Ok);
+    EXPECT_TRUE(back.isEmpty());
+    EXPECT_EQ(SaveRichDocument(back), saved);
+    EXPECT_EQ(DetectRichKind(saved), TRichKind::RichForm);
+    EXPECT_EQ(DetectRichKind(QByteArray()), TRichKind::Empty);
+    EXPECT_EQ(DetectRichKind(QByteArray("  {\\rtf1 x}")), TRichKind::Rtf);
+    EXPECT_EQ(DetectRichKind(QByteArray("<html>")), TRichKind::Unknown);
+}
+
+} // namespace
