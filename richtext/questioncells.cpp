@@ -420,17 +420,21 @@ QList<TCellGeometry> LayoutCellGeometry(QTextTable* table)
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue;
+            // The layout reports blocks after a nested table at a wrong place:
+            // the first block gives the cell's left, right and top, the last one
+            // its bottom only when the cell holds no table.
+            bool nested = false;
+            for (auto it = cell.begin(); !it.atEnd() && !nested; ++it)
+                nested = it.currentFrame() != nullptr;
             const QTextBlock first = cell.firstCursorPosition().block();
-            const QTextBlock last = cell.lastCursorPosition().block();
+            const QTextBlock last = nested ? first : cell.lastCursorPosition().block();
             const QRectF fr = layout->blockBoundingRect(first);
             const QRectF lr = layout->blockBoundingRect(last);
             const QTextTableCellFormat f = cell.format().toTableCellFormat();
             // A block's rectangle starts at the origin of its lines (margins and
             // indents lie inside); its lines end at the content's right edge less
             // the right margin.
-            const qreal contentRight = std::max(fr.left() + first.layout()->boundingRect().right()
-                    + first.blockFormat().rightMargin(),
-                lr.left() + last.layout()->boundingRect().right() + last.blockFormat().rightMargin());
+            const qreal contentRight = fr.left() + first.layout()->boundingRect().right() + first.blockFormat().rightMargin();
             const qreal left = fr.left() - PaddingOf(f, tf, QTextFormat::TableCellLeftPadding);
             const qreal right = contentRight + PaddingOf(f, tf, QTextFormat::TableCellRightPadding);
             const qreal top = fr.top() - PaddingOf(f, tf, QTextFormat::TableCellTopPadding);

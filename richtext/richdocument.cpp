@@ -13,6 +13,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+#include <QEvent>
 #include <QWidget>
 
 #include "richtext/embeddedcontrols.h"
@@ -172,6 +173,17 @@ void TRichDocument::DropUnusedImages()
         it = used.count(it->first) ? std::next(it) : m_images.erase(it);
 }
 
+bool TRichDocument::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        // The character of a control that changed its size is laid out again.
+        const int pos = ControlPosition(qobject_cast<QWidget*>(watched));
+        if (pos >= 0)
+            markContentsDirty(pos, 1);
+    }
+    return QTextDocument::eventFilter(watched, event);
+}
+
 QVariant TRichDocument::loadResource(int type, const QUrl& name)
 {
     if (type == QTextDocument::ImageResource) {
@@ -204,6 +216,9 @@ QWidget* TRichDocument::InsertControlWidget(
     }
     const int id = m_nextControlId++;
     widget->hide();
+    if (!widget->testAttribute(Qt::WA_Resized))
+        widget->resize(widget->sizeHint()); // a widget never sized has a window's default size
+    widget->installEventFilter(this);
     m_controls[id] = {className, widget};
     QTextCharFormat f = base;
     f.setObjectType(RichControlObject);

@@ -135,6 +135,7 @@ signals:
     void ReadingModeChanged(bool reading);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Pictures come only from the document's own store.
     QVariant loadResource(int type, const QUrl& name) override;
 

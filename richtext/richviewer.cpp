@@ -35,7 +35,7 @@ TRichViewer::TRichViewer(QWidget* parent)
 {
     setReadOnly(true);
     setUndoRedoEnabled(false);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTextInteractionFlags(Qt::TextSelectableByMouse); // no caret in a viewer
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TRichViewer::ScheduleLayout);
@@ -90,7 +90,7 @@ void TRichViewer::SetEditing(bool editing)
 {
     setReadOnly(!editing);
     setTextInteractionFlags(editing ? Qt::TextEditorInteraction
-                                    : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+                                    : Qt::TextSelectableByMouse);
     if (m_doc) {
         m_doc->SetReadingMode(!editing);
         RefreshQuestionCells(m_doc);

@@ -112,11 +112,13 @@ inline std::unique_ptr<TRichDocument> MakeSampleDocument()
     c.insertBlock();
     auto* wav = static_cast<TWavButton*>(doc->InsertControl(c, QStringLiteral("TWavButton")));
     wav->setText(QStringLiteral("Luister"));
+    wav->resize(70, 26);
     wav->SetSound(QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(28, '\x01'));
     c.insertText(QStringLiteral(" "));
     auto* check = static_cast<QCheckBox*>(doc->InsertControl(c, QStringLiteral("TLMDCheckBox")));
     check->setText(QStringLiteral("klaar"));
     check->setChecked(true);
+    check->adjustSize();
     c.insertText(QStringLiteral(" "));
     doc->InsertControl(c, QStringLiteral("TLMDRadioButton"));
     doc->InsertControl(c, QStringLiteral("TBitBtn"));
