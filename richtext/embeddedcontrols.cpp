@@ -204,14 +204,16 @@ void SetControlColor(QWidget* widget, const QColor& colour)
         widget->setAutoFillBackground(false);
         return;
     }
+    // The viewer's background role would otherwise be taken over from the viewport.
+    pal.setColor(QPalette::Window, colour);
+    pal.setColor(QPalette::Base, colour);
+    pal.setColor(QPalette::Button, colour);
+    // A coloured control that is disabled (a checked answer) stays readable.
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, Qt::black);
     if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)) {
-        pal.setColor(QPalette::Window, colour);
-        pal.setColor(QPalette::Button, colour);
+        widget->setBackgroundRole(QPalette::Window);
         widget->setAutoFillBackground(!widget->property("richTransparent").toBool());
-    } else {
-        pal.setColor(QPalette::Base, colour);
-        pal.setColor(QPalette::Button, colour);
-        pal.setColor(QPalette::Window, colour);
     }
     widget->setPalette(pal);
 }
