@@ -307,7 +307,12 @@ QDialog* BuildMessageDialog(const QString& msg, const QString& title, TMsgDlgTyp
         body->addWidget(icon);
         body->addSpacing(8);
     }
-    auto* text = new QLabel(msg, form);
+    // Messages break their lines with CR (as the program's texts are written);
+    // the label breaks only at LF.
+    QString shown = msg;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto* text = new QLabel(shown, form);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(false);
     text->setObjectName(QStringLiteral("message"));

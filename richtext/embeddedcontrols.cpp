@@ -299,10 +299,12 @@ void RegisterLessonControlClasses()
             for (QString& item : items)
                 item = Cut(item).left(1024);
             w->addItems(items);
+            const int index = p.Int(QStringLiteral("ItemIndex"), -1);
             if (my)
                 my->Loaded();
-            else
-                w->setCurrentIndex(p.Int(QStringLiteral("ItemIndex"), -1));
+            // A combo box given items selects the first by itself; a stored "none" stays none.
+            if (!my || index == -1)
+                w->setCurrentIndex(index >= 0 && index < w->count() ? index : -1);
         },
         [] { return new TMyComboBox; }));
     RegisterControlClass(MakeClass<QCheckBox>(

@@ -175,6 +175,23 @@ TEST(RichStorage, OnlyRegisteredControlClassesAreCreated)
     }
 }
 
+TEST(RichStorage, AComboBoxWithoutAChoiceStaysWithoutOne)
+{
+    RegisterLessonControlClasses();
+    for (int stored : {-1, 7}) {
+        TRichDocument doc;
+        QTextCursor c(&doc);
+        auto* combo = static_cast<TMyComboBox*>(doc.InsertControl(c, "TMyComboBox"));
+        combo->addItems({"a", "b"});
+        combo->SetItemIndex(stored);
+        const QByteArray once = SaveRichDocument(doc);
+        TRichDocument back;
+        ASSERT_EQ(LoadRichDocument(back, once), TRichLoadResult::Ok);
+        EXPECT_EQ(static_cast<QComboBox*>(back.Controls()[0].widget)->currentIndex(), -1) << stored;
+        EXPECT_EQ(SaveRichDocument(back), once) << stored;
+    }
+}
+
 TEST(RichStorage, PicturesComeOnlyFromTheDocumentItself)
 {
     const QString path = QStringLiteral("/tmp/richtext_storage_outside.png");

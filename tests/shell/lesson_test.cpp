@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -79,6 +80,20 @@ TEST(Lesson, VersionsAboveElevenAreRefusedAndTenLacksTheLastByte)
             EXPECT_EQ(dialogs.last().title, "Waarschuwing");
         }
     }
+}
+
+TEST(Lesson, TheWarningShowsItsTwoLines)
+{
+    QString shown;
+    const TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest& request) {
+        if (auto* label = request.dialog ? request.dialog->findChild<QLabel*>("message") : nullptr)
+            shown = label->text();
+        return TDialogReply{mrOk, {}, {}};
+    });
+    tles les;
+    les.LoadFromBytes(LessonBytes(SampleLesson(), 12));
+    SetDialogAnswerer(previous);
+    EXPECT_EQ(shown, "Dit bestand is aangemaakt met latere versie van Plotmira\nKan bestand niet laden.");
 }
 
 TEST(Lesson, DamagedLessonsGiveNoQuestionsAndAWarning)
