@@ -35,16 +35,11 @@ struct TNewTableResult {
     Extended Low = 0, High = 0; // the x range of its rows (widened as for the axes)
 };
 
-// "Nieuwe kromme".
+// "Nieuwe kromme": the curve as the dialog made it, and the dialog's axes (it may
+// have asked for their names). A null curve: cancelled.
 struct TNewCurveResult {
-    bool Accepted = false;
-    std::unique_ptr<t_assen> Axes; // the dialog's axes (it may have asked for names)
-    std::unique_ptr<tfunctie> XFormula, YFormula;
-    QString TMinText, TMaxText;
-    Extended TMin = 0, TMax = 0;
-    int FamilyCount = 1;
-    bool SliderMode = true;
-    bool OwnColours = false; // "Kleur elk apart"
+    std::unique_ptr<tkromme> Curve;
+    std::unique_ptr<t_assen> Axes;
 };
 
 // The axes dialogs: the edited copy when accepted (the caller takes it).

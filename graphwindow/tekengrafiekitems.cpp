@@ -127,21 +127,14 @@ void Ttekengrafiekform::SpeedButton8Click()
     if (!dialog)
         return;
     TNewCurveResult result = dialog(this, *doc->Axes);
-    if (!result.Accepted || !result.XFormula || !result.YFormula)
+    if (!result.Curve || !result.Curve->XFormula || !result.Curve->YFormula)
         return;
     if (result.Axes)
         ReplaceAxes(std::move(result.Axes));
-    std::unique_ptr<tkromme> curve = tkromme::Create();
-    curve->XFormula = std::move(result.XFormula);
-    curve->YFormula = std::move(result.YFormula);
-    curve->TMinText = result.TMinText;
-    curve->TMaxText = result.TMaxText;
-    curve->TMin = result.TMin;
-    curve->TMax = result.TMax;
-    curve->GraphCount = std::clamp(result.FamilyCount, 1, tfunctie::MaxGraphCount);
-    curve->SliderMode = result.SliderMode;
-    curve->OneColour = !result.OwnColours;
+    std::unique_ptr<tkromme> curve = std::move(result.Curve);
+    curve->GraphCount = std::clamp<int>(curve->GraphCount, 1, tfunctie::MaxGraphCount);
     curve->OwnColour = tfunctie::AutomaticColour; // coloured by its place, as formulas are
+    curve->Visible = true;
     curve->CollectParameters();
     tkromme* added = doc->Add(std::move(curve));
     maakactievefunctie(doc->IndexOf(added));

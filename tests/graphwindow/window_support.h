@@ -88,10 +88,11 @@ private:
     TFileDialogAnswerer previous_;
 };
 
-// Restores the item dialogs when the test ends.
+// No item dialog opens unless the test puts its own in; the real ones come back
+// when the test ends.
 class TItemDialogsScope {
 public:
-    TItemDialogsScope() : saved_(GraphItemDialogs()) {}
+    TItemDialogsScope() : saved_(GraphItemDialogs()) { GraphItemDialogs() = TGraphItemDialogs(); }
     ~TItemDialogsScope() { GraphItemDialogs() = saved_; }
 
 private:
@@ -195,6 +196,7 @@ public:
         return QPoint(RoundToPixel(m.XScale * x + m.XOffset), RoundToPixel(m.YScale * y + m.YOffset));
     }
 
+    TItemDialogsScope dialogs;
     Ttekengrafiekform* window = nullptr;
 };
 

@@ -376,7 +376,6 @@ TEST(GraphWindowPicture, PrintAndClipboardTakeTheWindowBelowTheToolbar)
 TEST(GraphWindowItems, EditingTheWholeDocumentReselectsInTheNewOne)
 {
     TTestProfile profile;
-    TItemDialogsScope scope;
     TTestWindow w(MixedDocument());
     w->maakactievefunctie(1);
     w->maakactievefunctie(3);
@@ -408,7 +407,6 @@ TEST(GraphWindowItems, EditingTheWholeDocumentReselectsInTheNewOne)
 TEST(GraphWindowItems, EditingTheOnlyFormulaFollowsItsCopy)
 {
     TTestProfile profile;
-    TItemDialogsScope scope;
     auto doc = SquareDocument();
     doc->Add(Formula(QStringLiteral("y = x"), QStringLiteral("A")));
     TTestWindow w(std::move(doc));
@@ -434,7 +432,6 @@ TEST(GraphWindowItems, EditingTheOnlyFormulaFollowsItsCopy)
 TEST(GraphWindowItems, NewFormulaStartsAsTheProfileSaysAndIsNamed)
 {
     TTestProfile profile;
-    TItemDialogsScope scope;
     TTestWindow w(SquareDocument());
     QString start;
     int familyCount = 1;
@@ -474,7 +471,6 @@ TEST(GraphWindowItems, NewFormulaStartsAsTheProfileSaysAndIsNamed)
 TEST(GraphWindowItems, RefusalsOfTheItemCommands)
 {
     TTestProfile profile;
-    TItemDialogsScope scope;
     auto doc = SquareDocument();
     doc->Axes->HorzName = QStringLiteral("t");
     TTestWindow w(std::move(doc));
@@ -502,7 +498,6 @@ TEST(GraphWindowItems, RefusalsOfTheItemCommands)
 TEST(GraphWindowItems, RenamedAxesKeepOnlyTheTables)
 {
     TTestProfile profile;
-    TItemDialogsScope scope;
     TTestWindow w(MixedDocument());
     GraphItemDialogs().EditAxes = [](QWidget*, const t_assen& axes) {
         TAxesDialogResult result;
@@ -524,17 +519,12 @@ TEST(GraphWindowItems, RenamedAxesKeepOnlyTheTables)
 TEST(GraphWindowItems, NewCurveIsAddedAndMadeActive)
 {
     TTestProfile profile;
-    TItemDialogsScope scope;
     TTestWindow w(SquareDocument());
     GraphItemDialogs().NewCurve = [](QWidget*, const t_assen& axes) {
         TNewCurveResult result;
-        result.Accepted = true;
         result.Axes = t_assen::CreateCopy(axes);
-        result.XFormula = tfunctie::CreateFromText(QStringLiteral("2cos(t)"));
-        result.YFormula = tfunctie::CreateFromText(QStringLiteral("2sin(t)"));
-        result.TMinText = QStringLiteral("0");
-        result.TMaxText = QStringLiteral("7");
-        result.TMax = 7;
+        result.Curve = Curve(QStringLiteral("2cos(t)"), QStringLiteral("2sin(t)"), 0, 7);
+        result.Curve->OwnColour = 0;
         return result;
     };
     w->SpeedButton8Click();
