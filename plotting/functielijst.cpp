@@ -16,6 +16,9 @@
 std::unique_ptr<tfunctielijst> CurrentGraphDocument;
 std::unique_ptr<tfunctielijst> WorkingFunctionList;
 tfunctielijst* AnalysisSourceDocument = nullptr;
+tfunctie* WorkingFunction = nullptr;
+std::unique_ptr<tfunctie> WorkingDerivative;
+std::unique_ptr<tfunctie> WorkingPrimitive;
 
 namespace {
 
@@ -94,6 +97,8 @@ tfunctielijst::~tfunctielijst()
             UnregisterFunction(f);
     if (AnalysisSourceDocument == this)
         AnalysisSourceDocument = nullptr;
+    if (WorkingFunction && IndexOf(WorkingFunction) >= 0)
+        WorkingFunction = nullptr;
 }
 
 void tfunctielijst::SetCreateDefaults()
@@ -232,7 +237,9 @@ TGraphItem tfunctielijst::Take(int index)
 
 void tfunctielijst::Delete(int index)
 {
-    Take(index);
+    TGraphItem item = Take(index);
+    if (item.Function() && item.Function() == WorkingFunction)
+        WorkingFunction = nullptr;
 }
 
 void tfunctielijst::Move(int from, int to)

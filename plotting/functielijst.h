@@ -229,6 +229,12 @@ extern std::unique_ptr<tfunctielijst> WorkingFunctionList;
 // owned. Cleared whenever the document it points to is replaced through the
 // functions below, and by every load.
 extern tfunctielijst* AnalysisSourceDocument;
+// The analysis topics' working formula: an item of WorkingFunctionList (not owned;
+// cleared whenever that item goes), and the derivative and primitive the pupil typed
+// for it (owned).
+extern tfunctie* WorkingFunction;
+extern std::unique_ptr<tfunctie> WorkingDerivative;
+extern std::unique_ptr<tfunctie> WorkingPrimitive;
 
 // Replaces CurrentGraphDocument (the old one is freed).
 void ReplaceCurrentGraphDocument(std::unique_ptr<tfunctielijst> document);
