@@ -273,9 +273,7 @@ Tdefform3::Tdefform3(QWidget* parent) : TDefinitionDialog(parent)
     ComboBox1->setVisible(false);
     Button2 = new QToolButton(this);
     Button2->setToolTip(QStringLiteral("Plakken"));
-    Button2->setIcon(KeypadIcon(FormulaCommand::Brackets));
     Button2->setText(QStringLiteral("Plakken"));
-    Button2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Button2->setVisible(false);
     Button1 = new QPushButton(QStringLiteral("Lijst"), this);
     Button1->setAutoDefault(false);
@@ -465,12 +463,7 @@ void Tdefform3::FormActivate()
         Keypad->SetCaption(*SpeedButton2, Axes->HorzName);
     KnownParameters.Clear();
     SpinEdit1->setValue(f.GraphCount);
-    if (f.SliderMode && f.ParameterCount() > 0)
-        SetRadioButtons(true, false);
-    else if (f.ParameterCount() > 0)
-        SetRadioButtons(false, true);
-    else
-        SetRadioButtons(f.SliderMode && f.Parameters, false);
+    SetRadioButtons(f.SliderMode, !f.SliderMode && f.ParameterCount() > 0);
     if (f.Parameters) {
         DrawGrid1->SetParameterRows(f.ParameterCount());
         for (int i = 0; i < f.ParameterCount(); ++i)

@@ -63,6 +63,7 @@ void TDrawGrid::SetColCount(int count)
 {
     count = std::max(count, 0);
     colWidths_.resize(std::size_t(count), DefaultColWidth);
+    FitColumns();
     fixedCols_ = std::min(fixedCols_, std::max(count - 1, 0));
     if (col_ >= count)
         col_ = std::max(count - 1, fixedCols_);
@@ -447,7 +448,7 @@ void TDrawGrid::DefaultKey(int key, Qt::KeyboardModifiers modifiers)
 void TDrawGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), palette().color(QPalette::Window));
+    p.fillRect(viewport()->rect(), Qt::white);
     const QColor lineColour(192, 192, 192);
     for (int r = 0; r < RowCount(); ++r) {
         for (int c = 0; c < ColCount(); ++c) {
@@ -578,9 +579,29 @@ void TDrawGrid::focusInEvent(QFocusEvent* e)
     viewport()->update();
 }
 
+void TDrawGrid::SetColumnsFillWidth(bool on)
+{
+    fillWidth_ = on;
+    FitColumns();
+}
+
+void TDrawGrid::FitColumns()
+{
+    if (!fillWidth_ || ColCount() == 0)
+        return;
+    const int room = viewport()->width() - ColCount() * GridLine;
+    const int each = std::max(room / ColCount(), 10);
+    for (int c = 0; c < ColCount(); ++c)
+        colWidths_[std::size_t(c)] = c == ColCount() - 1 ? std::max(room - each * (ColCount() - 1), 10) : each;
+    UpdateScrollBars();
+    PlaceEditor();
+    viewport()->update();
+}
+
 void TDrawGrid::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
+    FitColumns();
     UpdateScrollBars();
     PlaceEditor();
 }

@@ -35,6 +35,8 @@ public:
     void SetFixedCols(int count);
     void SetFixedRows(int count);
     int DefaultColWidth = 64;
+    // The columns follow the grid's width: all of them in equal parts.
+    void SetColumnsFillWidth(bool on);
     int DefaultRowHeight = 24;
     int ColWidth(int col) const { return colWidths_.at(std::size_t(col)); }
     int RowHeight(int row) const { return rowHeights_.at(std::size_t(row)); }
@@ -122,6 +124,8 @@ private:
     bool alwaysShowEditor_ = false;
     bool settingEditorText_ = false;
     bool internalFocus_ = false; // focus moving between the grid and its editor
+    bool fillWidth_ = false;
+    void FitColumns();
     QLineEdit* editor_ = nullptr;
 };
 

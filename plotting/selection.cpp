@@ -53,6 +53,7 @@ Tselectieform::Tselectieform(QWidget* parent) : TDefinitionDialog(parent)
     DrawGrid1->SetFixedRows(0);
     DrawGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    DrawGrid1->SetColumnsFillWidth(true);
     Formule1 = new Tformule(this);
     formule2 = new Tformule(this);
     Formule1->hide();
@@ -120,8 +121,7 @@ void Tselectieform::FormActivate()
 
 void Tselectieform::resizeEvent(QResizeEvent* e)
 {
-    TDefinitionDialog::resizeEvent(e);
-    DrawGrid1->SetColWidth(0, std::max(DrawGrid1->viewport()->width() - 2, 50));
+    TDefinitionDialog::resizeEvent(e); // the grid's column follows its own width
 }
 
 void Tselectieform::RenderItem(int index, TColor colour)

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,6 +32,29 @@ QString CompactUpper(const QString& s)
     QString r = s.toUpper();
     r.remove(QLatin1Char(' '));
     return r;
+}
+
+// A column of the table with a point going in (a plus) or out (a cross).
+QIcon PointIcon(bool insert)
+{
+    QPixmap pm(24, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(80, 80, 80), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 1.5, 10, 17));
+    p.drawLine(QPointF(1.5, 10), QPointF(11.5, 10));
+    QPen mark(insert ? QColor(0, 130, 0) : QColor(200, 0, 0), 2.4, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(mark);
+    if (insert) {
+        p.drawLine(QPointF(18, 5), QPointF(18, 15));
+        p.drawLine(QPointF(13, 10), QPointF(23, 10));
+    } else {
+        p.drawLine(QPointF(14, 6), QPointF(22, 14));
+        p.drawLine(QPointF(22, 6), QPointF(14, 14));
+    }
+    return QIcon(pm);
 }
 
 } // namespace
@@ -200,7 +222,7 @@ Ttabelinform::Ttabelinform(QWidget* parent) : TDefinitionDialog(parent)
     Label1 = new QLabel(QStringLiteral(" Naam Tabel"), Panel1);
     Edit1 = new QLineEdit(Panel1);
     Edit1->setMaxLength(tfunctie::MaxNameLength);
-    Edit1->setFixedWidth(140);
+    Edit1->setFixedWidth(110);
     Label1->setBuddy(Edit1);
     CheckBox1 = new QCheckBox(QStringLiteral("Punten verbinden"), Panel1);
     CheckBox2 = new QCheckBox(QStringLiteral("Punten Aan"), Panel1);
@@ -232,12 +254,14 @@ Ttabelinform::Ttabelinform(QWidget* parent) : TDefinitionDialog(parent)
     Panel2 = new QWidget(this);
     BitBtn2 = new QPushButton(Panel2);
     BitBtn2->setToolTip(QStringLiteral("Invoegen punt"));
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    BitBtn2->setText(QStringLiteral("Invoegen"));
+    BitBtn2->setIcon(PointIcon(true));
     BitBtn3 = new QPushButton(Panel2);
     BitBtn3->setToolTip(QStringLiteral("Verwijderen punt"));
-    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    BitBtn3->setText(QStringLiteral("Verwijderen"));
+    BitBtn3->setIcon(PointIcon(false));
+    for (QPushButton* b : {BitBtn2, BitBtn3}) {
+        b->setIconSize(QSize(24, 20));
+        b->setFixedSize(40, 30);
+    }
     HelpBtn = new QPushButton(QStringLiteral("Help"), Panel2);
     BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), Panel2);
     OKbtn = new QPushButton(QStringLiteral("OK"), Panel2);
@@ -306,6 +330,7 @@ void Ttabelinform::vultabel(tfunctielijst* document)
         ReadTableRows(*Table, *Rows);
     }
     const bool horizontal = profile.invoertabel == 0;
+    ListGrid1->SetColumnsFillWidth(false);
     ListGrid1->SetHorizontal(horizontal);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1024, 768);
@@ -319,13 +344,15 @@ void Ttabelinform::vultabel(tfunctielijst* document)
         resize(std::max(width(), screen.width() * 2 / 3), Panel1->sizeHint().height() +
             Panel2->sizeHint().height() + gridHeight + 24);
     } else {
-        ListGrid1->SetColWidth(0, 150);
-        ListGrid1->SetColWidth(1, 150);
+        ListGrid1->SetColumnsFillWidth(true);
         setMaximumWidth(450);
         resize(std::min(width(), 450), std::max(height(), 350));
     }
     ListGrid1->SetList(Rows.get());
-    ListGrid1->SetCurrentCell(1, horizontal ? 0 : 1);
+    if (horizontal)
+        ListGrid1->SetCurrentCell(1, 0);
+    else
+        ListGrid1->SetCurrentCell(0, 1);
 }
 
 void Ttabelinform::FormActivate()
