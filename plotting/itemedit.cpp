@@ -38,7 +38,8 @@ void EnterFunctionName(tfunctie& F, bool addWhenMissing)
         names.Entry(mine.front())->Name = '[' + FormulaBytes(F.Name.trimmed()) + ']';
         return;
     }
-    if ((had || addWhenMissing) && F.ParameterCount() == 0)
+    // The rule of the document's registration: a family cannot be called.
+    if ((had || addWhenMissing) && (F.ParameterCount() == 0 || F.SliderMode))
         names.Invoegen(TFunDesc::CreateCallback(F.Name, &F, &CallUserFunction, 1, DefinedFunctionCode));
 }
 

@@ -28,6 +28,6 @@ bool EditTable(tfunctie& F, QWidget* Owner, tfunctielijst& Doc);
 bool EditCurve(tkromme& Curve, QWidget* Owner, tfunctielijst& Doc);
 
 // Makes the function-name table hold exactly one entry for F under its current name
-// (when F takes no family parameters): an existing entry is renamed in place, so
+// (when F has no parameters or slider parameters): an existing entry is renamed in place, so
 // formulas that call F keep calling it; a missing one is added when `addWhenMissing`.
 void EnterFunctionName(tfunctie& F, bool addWhenMissing);

@@ -60,11 +60,11 @@ inline tfunctie* AddFormula(tfunctielijst& doc, const QString& text, const QStri
     return doc.Add(std::move(f));
 }
 
-// The editor's formula replaced by `text`, typed at the end.
+// The editor's formula retyped as `text` (the function itself, its name and its
+// parameters stay, as while the pupil types).
 inline void TypeFormula(Tformule& editor, const QString& text)
 {
-    editor.SetFunction(tfunctie::CreateFromText(QString()));
-    editor.InsertText(text);
+    editor.SetTree(MakeTextTree(text));
 }
 
 // Defined-function entries of the name table that call `f`.
