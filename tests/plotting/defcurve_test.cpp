@@ -207,7 +207,9 @@ TEST_F(CurveDialog, MissingAxisNamesAreAskedForWithoutAT)
     form->Axes = XYAxes();
     form->Axes->VertName.clear();
     TDefinitionDialogScript run;
-    run.then([](TDefinitionDialog&) { QTest::qWait(40); });
+    run.then([&run](TDefinitionDialog&) {
+        EXPECT_TRUE(QTest::qWaitFor([&run] { return run.pending() == 0; }, 5000));
+    });
     run.then([](TDefinitionDialog& d) {
         auto& names = dynamic_cast<TasnaamForm&>(d);
         EXPECT_TRUE(names.CurveMode);

@@ -328,9 +328,9 @@ TEST_F(TableDialog, MissingAxisNameIsAskedForAndItsCancelCancels)
 {
     doc->Axes->HorzName.clear();
     TDefinitionDialogScript run;
-    run.then([](TDefinitionDialog& d) {
-        // The table dialog: the 10 ms timer asks for the names.
-        QTest::qWait(40);
+    run.then([&run](TDefinitionDialog&) {
+        // The table dialog: its 10 ms timer asks for the names.
+        EXPECT_TRUE(QTest::qWaitFor([&run] { return run.pending() == 0; }, 5000));
     });
     run.cancel(); // the names dialog
     auto form = std::make_unique<Ttabelinform>();
