@@ -5,7 +5,9 @@
 #include "graphwindow/registration.h"
 
 #include "graphwindow/graphglobals.h"
+#include "graphwindow/listwindow.h"
 #include "graphwindow/tekengrafiek.h"
+#include "graphwindow/valuetables.h"
 #include "plotting/functielijst.h"
 #include "shell/programstate.h"
 #include "shell/registry.h"
@@ -27,6 +29,8 @@ void RegisterGraphWindow()
         return;
     done = true;
     RegisterTopicWindow(tcGraphs, [](TTopicCode) { OpenGraphWindow(); });
+    RegisterListWindow();
+    RegisterValueTables();
     for (const char* extension : {".grf", ".grp", ".grx"}) {
         const QString ext = QString::fromLatin1(extension);
         if (FindDocumentKind(ext))

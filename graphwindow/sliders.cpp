@@ -278,6 +278,11 @@ bool TGraphSliders::ShowCurveSlider(bool buttonDown)
     return shown;
 }
 
+bool TGraphSliders::ParameterFrameShown() const
+{
+    return !Frame4->isHidden();
+}
+
 bool TGraphSliders::CurveSliderShown() const
 {
     return !Framekromme->isHidden();

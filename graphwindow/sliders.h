@@ -80,6 +80,7 @@ public:
     // Returns whether it is shown.
     bool ShowCurveSlider(bool buttonDown);
     bool CurveSliderShown() const;
+    bool ParameterFrameShown() const; // Frame4 is shown
     Extended CurveSliderValue() const;
 
     TFrame1* Frame4 = nullptr; // with the choice box

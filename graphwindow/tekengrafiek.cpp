@@ -149,6 +149,7 @@ Ttekengrafiekform::Ttekengrafiekform(QWidget* parent)
     ListMarkerSave = QImage(11, 11, QImage::Format_RGB32);
     CurveMarkerSave = QImage(11, 11, QImage::Format_RGB32);
     OpenWindow() = this;
+    WireTraceZoomAndSliders();
 }
 
 Ttekengrafiekform::~Ttekengrafiekform()
@@ -310,20 +311,7 @@ void Ttekengrafiekform::BuildToolbar()
     for (QToolButton* t : {sleepbutton, SpeedButton4, SpeedButton10, tracebutton, SpeedButton7, SpeedButton9,
              SpeedButton6, editorbutton})
         t->setCheckable(true);
-    connect(sleepbutton, &QToolButton::clicked, this, [this](bool down) {
-        if (down)
-            tracebutton->setChecked(false);
-        tracesuit();
-    });
-    connect(tracebutton, &QToolButton::clicked, this, [this](bool down) {
-        if (down)
-            sleepbutton->setChecked(false);
-        tracesuit();
-        if (Trace1)
-            Trace1->menuAction()->setChecked(down);
-        FullRefresh = true;
-        updatescherm();
-    });
+    // The drag, trace, zoom and slider buttons are connected by WireTraceZoomAndSliders.
     SpeedButton9->setEnabled(false);
 }
 
@@ -699,7 +687,7 @@ void Ttekengrafiekform::updatelijst(bool create)
         }
         SpeedButton6->setChecked(ListWindow != nullptr);
     } else {
-        delete ListWindow.data();
+        FreeListWindow();
         SpeedButton6->setChecked(false);
         Panel1->hide();
     }
@@ -708,7 +696,7 @@ void Ttekengrafiekform::updatelijst(bool create)
 void Ttekengrafiekform::zetlijst(tfunctielijst& document)
 {
     if (!document.ListShown) {
-        delete ListWindow.data();
+        FreeListWindow();
         Panel1->hide();
     } else if (document.ListDocked) {
         updatelijst(true);
@@ -745,11 +733,9 @@ void Ttekengrafiekform::zettabel()
 void Ttekengrafiekform::showpoints(Extended x, Extended y)
 {
     // The list window's table marks its row on the graph (with the trace).
-    if (!ListWindow)
+    if (!ListWindow || !grafPanel->isVisible())
         return;
-    ListPoint = {x, y};
-    ListPointShown = true;
-    updatescherm();
+    toonpunten(x, y);
 }
 
 void Ttekengrafiekform::SpeedButton6Click()
@@ -764,11 +750,23 @@ void Ttekengrafiekform::SpeedButton6Click()
     if (!SpeedButton6->isChecked() && ListWindow) {
         if (!ListWindow->isWindow())
             Panel1->hide();
-        delete ListWindow.data();
+        FreeListWindow();
         SpeedButton6->setChecked(false);
     } else {
         updatelijst(true);
     }
+}
+
+void Ttekengrafiekform::FreeListWindow()
+{
+    // The list may be the caller (its own commands end here): it goes later, and
+    // nothing refers to it from now on.
+    if (!ListWindow)
+        return;
+    QWidget* list = ListWindow;
+    ListWindow = nullptr;
+    list->hide();
+    list->deleteLater();
 }
 
 void Ttekengrafiekform::FreeSideTable(QPointer<TGraphValueTable>& table, QWidget* panel)
@@ -847,7 +845,7 @@ void Ttekengrafiekform::FormShow()
     TshoweditForm::FormShow();
     tfunctielijst* doc = CurrentGraphDocument.get();
     if (ListWindow && doc && !doc->ListDocked && GraphSideWindowFactories().List) {
-        delete ListWindow.data();
+        FreeListWindow();
         ListWindow = GraphSideWindowFactories().List(this);
         if (ListWindow) {
             const TListBounds& b = doc->ListBounds;
@@ -885,21 +883,7 @@ void Ttekengrafiekform::keyPressEvent(QKeyEvent* event)
 
 // ---- what the later parts fill in ----
 
-void Ttekengrafiekform::tracesuit()
-{
-    TraceOn = false;
-    ZoomRectShown = false;
-    updatescherm();
-    TracedFunction = nullptr;
-}
-
 void Ttekengrafiekform::stopanimate() {}
-void Ttekengrafiekform::vulschuiven() {}
-void Ttekengrafiekform::tracezetten(int) {}
-void Ttekengrafiekform::tracedubbelzetten(int) {}
-void Ttekengrafiekform::PaintBox1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void Ttekengrafiekform::PaintBox1MouseMove(Qt::MouseButtons, int, int) {}
-void Ttekengrafiekform::PaintBox1MouseUp(Qt::MouseButton, int, int) {}
 
 // ---- opening from the dispatcher ----
 

@@ -13,6 +13,7 @@
 #include "formula/extended.h"
 #include "graphwindow/graphpicture.h"
 #include "graphwindow/toolbarlayout.h"
+#include "graphwindow/trace.h"
 #include "plotting/axes.h"
 #include "shell/showedit.h"
 
@@ -29,6 +30,7 @@ class tkromme;
 class TGraphListWindow;
 class TGraphValueTable;
 class TGraphPaintBox;
+class TGraphSliders;
 
 // A point marked in red on the graph (world coordinates).
 struct TMarkedPoint {
@@ -136,6 +138,33 @@ public:
     void PaintBox1MouseMove(Qt::MouseButtons buttons, int x, int y);
     void PaintBox1MouseUp(Qt::MouseButton button, int x, int y);
 
+    // Tracing (tracewindow.cpp).
+    void tracebuttonClick();
+    void tracezoeken(int x, int y);
+    void zettracevraag(int x, int y);
+    void toonpunten(Extended x, Extended y);
+    void showpuntentracekromme(Extended x, Extended y);
+    void zettraces() {}
+    TTraceView TraceView() const;
+    TTraceMetrics TraceMetrics() const;
+    // The sliders and the curve trace (tracewindow.cpp).
+    void speed7click();
+    void speed9click();
+    bool CurveSliderShown() const;
+    // The slider values were applied: the picture and the value tables follow.
+    void SlidersApplied();
+    // Zoom, scroll bars and dragging (zoomwindow.cpp).
+    void SpeedButton1Click();
+    void Speeduitzoomen1Click(); // zoom in ("Inzoomen")
+    void Speedzoomuit21Click();  // zoom out ("Uitzoomen")
+    void inzoomen();
+    void Schuifbalken1Click();
+    void zetscrollbars(bool show);
+    void ScrollBar1Change();
+    void ScrollBar3Change();
+    void sleepbuttonClick();
+    void DragTo(int x, int y);
+
     // The paint box's repaint (called from its paint event).
     void PaintBox1Paint(QPainter& painter);
 
@@ -242,6 +271,9 @@ public:
     QImage ScreenLabels; // transparent, the paint box's size
     QRect LabelSaveRect;
     bool Dragging = false;
+    bool RubberBand = false;
+    QPoint MouseAnchor;
+    TGraphSliders* Sliders = nullptr; // the parameter frames and the curve slider
 
 protected:
     void FormShow() override;
@@ -263,6 +295,10 @@ private:
     void ApplyTableRange(Extended lo, Extended hi, const tfunctie* table);
     void OpenAnalysisFromWindow(int code, bool hideList);
     void FreeSideTable(QPointer<TGraphValueTable>& table, QWidget* panel);
+    void FreeListWindow();
+    // Connects the trace, zoom and slider commands; once, from the constructor.
+    void WireTraceZoomAndSliders();
+    void ZoomDone();
 
     bool painting_ = false;
 };

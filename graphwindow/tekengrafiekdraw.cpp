@@ -15,6 +15,7 @@
 #include "graphwindow/graphglobals.h"
 #include "graphwindow/paintbox.h"
 #include "graphwindow/sidewindows.h"
+#include "graphwindow/sliders.h"
 #include "graphwindow/tekengrafiek.h"
 #include "plotting/functielijst.h"
 
@@ -46,7 +47,8 @@ bool Ttekengrafiekform::tekenfuncties()
     tfunctielijst* doc = CurrentGraphDocument.get();
     if (!doc || AnimationRunning)
         return false;
-    const bool busy = !Dragging;
+    // No hourglass while dragging or while sliders move the graphs continuously.
+    const bool busy = !Dragging && !(Sliders && Sliders->ParameterFrameShown());
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
 

@@ -19,6 +19,8 @@
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numbertext.h"
+#include "graphwindow/tekengrafiek.h"
+#include "graphwindow/trace.h"
 #include "plotting/axes.h"
 #include "plotting/functielijst.h"
 #include "plotting/tablestart.h"
@@ -145,7 +147,7 @@ QStringList GraphParameterTexts(const tfunctie& f, int member)
     QStringList lines;
     for (int i = 0; i < f.ParameterCount(); ++i)
         lines << f.Parameters->Name(i) + QStringLiteral(" = ")
-                + GeneralText(f.Parameters->Param(i).ValueFor(f.SliderMode, member));
+                + SpacedMinus(GeneralText(f.Parameters->Param(i).ValueFor(f.SliderMode, member)));
     return lines;
 }
 
@@ -377,7 +379,7 @@ tfunctielijst* document()
 // ---------------------------------------------------------------------------------
 // Both tables
 
-TValueTableForm::TValueTableForm(bool vertical, QWidget* parent) : QWidget(parent), vertical_(vertical)
+TValueTableForm::TValueTableForm(bool vertical, QWidget* parent) : TGraphValueTable(parent), vertical_(vertical)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -557,13 +559,13 @@ void TtabelForm::preparetabel(bool resize)
 
 void TtabelForm::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    TGraphValueTable::resizeEvent(event);
     preparetabel(false);
 }
 
 void TtabelForm::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    TGraphValueTable::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         preparetabel(false);
         Repeat->Timer->stop();
@@ -600,7 +602,7 @@ void TtabelForm::drawCell(QPainter& p, const QRect& r, int row, int col, bool se
         centred(GraphColumnName(*f, member), 2);
         centred(ShortenToFit(vert, r.width() - 4, width), 22);
         for (int i = 0; i < f->ParameterCount(); ++i) {
-            const QString value = GeneralText(f->Parameters->Param(i).ValueFor(f->SliderMode, member));
+            const QString value = SpacedMinus(GeneralText(f->Parameters->Param(i).ValueFor(f->SliderMode, member)));
             centred(FitParameterLine(f->Parameters->Name(i), value, r.width() - 4, width), 42 + 20 * i);
         }
         return;
@@ -652,7 +654,7 @@ void rowLabel(const tfunctie& f, int member, const QString& vert, QString& nameP
     parameterPart.clear();
     for (int i = 0; i < f.ParameterCount(); ++i)
         parameterPart += QStringLiteral(" ") + f.Parameters->Name(i) + QStringLiteral(" = ")
-            + GeneralText(f.Parameters->Param(i).ValueFor(f.SliderMode, member));
+            + SpacedMinus(GeneralText(f.Parameters->Param(i).ValueFor(f.SliderMode, member)));
 }
 
 } // namespace
@@ -697,7 +699,7 @@ void Thorztabelform::preparetabel()
 
 void Thorztabelform::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    TGraphValueTable::resizeEvent(event);
     if (std::fabs(StartRecord.Start) < NoValue)
         preparetabel();
 }
@@ -731,4 +733,94 @@ void Thorztabelform::drawCell(QPainter& p, const QRect& r, int row, int col, boo
     const auto& cells = Table.Cells[static_cast<std::size_t>(row)];
     if (k < cells.size())
         rightAligned(cells[k]);
+}
+
+// ---------------------------------------------------------------------------------
+// Floating and docking
+
+namespace {
+
+class TDoubleClickFilter : public QObject {
+public:
+    TDoubleClickFilter(QObject* parent, std::function<void()> toggle) : QObject(parent), toggle_(std::move(toggle)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick && toggle_) {
+            toggle_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> toggle_;
+};
+
+} // namespace
+
+bool FloatOrDock(QWidget* window, QWidget* site, QWidget* owner)
+{
+    if (!window->isWindow()) {
+        const QRect placed(window->mapToGlobal(QPoint(0, 0)), window->size());
+        window->setParent(owner, Qt::Tool);
+        window->setGeometry(placed);
+        window->show();
+        return true;
+    }
+    window->setParent(site, Qt::Widget);
+    if (site->layout())
+        site->layout()->addWidget(window);
+    site->show();
+    window->show();
+    return false;
+}
+
+void OnDoubleClick(QWidget* panel, std::function<void()> toggle)
+{
+    panel->installEventFilter(new TDoubleClickFilter(panel, std::move(toggle)));
+}
+
+// ---------------------------------------------------------------------------------
+// The graph window's factories
+
+void RegisterValueTables()
+{
+    TGraphSideWindowFactories& factories = GraphSideWindowFactories();
+    factories.VerticalTable = [](Ttekengrafiekform* window) -> TGraphValueTable* {
+        auto* table = new TtabelForm();
+        QPointer<Ttekengrafiekform> owner(window);
+        QObject::connect(table, &TValueTableForm::Closed, window, [owner] {
+            if (owner)
+                owner->tabelPanel->hide();
+        });
+        OnDoubleClick(table->ToolPanel, [owner, table] {
+            if (owner && !FloatOrDock(table, owner->tabelPanel, owner))
+                return;
+            if (owner)
+                owner->tabelPanelUnDock();
+        });
+        const int toolbar = window->Panel3 ? window->Panel3->height() : 32;
+        table->resize(table->width(), std::max(200, window->centralWidget()->height() - toolbar - 8));
+        table->preparetabel(true);
+        return table;
+    };
+    factories.HorizontalTable = [](Ttekengrafiekform* window) -> TGraphValueTable* {
+        auto* table = new Thorztabelform();
+        QPointer<Ttekengrafiekform> owner(window);
+        QObject::connect(table, &TValueTableForm::Closed, window, [owner] {
+            if (owner)
+                owner->horzPanel->hide();
+        });
+        OnDoubleClick(table->ToolPanel, [owner, table] {
+            if (owner && FloatOrDock(table, owner->horzPanel, owner))
+                owner->horzPanel->hide();
+        });
+        int width = window->centralWidget()->width();
+        if (window->ListWindow && !window->ListWindow->isWindow())
+            width -= window->ListWindow->width();
+        table->resize(std::max(width, 200), table->height());
+        table->prepareform();
+        table->setMinimumHeight(table->PreferredHeight());
+        return table;
+    };
 }

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 
 #include "formula/extended.h"
+#include "graphwindow/sidewindows.h"
 #include "plotting/valuetable.h"
 
 class QTimer;
@@ -106,8 +107,14 @@ private:
     std::function<void(int)> step_;
 };
 
+// Floats a docked side window beside `owner`, or docks a floating one into `site`.
+// Returns true when the window now floats.
+bool FloatOrDock(QWidget* window, QWidget* site, QWidget* owner);
+// Runs `toggle` when `panel` is double-clicked (the side windows' way to float and dock).
+void OnDoubleClick(QWidget* panel, std::function<void()> toggle);
+
 // What both tables share.
-class TValueTableForm : public QWidget {
+class TValueTableForm : public TGraphValueTable {
     Q_OBJECT
 public:
     explicit TValueTableForm(bool vertical, QWidget* parent = nullptr);
@@ -131,7 +138,7 @@ public:
     void Step(int direction);
     // The graph window redraws: the table is computed again, from the default start
     // with resetStart.
-    void Refill(bool resetStart);
+    void Refill(bool resetStart) override;
     // Closes the form; it is deleted later, so references to it turn null.
     void CloseTable();
 
@@ -151,7 +158,7 @@ public:
     // With resize the form takes its preferred width.
     void preparetabel(bool resize);
     void preparetabel() override { preparetabel(false); }
-    int PreferredWidth() const { return preferredWidth_; }
+    int PreferredWidth() const override { return preferredWidth_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -170,6 +177,7 @@ public:
     void prepareform();
     void preparetabel() override;
     int PreferredHeight() const;
+    int PreferredWidth() const override { return width(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -177,3 +185,7 @@ protected:
 private:
     void drawCell(QPainter& p, const QRect& r, int row, int column, bool selected);
 };
+
+// Fills the graph window's factories for its two value tables: each table is linked
+// to the window, which hides the table's panel when the table closes.
+void RegisterValueTables();

@@ -129,7 +129,7 @@ TEST(ValueTableStart, HeaderTexts)
     EXPECT_EQ(GraphParameterTexts(*f, 2), QStringList({"a = 2"}));
     f->SliderMode = true;
     EXPECT_EQ(GraphColumnName(*f, 0), QStringLiteral("f"));
-    EXPECT_EQ(GraphParameterTexts(*f, 2), QStringList({"a = -2"}));
+    EXPECT_EQ(GraphParameterTexts(*f, 2), QStringList({"a = - 2"}));
     const auto width = [](const QString& s) { return 10 * static_cast<int>(s.size()); };
     EXPECT_EQ(FitParameterLine("alpha", "2", 90, width), QStringLiteral("alpha = 2"));
     EXPECT_EQ(FitParameterLine("alphabet", "2", 90, width), QStringLiteral("alph..= 2"));
