@@ -1,6 +1,7 @@
 // Evaluates a fixed set of formulas over 1,000,000 points with the interpreter (through
-// EvaluateFunction, as the program does), with muparser and with native C++, and
-// prints ns per evaluation and the ratio to muparser.
+// EvaluateFunction with Extended argument and result, and through EvaluateFunctionDouble
+// as callers working in double use it), with muparser and with native C++, and prints
+// ns per evaluation and the ratios to muparser.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -89,6 +90,21 @@ void Interpreter(benchmark::State& state, const TFormula* f)
     SetPerEvaluation(state);
 }
 
+void InterpreterDouble(benchmark::State& state, const TFormula* f)
+{
+    const std::unique_ptr<tfunctie> function = Compile(*f);
+    const std::vector<double> xs = Points(*f);
+    for (auto _ : state) {
+        double sum = 0;
+        for (double x : xs) {
+            bool defined;
+            sum += EvaluateFunctionDouble(*function, defined, x);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    SetPerEvaluation(state);
+}
+
 void MuParser(benchmark::State& state, const TFormula* f)
 {
     mu::Parser parser;
@@ -133,6 +149,13 @@ bool SameResults(const TFormula& f)
         x = f.from + (f.to - f.from) * (i + 0.5) / 1000;
         bool defined;
         const double ours = static_cast<double>(EvaluateFunction(*function, defined, x));
+        bool doubleDefined;
+        const double oursDouble = EvaluateFunctionDouble(*function, doubleDefined, x);
+        if (doubleDefined != defined || oursDouble != ours) {
+            std::fprintf(stderr, "%s: the double entry differs at %g: %.17g against %.17g\n", f.text.c_str(), x,
+                oursDouble, ours);
+            return false;
+        }
         const double native = f.native(x), mu = parser.Eval();
         const double tol = 1e-12 * std::max(1.0, std::fabs(native));
         if (!defined || std::fabs(ours - native) > tol || std::fabs(mu - native) > tol) {
@@ -167,6 +190,8 @@ int main(int argc, char** argv)
         if (!SameResults(f))
             return 1;
         benchmark::RegisterBenchmark(("interpreter/" + f.text).c_str(), Interpreter, &f)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("interpreter-double/" + f.text).c_str(), InterpreterDouble, &f)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("muparser/" + f.text).c_str(), MuParser, &f)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("native/" + f.text).c_str(), Native, &f)->Unit(benchmark::kMillisecond);
     }
@@ -174,14 +199,17 @@ int main(int argc, char** argv)
     TSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-26s %14s %12s %10s %18s\n", "formula", "interpreter", "muparser", "native", "interp/muparser");
+    std::printf("\n%-26s %12s %12s %12s %10s %10s %10s\n", "formula", "interpreter", "double entry", "muparser",
+        "native", "interp/mu", "double/mu");
     for (const TFormula& f : Formulas()) {
         const double ours = reporter.nsPerEval["interpreter/" + f.text];
+        const double oursDouble = reporter.nsPerEval["interpreter-double/" + f.text];
         const double mu = reporter.nsPerEval["muparser/" + f.text];
         const double native = reporter.nsPerEval["native/" + f.text];
-        if (ours == 0 || mu == 0)
+        if (ours == 0 || oursDouble == 0 || mu == 0)
             continue;
-        std::printf("%-26s %11.2f ns %9.2f ns %7.2f ns %17.2fx\n", f.text.c_str(), ours, mu, native, ours / mu);
+        std::printf("%-26s %9.2f ns %9.2f ns %9.2f ns %7.2f ns %9.2fx %9.2fx\n", f.text.c_str(), ours, oursDouble, mu,
+            native, ours / mu, oursDouble / mu);
     }
     benchmark::Shutdown();
     return 0;

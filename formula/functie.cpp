@@ -7,6 +7,7 @@
 
 #include "formula/editnode.h"
 #include "formula/globals.h"
+#include "formula/interpreter.h"
 #include "formula/numbertext.h"
 #include "formula/stream.h"
 
@@ -429,6 +430,10 @@ Extended EvaluateFunction(const tfunctie& f, bool& defined, Extended x)
         defined = false;
         return NoValue;
     }
-    const TEvalDomain domain{f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly};
-    return EvaluateCode(f.Compiled, domain, defined, x);
+    return EvaluateCodeIn(f.Compiled, f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly, defined, x);
+}
+
+double EvaluateFunctionDouble(const tfunctie& f, bool& defined, double x)
+{
+    return EvaluateCodeDouble(f.Compiled, f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly, defined, x);
 }

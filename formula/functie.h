@@ -158,6 +158,9 @@ bool IsComplexFunction(const tfunctie& f);
 // Runs f's code at x; undefined values are NoValue with `defined` false. The caller
 // writes the parameter values into the constants first (SetParameterConstants).
 Extended EvaluateFunction(const tfunctie& f, bool& defined, Extended x);
+// Exactly static_cast<double>(EvaluateFunction(f, defined, x)), without Extended values
+// on the way where the double run settles it.
+double EvaluateFunctionDouble(const tfunctie& f, bool& defined, double x);
 
 // A number as text in the general float form with the current decimal separator,
 // with as many digits as it needs to read back as the same Extended.

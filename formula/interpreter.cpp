@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "formula/numerics.h"
 
@@ -562,13 +563,16 @@ inline bool OrderKey(TExtendedBits b, __int128& key)
     return true;
 }
 
-// DomainFrom <= x <= DomainTo, on the bits where that is exact.
-inline bool InDomain(const TEvalDomain& domain, TExtendedBits xbits, const Extended& x)
+// from <= x <= to, on the bits where that is exact. XArg is the argument as the caller
+// passed it (Extended or double); xbits are its bits as an Extended.
+template <class XArg>
+inline bool InDomain(const Extended& from, const Extended& to, TExtendedBits xbits, const XArg& x)
 {
     __int128 kx, kFrom, kTo;
-    if (OrderKey(xbits, kx) && OrderKey(BitsOf(domain.DomainFrom), kFrom) && OrderKey(BitsOf(domain.DomainTo), kTo))
+    if (OrderKey(xbits, kx) && OrderKey(BitsOf(from), kFrom) && OrderKey(BitsOf(to), kTo))
         return kFrom <= kx && kx <= kTo;
-    return domain.DomainFrom <= x && x <= domain.DomainTo;
+    const Extended xe = x;
+    return from <= xe && xe <= to;
 }
 
 // A value entering the double run: false when double cannot hold it in its normal range.
@@ -766,24 +770,72 @@ Extended EvaluateRange(const TRange& range, bool& defined, const Extended& x)
     return v;
 }
 
-} // namespace
 
+// An Extended with the bits of a double in its normal range or zero (the double road's
+// argument; other doubles take the Extended road).
+inline TExtendedBits BitsOfDouble(double x)
+{
+    const std::uint64_t b = std::bit_cast<std::uint64_t>(x);
+    const unsigned sign = static_cast<unsigned>(b >> 63) << 15;
+    const unsigned e = static_cast<unsigned>(b >> 52) & 0x7ffu;
+    if (e == 0)
+        return TExtendedBits{0, static_cast<std::uint16_t>(sign)}; // zero: the caller excludes subnormals
+    return TExtendedBits{(std::uint64_t{1} << 63) | (b << 11), static_cast<std::uint16_t>(sign | (e + 15360u))};
+}
+
+constexpr unsigned WholeNumbersFlag = 1, PointsOnlyFlag = 2;
+
+inline unsigned DomainFlags(bool wholeNumbers, bool pointsOnly)
+{
+    return (wholeNumbers ? WholeNumbersFlag : 0) | (pointsOnly ? PointsOnlyFlag : 0);
+}
+
+// The Extended run of the whole code, where the double run cannot decide.
+[[gnu::noinline]] Extended EvaluateExtended(const TCompiledCode& c, const Extended& domainFrom,
+    const Extended& domainTo, unsigned flags, bool& defined, Extended x)
+{
+    const TEvalDomain domain{domainFrom, domainTo, (flags & WholeNumbersFlag) != 0, (flags & PointsOnlyFlag) != 0};
+    const TRange range{&c, &domain, 0, c.Code.size()};
+    return EvaluateRange(range, defined, x);
+}
+
+// The whole evaluation at x; XArg is the type the caller passes x in and gets the value
+// back in (the double run never touches an Extended argument but through its bits). Where
+// the double run cannot decide, the Extended run gives the value, rounded to XArg.
+//
 // The code is run in double first (see above) when it ends with its NUL: every opcode
 // then lies before the end, and jumps that reach the end finish the run. The top of the
 // stack is kept in a register, the values below it in `stack`; dispatch is threaded
-// (each handler jumps to the next one directly).
-Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& defined, const Extended& xl)
+// (each handler jumps to the next one directly). The domain comes as references to the
+// caller's bounds: copying two Extended values costs more than a short run.
+template <class XArg>
+using TArgument = std::conditional_t<std::is_same_v<XArg, double>, double, const Extended&>;
+
+template <class XArg>
+XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
+    bool& defined, TArgument<XArg> xarg)
 {
-    if (c.Code.empty()) {
-        defined = false;
-        return NoValue;
+    const bool wholeNumbers = flags & WholeNumbersFlag;
+    if (c.Code.empty())
+        goto undefined;
+    TExtendedBits xbits;
+    if constexpr (std::is_same_v<XArg, double>) {
+        // Doubles outside the normal range (and not zero) take the Extended road, which
+        // tests domain and whole numbers itself.
+        if (!(xarg == 0 || (std::fabs(xarg) >= DBL_MIN && std::fabs(xarg) <= DBL_MAX)))
+            goto extended;
+        xbits = BitsOfDouble(xarg);
+    } else {
+        xbits = BitsOf(xarg);
     }
-    const TExtendedBits xbits = BitsOf(xl);
     // The domain test comes at the end of the double run (or before a call): the caller
     // has usually just stored the bounds, and their loads then wait a while; the run
     // does not depend on them and goes on meanwhile.
-    if (domain.WholeNumbers && (!InDomain(domain, xbits, xl) || !IsWhole(xl)))
-        goto undefined;
+    if (wholeNumbers) {
+        const Extended xe = xarg;
+        if (!InDomain(domainFrom, domainTo, xbits, xarg) || !IsWhole(xe))
+            goto undefined;
+    }
     if (c.Code.back() != Op::End)
         goto extended;
     {
@@ -795,7 +847,9 @@ Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& d
     const long usedSlots = c.ConstantCount < size ? c.ConstantCount : size;
 
     double x;
-    if (!ToDouble(xbits, x))
+    if constexpr (std::is_same_v<XArg, double>)
+        x = xarg;
+    else if (!ToDouble(xbits, x))
         goto extended;
     double stack[EvalStackSize + 1];
     stack[0] = 0;
@@ -812,13 +866,20 @@ Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& d
         &&Negate, &&Equal, &&E, &&Greater, &&Less, &&And, &&Or, &&Not, &&JumpIfZero, &&Jump, &&LessEqual,
         &&GreaterEqual, &&NotEqual, &&Pi, &&Separator, &&RationalPower, &&Extended_};
     static_assert(sizeof(labels) / sizeof(labels[0]) == hHandlerCount);
+    // Opcode to handler in one load: the dispatch of every opcode waits on it.
+    static const std::array<const void*, 256> dispatch = [] {
+        std::array<const void*, 256> d{};
+        for (std::size_t i = 0; i < d.size(); ++i)
+            d[i] = labels[DoubleHandlers[i]];
+        return d;
+    }();
 
 #define BAIL goto extended
 #define FAIL goto undefined
 #define NEXT \
     do { \
         op = *p++; \
-        goto* labels[DoubleHandlers[op]]; \
+        goto* dispatch[op]; \
     } while (0)
 #define NEED(n) \
     if (sp - stack < (n)) \
@@ -935,7 +996,7 @@ Call: {
         FAIL;
     const TFunDesc* entry = c.SlotReferences[static_cast<std::size_t>(slot)];
     NEED(1);
-    if (!InDomain(domain, xbits, xl))
+    if (!InDomain(domainFrom, domainTo, xbits, xarg))
         FAIL;
     if (CallDepth == 0)
         WorkBudget = MaxNestedEvaluations;
@@ -1176,20 +1237,19 @@ Extended_:
 finished:
     if (sp == stack)
         FAIL;
-    const double result = sp == stack + 1 ? top : stack[1];
-    if (std::fabs(result) > static_cast<double>(ValueLimit) || !InDomain(domain, xbits, xl))
+    const double r = sp == stack + 1 ? top : stack[1];
+    if (std::fabs(r) > static_cast<double>(ValueLimit) || !InDomain(domainFrom, domainTo, xbits, xarg))
         FAIL;
     defined = true;
-    return result;
+    return r;
     }
 
-extended: {
-    const TRange range{&c, &domain, 0, c.Code.size()};
-    return EvaluateRange(range, defined, xl);
-}
+extended:
+    return static_cast<XArg>(
+        EvaluateExtended(c, domainFrom, domainTo, flags, defined, static_cast<Extended>(xarg)));
 undefined:
     defined = false;
-    return NoValue;
+    return static_cast<XArg>(NoValue);
 
 #undef BAIL
 #undef FAIL
@@ -1202,6 +1262,25 @@ undefined:
 #undef GUARD
 #undef RESULT
 #undef FUSE_OPERAND
+}
+
+} // namespace
+
+Extended EvaluateCodeIn(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, bool& defined, const Extended& x)
+{
+    return RunDouble<Extended>(c, domainFrom, domainTo, DomainFlags(wholeNumbers, pointsOnly), defined, x);
+}
+
+double EvaluateCodeDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, bool& defined, double x)
+{
+    return RunDouble<double>(c, domainFrom, domainTo, DomainFlags(wholeNumbers, pointsOnly), defined, x);
+}
+
+Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& defined, const Extended& x)
+{
+    return EvaluateCodeIn(c, domain.DomainFrom, domain.DomainTo, domain.WholeNumbers, domain.PointsOnly, defined, x);
 }
 
 Extended EvaluateCodeExtended(const TCompiledCode& code, const TEvalDomain& domain, bool& defined, Extended x)

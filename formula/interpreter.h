@@ -33,6 +33,15 @@ extern std::vector<tsysteem> SequenceTables;
 // Extended from the start: every intermediate keeps the 64-bit significand (the
 // transcendental functions are still computed in double where argument and result
 // fit); several times slower.
+// EvaluateCode with the domain given as the caller holds it: the bounds are read where
+// they are, not copied per call.
+Extended EvaluateCodeIn(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, bool& defined, const Extended& x);
+// Exactly static_cast<double>(EvaluateCodeIn(..., Extended(x))), for callers that work in
+// double: where the double run settles the value, no Extended is loaded or stored.
+double EvaluateCodeDouble(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, bool& defined, double x);
+
 Extended EvaluateCodeExtended(const TCompiledCode& code, const TEvalDomain& domain, bool& defined, Extended x);
 
 // User functions calling each other (or inline sub-formulas nesting) deeper than this

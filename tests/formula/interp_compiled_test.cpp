@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
+
+#include <QByteArray>
 
 #include "formula/funtab.h"
 #include "formula/interpreter.h"
@@ -74,6 +78,56 @@ TEST(InterpreterCompiled, WholeNumbersAndTheExtendedRange)
         ASSERT_TRUE(defined) << c.text;
         EXPECT_LE(std::fabs(v - c.expected), c.tolerance * std::fabs(c.expected)) << c.text << ": " << static_cast<double>(v);
     }
+}
+
+// The three entry points must give the same answer: EvaluateCodeIn exactly as
+// EvaluateCode, EvaluateCodeDouble exactly as EvaluateCode rounded to double, on
+// bounded and whole-number domains, on arguments double holds only as subnormals or not
+// at all, and after the constants of the code were written between evaluations.
+TEST(InterpreterCompiled, EntryPointsAgree)
+{
+    BuildFunctionNames();
+    const char* formulas[] = {"sin(x)*x^2+3x-1/(x+2)", "sqrt(x^2+1)", "if(x<0;-x;x)", "ln(x)+e^x", "2x^3-3x^2+x-5",
+        "min(x;2;3)", "x", "1/x", "x^(2/3)", "e^(x*700)", "fac(x)", "a*x^2+b*x-a/b", "max(a;x;b)"};
+    const TEvalDomain domains[] = {{}, {-2.5L, 3.25L, false, false}, {-6, 6, true, false}, {0, 0, false, true}};
+    const double specials[] = {0.0, -0.0, 1e-310, -5e-324, 2.2250738585072014e-308, 1e300, -1e308,
+        HUGE_VAL, -HUGE_VAL, NAN, 4.0, 0.5};
+    const Extended constants[][2] = {{2, 3}, {0.1L, -7}, {1e-300L, 1e300L}, {1e4000L, 1}, {-1, 1e-4000L}, {0, 0}};
+    int compared = 0;
+    for (const char* text : formulas) {
+        TCompiledCode code = Compiled(text);
+        for (const auto& k : constants) {
+            if (code.ConstantCount >= 2 && QByteArray(text).contains('a')) {
+                code.SetConstant(1, k[0]);
+                code.SetConstant(2, k[1]);
+            }
+            for (const TEvalDomain& domain : domains) {
+                std::vector<double> xs(std::begin(specials), std::end(specials));
+                for (int i = -300; i <= 300; ++i)
+                    xs.push_back(i / 37.0);
+                for (const double x : xs) {
+                    const Extended xe = x;
+                    bool d0 = false, d1 = true, d2 = false;
+                    const Extended v0 = EvaluateCode(code, domain, d0, xe);
+                    const Extended v1 = EvaluateCodeIn(code, domain.DomainFrom, domain.DomainTo,
+                        domain.WholeNumbers, domain.PointsOnly, d1, xe);
+                    const double v2 = EvaluateCodeDouble(code, domain.DomainFrom, domain.DomainTo,
+                        domain.WholeNumbers, domain.PointsOnly, d2, x);
+                    ASSERT_EQ(d1, d0) << text << " at " << x;
+                    ASSERT_EQ(d2, d0) << text << " at " << x;
+                    ASSERT_TRUE(v1 == v0) << text << " at " << x;
+                    ASSERT_TRUE(v2 == static_cast<double>(v0)) << text << " at " << x << ": " << v2;
+                    bool de = false;
+                    const Extended exact = EvaluateCodeExtended(code, domain, de, xe);
+                    ASSERT_EQ(de, d0) << text << " at " << x;
+                    const Extended scale = std::fabs(exact) > 1 ? std::fabs(exact) : 1;
+                    EXPECT_LE(std::fabs(v0 - exact), 1e-12L * scale) << text << " at " << x;
+                    compared += d0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
 }
 
 } // namespace
