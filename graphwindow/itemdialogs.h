@@ -72,4 +72,6 @@ struct TGraphItemDialogs {
     std::function<void(QWidget* owner, int decimals)> ValuesAtPoint;
 };
 
+// The dialogs in use: the definition dialogs of the document layer unless replaced.
 TGraphItemDialogs& GraphItemDialogs();
+TGraphItemDialogs DefaultGraphItemDialogs();

@@ -37,7 +37,7 @@ bool HasFamilyParameters(const tfunctie& f)
 
 TGraphItemDialogs& GraphItemDialogs()
 {
-    static TGraphItemDialogs dialogs;
+    static TGraphItemDialogs dialogs = DefaultGraphItemDialogs();
     return dialogs;
 }
 
