@@ -88,6 +88,7 @@ std::unique_ptr<ttextbox> ttextbox::CreateCopy(const ttextbox& source)
     box->RelY = source.RelY;
     box->AnchorX = source.AnchorX;
     box->AnchorY = source.AnchorY;
+    box->OffLeft = source.OffLeft;
     return box;
 }
 
@@ -150,6 +151,17 @@ Extended LogOrNoValue(Extended v)
 
 } // namespace
 
+void ttextbox::StoreRelativePlace(int anchorX, int anchorY, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const std::int32_t fx = FractionOf(anchorX, width);
+    // RelX = 0 would read back as the pixel form, RelY then as pixels.
+    RelX = -std::max<std::int32_t>(fx, 1);
+    OffLeft = fx < 0 ? -fx : 0;
+    RelY = FractionOf(anchorY, height);
+}
+
 void ttextbox::Draw(QPainter& canvas, int width, int height, const TAxesMapping& mapping, bool logX, bool logY)
 {
     // Without area there is nothing to place the box on, and the relative anchor
@@ -170,7 +182,8 @@ void ttextbox::Draw(QPainter& canvas, int width, int height, const TAxesMapping&
     const int h = ClampPixel(std::int64_t(Lines.size()) * lineHeight + 10);
 
     if (Relative && RelX < 0) {
-        AnchorX = RoundToPixel(-(static_cast<Extended>(RelX) / 10000 * width));
+        const std::int32_t fraction = OffLeft > 0 ? OffLeft : -RelX;
+        AnchorX = RoundToPixel(static_cast<Extended>(fraction) / 10000 * width * (OffLeft > 0 ? -1 : 1));
         AnchorY = RoundToPixel(static_cast<Extended>(RelY) / 10000 * height);
     } else {
         if (Relative) {
@@ -184,8 +197,7 @@ void ttextbox::Draw(QPainter& canvas, int width, int height, const TAxesMapping&
         }
         // From now on the box is stored relatively, so switching a world-placed box
         // to relative placement keeps it where it is.
-        RelX = -FractionOf(AnchorX, width);
-        RelY = FractionOf(AnchorY, height);
+        StoreRelativePlace(AnchorX, AnchorY, width, height);
     }
 
     switch (Alignment) {

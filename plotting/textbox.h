@@ -70,6 +70,11 @@ public:
     void Draw(QPainter& canvas, int width, int height, const TAxesMapping& mapping, bool logX, bool logY);
     // Whether the pixel lies in the box as last drawn, edges included.
     bool Contains(int x, int y) const { return BoxRect.Contains(x, y); }
+    // Stores the anchor pixel (anchorX, anchorY) of a picture of width x height
+    // pixels as the relative place: RelX is never 0 or more afterwards, so the place
+    // is not taken for pixels later; an anchor left of the picture, which the stored
+    // form cannot hold, is kept in OffLeft (and stored at the left edge).
+    void StoreRelativePlace(int anchorX, int anchorY, int width, int height);
 
     QStringList Lines;
     TTextFont Font;
@@ -84,6 +89,9 @@ public:
     // Relative anchor: RelX < 0 is minus the fraction of the width in ten-thousandths
     // and RelY the fraction of the height; RelX >= 0 are pixels (older files).
     std::int32_t RelX = 0, RelY = 0;
+    // Not stored: with RelX < 0, how far the anchor lies left of the picture, in
+    // ten-thousandths of its width (0: it does not).
+    std::int32_t OffLeft = 0;
     std::int32_t AnchorX = 0, AnchorY = 0; // not stored
 };
 
