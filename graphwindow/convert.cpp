@@ -66,37 +66,17 @@ TTableRows ReadTableRows(const tfunctie& table)
         const teditnode* p = node->Child(i);
         if (p->Kind != enTablePoint)
             continue;
-        rows.push_back(TTableRow{p->XValue, p->YValue, p->XText, p->YText});
+        rows.push_back(ttabelrec{p->XValue, p->YValue, p->XText, p->YText});
     }
     return rows;
 }
 
-std::unique_ptr<tfunctie> MakeTableFunction(const TTableRows& rows, const tfunctie* pattern)
+std::unique_ptr<tfunctie> MakeTableLike(const TTableRows& rows, const tfunctie& pattern)
 {
-    auto f = tfunctie::CreateEmpty();
-    f->Tree = std::make_unique<teditnode>(enList, QStringLiteral("tabellijst"));
-    teditnode* table = teditnode::CreateNode(enTable, QStringLiteral("tabeltype"), f->Tree.get(), true);
-    tgetalarray constants;
-    constants.reserve(2 * rows.size() + 2);
-    constants.push_back(0); // slot 0 is not used
-    for (const TTableRow& row : rows) {
-        teditnode* p = teditnode::CreateNode(enTablePoint, QString(), table, true);
-        p->XValue = row.X;
-        p->YValue = row.Y;
-        p->XText = row.XText;
-        p->YText = row.YText;
-        constants.push_back(row.X);
-        constants.push_back(row.Y);
-    }
-    constants.push_back(NoValue); // the end of the points
-    f->Compiled.ConstantCount = static_cast<std::int32_t>(constants.size()) - 1;
-    f->Compiled.Constants = std::move(constants);
-    f->Compiled.Code = TCompiledCode::TableFunctionCode();
-    f->Correct = true;
-    if (pattern) {
-        f->PointsShown = pattern->PointsShown;
-        f->PointsOnly = pattern->PointsOnly;
-    }
+    auto f = MakeTableFunction(rows);
+    f->PointsShown = pattern.PointsShown;
+    f->PointsOnly = pattern.PointsOnly;
+    f->PlotStyle = pattern.PlotStyle;
     return f;
 }
 
@@ -105,7 +85,7 @@ std::optional<TTableRows> ConvertTableRows(const TTableRows& rows, TConversion c
     TTableRows out;
     out.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        TTableRow row;
+        ttabelrec row;
         row.X = rows[i].X;
         row.XText = rows[i].XText;
         if (conversion == TConversion::Increases) {
@@ -140,7 +120,7 @@ std::unique_ptr<tfunctie> ConvertTable(const tfunctie& source, TConversion conve
         ShowMessageDialog(ConvertMessage::NotSuitable, QString(), mtWarning, {mbOK});
         return nullptr;
     }
-    auto table = MakeTableFunction(*rows, &source);
+    auto table = MakeTableLike(*rows, source);
     table->SetName(document.NextFunctionName());
     return table;
 }

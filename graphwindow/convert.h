@@ -10,25 +10,20 @@
 #include <QString>
 
 #include "formula/extended.h"
+#include "graphwindow/texttable.h"
 
 class tfunctie;
 class tfunctielijst;
 
-// One row of a table: NoValue marks an empty cell; the texts are those shown.
-struct TTableRow {
-    Extended X = NoValue;
-    Extended Y = NoValue;
-    QString XText, YText;
-};
-using TTableRows = std::vector<TTableRow>;
+// The rows of a table are those of an imported text table (NoValue marks an empty cell).
+using TTableRows = ttabellist;
 
 // The rows of a table function, in table order (empty for any other function).
 TTableRows ReadTableRows(const tfunctie& table);
 
-// A new table function holding `rows`: the tree "tabellijst" > "tabeltype" with one
-// point per row, the constants x1, y1, x2, y2, ..., NoValue and the code of a table.
-// Nameless; the display flags are `pattern`'s when given.
-std::unique_ptr<tfunctie> MakeTableFunction(const TTableRows& rows, const tfunctie* pattern = nullptr);
+// A new table function holding `rows` (as MakeTableFunction makes it), nameless, with
+// the display flags of `pattern`.
+std::unique_ptr<tfunctie> MakeTableLike(const TTableRows& rows, const tfunctie& pattern);
 
 // The buttons' tags.
 enum class TConversion { Reciprocal = 1, ReciprocalSquare = 2, Exponential = 3, Logarithm = 4, Increases = 5 };

@@ -188,7 +188,7 @@ TFitResult FitRows(const TTableRows& rows, TFitKind kind)
 {
     std::vector<TPoint> points;
     points.reserve(rows.size());
-    for (const TTableRow& row : rows)
+    for (const ttabelrec& row : rows)
         if (HasValue(row.X) && HasValue(row.Y))
             points.push_back({row.X, row.Y});
 
