@@ -66,7 +66,7 @@ TTableRows ReadTableRows(const tfunctie& table)
         const teditnode* p = node->Child(i);
         if (p->Kind != enTablePoint)
             continue;
-        rows.push_back(ttabelrec{p->XValue, p->YValue, p->XText, p->YText});
+        rows.push_back(TImportRow{p->XValue, p->YValue, p->XText, p->YText});
     }
     return rows;
 }
@@ -85,7 +85,7 @@ std::optional<TTableRows> ConvertTableRows(const TTableRows& rows, TConversion c
     TTableRows out;
     out.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        ttabelrec row;
+        TImportRow row;
         row.X = rows[i].X;
         row.XText = rows[i].XText;
         if (conversion == TConversion::Increases) {

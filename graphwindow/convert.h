@@ -16,7 +16,7 @@ class tfunctie;
 class tfunctielijst;
 
 // The rows of a table are those of an imported text table (NoValue marks an empty cell).
-using TTableRows = ttabellist;
+using TTableRows = TImportRows;
 
 // The rows of a table function, in table order (empty for any other function).
 TTableRows ReadTableRows(const tfunctie& table);

@@ -188,7 +188,7 @@ TFitResult FitRows(const TTableRows& rows, TFitKind kind)
 {
     std::vector<TPoint> points;
     points.reserve(rows.size());
-    for (const ttabelrec& row : rows)
+    for (const TImportRow& row : rows)
         if (HasValue(row.X) && HasValue(row.Y))
             points.push_back({row.X, row.Y});
 
