@@ -31,6 +31,7 @@ void RegisterGraphWindow()
     RegisterTopicWindow(tcGraphs, [](TTopicCode) { OpenGraphWindow(); });
     RegisterListWindow();
     RegisterValueTables();
+    RegisterGraphWindowDialogs();
     for (const char* extension : {".grf", ".grp", ".grx"}) {
         const QString ext = QString::fromLatin1(extension);
         if (FindDocumentKind(ext))

@@ -21,9 +21,11 @@
 #include "formula/globals.h"
 #include "formula/numbertext.h"
 #include "formula/profile.h"
+#include "graphwindow/animation.h"
 #include "graphwindow/graphglobals.h"
 #include "graphwindow/paintbox.h"
 #include "graphwindow/sidewindows.h"
+#include "graphwindow/textboxes.h"
 #include "graphwindow/toolbaricons.h"
 #include "plotting/functielijst.h"
 #include "plotting/valuetable.h"
@@ -118,6 +120,7 @@ Ttekengrafiekform::Ttekengrafiekform(QWidget* parent)
     BuildMenus();
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
+    BuildAnimationAndTextBoxes();
 
     // FormCreate.
     move(x(), 0);
@@ -871,19 +874,12 @@ void Ttekengrafiekform::closeEvent(QCloseEvent* event)
 void Ttekengrafiekform::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space && AnimationRunning) {
-        if (Timer1->isActive())
-            Timer1->stop();
-        else
-            Timer1->start();
+        AnimationSpacePressed();
         event->accept();
         return;
     }
     TshoweditForm::keyPressEvent(event);
 }
-
-// ---- what the later parts fill in ----
-
-void Ttekengrafiekform::stopanimate() {}
 
 // ---- opening from the dispatcher ----
 

@@ -31,6 +31,8 @@ class TGraphListWindow;
 class TGraphValueTable;
 class TGraphPaintBox;
 class TGraphSliders;
+class TGraphAnimation;
+class TTextBoxCommands;
 
 // A point marked in red on the graph (world coordinates).
 struct TMarkedPoint {
@@ -164,6 +166,21 @@ public:
     void ScrollBar3Change();
     void sleepbuttonClick();
     void DragTo(int x, int y);
+    // Animation (graphwindow/animationwindow.cpp).
+    void SpeedButton4Click();
+    void startanimate();
+    void volgendeanimate(); // one step; Timer1 runs it
+    void Zeerlangzaam1Click(int speed); // the three speeds of the menu "Animatie"
+    void Eenfunctie2Click(QAction* clicked = nullptr);
+    void AnimationSpacePressed();
+    void DrawAnimationTurtles(QPainter& painter);
+    std::unique_ptr<TGraphAnimation> Animation;
+    // Text boxes: "Tekst toevoegen", the popup menu of a box, new boxes and dragging.
+    // The mouse handlers call TextBoxes->OpenMenu (right button on a box),
+    // ->Maaktekstbox1Click after setting ->MouseAnchor (right button on an empty spot)
+    // and ->DragBy with ->CurrentTextBox set (left-button drag), then tekenfuncties.
+    void Tekst1Click();
+    std::unique_ptr<TTextBoxCommands> TextBoxes;
 
     // The paint box's repaint (called from its paint event).
     void PaintBox1Paint(QPainter& painter);
@@ -284,6 +301,7 @@ private:
     void BuildToolbar();
     void BuildMenus();
     void BuildPanels();
+    void BuildAnimationAndTextBoxes();
     QToolButton* MakeButton(TToolbarButton which, const QString& hint, void (Ttekengrafiekform::*click)());
     void CheckOne(std::initializer_list<QAction*> items, QAction* checked);
     void SetDocument(std::unique_ptr<tfunctielijst> document);
@@ -304,6 +322,9 @@ private:
 };
 
 Ttekengrafiekform* CurrentGraphWindow(); // the open graph window, or null
+
+// Fills the window's hooks of the sum, table and values dialogs that are still empty.
+void RegisterGraphWindowDialogs();
 
 // Opens the graph window on the current document, as the dispatcher does for its code.
 void OpenGraphWindow();

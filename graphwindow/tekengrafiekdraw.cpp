@@ -232,6 +232,7 @@ void Ttekengrafiekform::PaintBox1Paint(QPainter& painter)
     painter.drawImage(QPoint(0, 0), BackBuffer);
     if (!ScreenLabels.isNull())
         painter.drawImage(QPoint(0, 0), ScreenLabels);
+    DrawAnimationTurtles(painter);
 }
 
 void Ttekengrafiekform::origineel()
