@@ -52,12 +52,6 @@ struct ModalScript {
     TModalRunner previous;
 };
 
-// The window's dialog hooks filled by this unit for the test's scope.
-struct Dialogs {
-    Dialogs() { RegisterGraphWindowDialogs(); }
-    TItemDialogsScope scope;
-};
-
 std::unique_ptr<tfunctielijst> GrowingDocument()
 {
     auto doc = SquareDocument();
@@ -199,12 +193,12 @@ TEST(GraphWindowTextBoxes, PlacedAnchoredZoomedAndSaved)
 TEST(GraphWindowCommands, TrendLineSumAndValues)
 {
     TTestProfile profile;
-    Dialogs hooks;
     auto doc = SquareDocument();
     doc->Add(Table(QStringLiteral("M"), {{-4, -2.6L}, {-3, -1.2L}, {-2, -1.1L}, {-1, 0.4L}, {0, 0.6L}, {1, 1.9L},
                                             {2, 2.1L}, {3, 3.4L}, {4, 3.7L}}));
     doc->Add(Formula(QStringLiteral("y = 1"), QStringLiteral("E")));
     TTestWindow w(std::move(doc));
+    RegisterGraphWindowDialogs(); // the window's test scope emptied the hooks
 
     ModalScript modal;
     modal.answers.push_back([](QDialog& d) {
