@@ -15,6 +15,8 @@
 #include "graphwindow/paintbox.h"
 #include "graphwindow/pointvaluesform.h"
 #include "graphwindow/sidewindows.h"
+#include "graphwindow/sliders.h"
+#include "plotting/sliderframe.h"
 #include "graphwindow/sumgraphform.h"
 #include "graphwindow/tekengrafiek.h"
 #include "graphwindow/textboxes.h"
@@ -78,6 +80,43 @@ void Ttekengrafiekform::Tekst1Click()
     TextBoxes->Tekst1Click();
 }
 
+void Ttekengrafiekform::TextBoxPressed(bool rightButton, int x, int y)
+{
+    tfunctielijst* doc = CurrentGraphDocument.get();
+    if (!doc)
+        return;
+    ttextbox* box = doc->TextBoxAt(x, y);
+    TextBoxes->MouseAnchor = QPoint(x, y);
+    if (!box) {
+        if (rightButton)
+            TextBoxes->Maaktekstbox1Click();
+        return;
+    }
+    if (rightButton) {
+        TextBoxes->OpenMenu(box, QPoint(x, y));
+        return;
+    }
+    TextBoxes->CurrentTextBox = box;
+    TextBoxDragging = true;
+}
+
+bool Ttekengrafiekform::TextBoxMoved(Qt::MouseButtons buttons, int x, int y)
+{
+    if (!TextBoxDragging)
+        return false;
+    if (!(buttons & Qt::LeftButton) || !TextBoxes->CurrentTextBox) {
+        TextBoxDragging = false;
+        return true;
+    }
+    const int dx = x - MouseAnchor.x(), dy = y - MouseAnchor.y();
+    if (dx != 0 || dy != 0) {
+        TextBoxes->DragBy(dx, dy);
+        MouseAnchor = QPoint(x, y);
+        tekenfuncties();
+    }
+    return true;
+}
+
 // ---- animation ----
 
 void Ttekengrafiekform::SpeedButton4Click()
@@ -128,6 +167,8 @@ void Ttekengrafiekform::startanimate()
     picture.ActiveFunction = ActiveFunction;
     picture.ActiveCurve = ActiveFunction ? nullptr : ActiveCurve;
     AnimationRunning = true;
+    if (Sliders)
+        Sliders->StopRuns(); // a running slider would change the graphs under the animation
     if (!Animation->Start(BackBuffer, picture)) {
         AnimationRunning = false;
         SpeedButton4->setChecked(false);
@@ -144,6 +185,8 @@ void Ttekengrafiekform::startanimate()
         m->menuAction()->setEnabled(false);
     if (ListWindow)
         ListWindow->setEnabled(false);
+    if (Sliders && Sliders->Frame4)
+        Sliders->Frame4->setEnabled(false);
 
     volgendeanimate();
     if (AnimationRunning)
@@ -184,6 +227,8 @@ void Ttekengrafiekform::stopanimate()
         m->menuAction()->setEnabled(true);
     if (ListWindow)
         ListWindow->setEnabled(true);
+    if (Sliders && Sliders->Frame4)
+        Sliders->Frame4->setEnabled(true);
     PaintBox1->update();
 }
 

@@ -176,11 +176,14 @@ public:
     void DrawAnimationTurtles(QPainter& painter);
     std::unique_ptr<TGraphAnimation> Animation;
     // Text boxes: "Tekst toevoegen", the popup menu of a box, new boxes and dragging.
-    // The mouse handlers call TextBoxes->OpenMenu (right button on a box),
-    // ->Maaktekstbox1Click after setting ->MouseAnchor (right button on an empty spot)
-    // and ->DragBy with ->CurrentTextBox set (left-button drag), then tekenfuncties.
     void Tekst1Click();
+    // A press that PaintBox1MouseDown leaves to the boxes: a box under (x, y) gets its
+    // menu (right button) or starts a drag (left); an empty spot gets a new box.
+    void TextBoxPressed(bool rightButton, int x, int y);
+    // A move during a box drag: true when it was one (the box follows the mouse).
+    bool TextBoxMoved(Qt::MouseButtons buttons, int x, int y);
     std::unique_ptr<TTextBoxCommands> TextBoxes;
+    bool TextBoxDragging = false;
 
     // The paint box's repaint (called from its paint event).
     void PaintBox1Paint(QPainter& painter);

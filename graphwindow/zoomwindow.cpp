@@ -139,6 +139,7 @@ void Ttekengrafiekform::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardM
         // Text boxes are placed, moved and edited by their own commands.
         MouseAnchor = QPoint(x, y);
         updatescherm();
+        TextBoxPressed(press.RightButton, x, y);
         return;
     case TPressAction::RubberBand:
     case TPressAction::ZoomToRectangle:
@@ -152,6 +153,8 @@ void Ttekengrafiekform::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardM
 
 void Ttekengrafiekform::PaintBox1MouseMove(Qt::MouseButtons buttons, int x, int y)
 {
+    if (TextBoxMoved(buttons, x, y))
+        return;
     if (Dragging) {
         if (buttons & Qt::LeftButton)
             DragTo(x, y);
@@ -178,6 +181,7 @@ void Ttekengrafiekform::PaintBox1MouseMove(Qt::MouseButtons buttons, int x, int 
 void Ttekengrafiekform::PaintBox1MouseUp(Qt::MouseButton, int x, int y)
 {
     RubberBand = false;
+    TextBoxDragging = false;
     if (Dragging) {
         DragTo(x, y);
         Dragging = false;

@@ -190,6 +190,30 @@ TEST(GraphWindowTextBoxes, PlacedAnchoredZoomedAndSaved)
     w->CleanImage.save(Picture("plotmira_textboxes.png"));
 }
 
+TEST(GraphWindowTextBoxes, MadeWithTheRightButtonAndDragged)
+{
+    TTestProfile profile;
+    TTestWindow w(SquareDocument());
+    TDialogScript dialogs;
+    dialogs.answerLines({QStringLiteral("hier")});
+    w->PaintBox1MouseDown(Qt::RightButton, Qt::NoModifier, 300, 200);
+    ASSERT_TRUE(CurrentGraphDocument->TextBoxes);
+    ttextbox& box = *(*CurrentGraphDocument->TextBoxes)[0];
+    EXPECT_EQ(QPoint(box.AnchorX, box.AnchorY), QPoint(300, 200));
+
+    // Dragged by the left button, past the left edge: it stays where it is dropped.
+    w->PaintBox1MouseDown(Qt::LeftButton, Qt::NoModifier, 305, 203);
+    w->PaintBox1MouseMove(Qt::LeftButton, 200, 250);
+    w->PaintBox1MouseMove(Qt::LeftButton, -10, 260);
+    w->PaintBox1MouseUp(Qt::LeftButton, -10, 260);
+    EXPECT_EQ(QPoint(box.AnchorX, box.AnchorY), QPoint(-15, 257));
+    w->tekenfuncties();
+    EXPECT_EQ(QPoint(box.AnchorX, box.AnchorY), QPoint(-15, 257));
+    EXPECT_EQ(w->View, (TViewBounds{-5, 5, -5, 5})); // the graph itself did not move
+    w->PaintBox1MouseMove(Qt::NoButton, 100, 100); // after the release nothing follows
+    EXPECT_EQ(box.AnchorX, -15);
+}
+
 TEST(GraphWindowCommands, TrendLineSumAndValues)
 {
     TTestProfile profile;
