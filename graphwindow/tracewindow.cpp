@@ -188,10 +188,28 @@ void Ttekengrafiekform::showpuntentracekromme(Extended x, Extended y)
 
 // ---- the sliders and the curve trace ----
 
+namespace {
+
+// The curve the curve trace follows, when it is still an item of the document.
+tkromme* tracedCurve()
+{
+    const tfunctielijst* doc = CurrentGraphDocument.get();
+    return doc && CurveToTrace && doc->IndexOf(CurveToTrace) >= 0 ? CurveToTrace : nullptr;
+}
+
+} // namespace
+
 void Ttekengrafiekform::vulschuiven()
 {
-    if (Sliders)
-        Sliders->vulschuiven();
+    if (!Sliders)
+        return;
+    Sliders->vulschuiven();
+    // A curve slider whose curve has gone is put away with its table.
+    if (Sliders->CurveSliderShown() && !tracedCurve()) {
+        SpeedButton7->setChecked(false);
+        speed7click();
+        speed9click();
+    }
 }
 
 bool Ttekengrafiekform::CurveSliderShown() const
@@ -217,7 +235,7 @@ void Ttekengrafiekform::speed9click()
                 window->SpeedButton9->setChecked(false);
         });
         CurveTableWindow = table;
-        table->docalculations(CurveToTrace, Sliders ? Sliders->CurveSliderValue() : 0);
+        table->docalculations(tracedCurve(), Sliders ? Sliders->CurveSliderValue() : 0);
         table->show();
         table->PlaceAt(mapToGlobal(QPoint(width(), height())));
     } else if (!SpeedButton9->isChecked() && CurveTableWindow) {
@@ -245,11 +263,11 @@ void Ttekengrafiekform::WireTraceZoomAndSliders()
     TSliderHost host;
     host.Document = [] { return CurrentGraphDocument.get(); };
     host.Redraw = [this] { SlidersApplied(); };
-    host.CurveToTrace = [] { return CurveToTrace; };
+    host.CurveToTrace = [] { return tracedCurve(); };
     host.CurveSliderMoved = [this](Extended t, Extended x, Extended y) {
         showpuntentracekromme(x, y);
         if (auto* table = qobject_cast<Ttracekrommeform*>(CurveTableWindow.data()))
-            table->docalculations(CurveToTrace, t);
+            table->docalculations(tracedCurve(), t);
     };
     Sliders = new TGraphSliders(Panel2, SliderLayout, std::move(host));
 

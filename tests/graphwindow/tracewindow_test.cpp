@@ -408,6 +408,20 @@ TEST_F(GraphWindow, CurveTraceSliderAndItsTable)
     w->SpeedButton7->click(); // up: no slider, no table button
     EXPECT_FALSE(w->CurveSliderShown());
     EXPECT_FALSE(w->SpeedButton9->isEnabled());
+
+    // The curve taken out of the document behind the trace's back: the next redraw
+    // puts the slider and its table away, and moving it reads no freed curve.
+    w->SpeedButton7->click();
+    w->SpeedButton9->click();
+    ASSERT_TRUE(w->CurveTableWindow);
+    w->Sliders->Framekromme->Edit1->setText(QStringLiteral("1"));
+    CurrentGraphDocument->Delete(0);
+    w->Sliders->Framekromme->Edit1->setText(QStringLiteral("2"));
+    EXPECT_FALSE(w->CurvePointShown);
+    w->updategrafieken(false);
+    Settle();
+    EXPECT_FALSE(w->CurveSliderShown());
+    EXPECT_FALSE(w->CurveTableWindow);
 }
 
 TEST_F(GraphWindow, PictureOfATraceWithAValueTableDocked)
