@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "formula/functie.h"
+#include "graphwindow/memberdraw.h"
 #include "formula/numbertext.h"
 #include "graphwindow/graphglobals.h"
 #include "formula/globals.h"
@@ -24,42 +25,6 @@ bool IsFamily(const tfunctie& f)
 bool IsFamily(const tkromme& c)
 {
     return !c.SliderMode && c.GraphCount > 1;
-}
-
-int CurveMembers(const tkromme& c)
-{
-    return c.SliderMode ? 1 : std::max(1, static_cast<int>(c.GraphCount));
-}
-
-// Writes the values of member `member` into the parameter slots of f, the slider
-// value when `sliderMode`, else the family value of that member.
-void WriteParameters(tfunctie* f, bool sliderMode, int member)
-{
-    if (!f || !f->Parameters)
-        return;
-    for (int i = 0; i < f->Parameters->Count(); ++i)
-        f->Compiled.SetConstant(i + 1, f->Parameters->Param(i).ValueFor(sliderMode, member));
-}
-
-// A curve's two formulas are functions of t alone. They are compiled before each
-// drawing: a stored code is not run, and the functions they call may have been
-// entered in the name table anew since.
-void CompileCurve(tkromme& c)
-{
-    static t_assen parameterAxes = [] {
-        t_assen axes;
-        axes.HorzName = DefaultText::T;
-        return axes;
-    }();
-    CompileFunction(*c.XFormula, parameterAxes, false);
-    CompileFunction(*c.YFormula, parameterAxes, false);
-}
-
-QPen PenOf(TColor colour, int width)
-{
-    QPen pen(ColorFromTColor(colour));
-    pen.setWidth(std::max(1, width));
-    return pen;
 }
 
 } // namespace

@@ -16,35 +16,12 @@
 #include "graphwindow/fit.h"
 #include "plotting/compilefun.h"
 #include "plotting/functielijst.h"
+#include "tests/plotting/graphdoc_support.h"
 
 namespace {
 
 using Points = std::initializer_list<std::pair<Extended, Extended>>;
 constexpr Extended N = NoValue;
-
-// A table function built here, independently of the code under test.
-std::unique_ptr<tfunctie> Table(const QString& name, Points points)
-{
-    auto f = tfunctie::CreateEmpty();
-    f->SetName(name);
-    f->Tree = std::make_unique<teditnode>(enList, QStringLiteral("tabellijst"));
-    teditnode* table = teditnode::CreateNode(enTable, QStringLiteral("tabeltype"), f->Tree.get(), true);
-    tgetalarray constants{0};
-    for (const auto& [x, y] : points) {
-        teditnode* p = teditnode::CreateNode(enTablePoint, QString(), table, true);
-        p->XValue = x;
-        p->YValue = y;
-        p->XText = x == N ? QString() : QString::number(static_cast<double>(x));
-        p->YText = y == N ? QString() : QString::number(static_cast<double>(y));
-        constants.push_back(x);
-        constants.push_back(y);
-    }
-    constants.push_back(NoValue);
-    f->Compiled.ConstantCount = static_cast<int>(constants.size()) - 1;
-    f->Compiled.Constants = constants;
-    f->Compiled.Code = TCompiledCode::TableFunctionCode();
-    return f;
-}
 
 TTableRows Rows(Points points)
 {

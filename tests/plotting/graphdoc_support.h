@@ -74,8 +74,9 @@ inline std::unique_ptr<tfunctie> Table(const QString& name, std::initializer_lis
         teditnode* p = teditnode::CreateNode(enTablePoint, QString(), table, true);
         p->XValue = x;
         p->YValue = y;
-        p->XText = QString::number(static_cast<double>(x));
-        p->YText = QString::number(static_cast<double>(y));
+        // An empty cell (NoValue) has no text.
+        p->XText = x == NoValue ? QString() : QString::number(static_cast<double>(x));
+        p->YText = y == NoValue ? QString() : QString::number(static_cast<double>(y));
         constants.push_back(x);
         constants.push_back(y);
     }
