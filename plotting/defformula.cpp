@@ -186,6 +186,49 @@ void TParameterGrid::DrawCell(int col, int row, const QRect& rect, int state, QP
 // ---------------------------------------------------------------------------------
 // Shared helpers
 
+TParameterPanel BuildParameterPanel(QWidget* panel, int modeGap, int bottomMargin)
+{
+    TParameterPanel p;
+    p.CountLabel = new QLabel(QStringLiteral("Aantal grafieken"), panel);
+    p.Count = new QSpinBox(panel);
+    p.Count->setRange(0, tfunctie::MaxGraphCount);
+    p.Count->setValue(1);
+    p.ColourEach = new QCheckBox(QStringLiteral("Kleur elk apart"), panel);
+    p.Family = new QRadioButton(QStringLiteral("Familieparameter"), panel);
+    p.Slider = new QRadioButton(QStringLiteral("Schuifparameter"), panel);
+    p.Caption = new QLabel(QStringLiteral("    Parameters"), panel);
+    p.Caption->setAutoFillBackground(true);
+    QPalette caption = p.Caption->palette();
+    caption.setColor(QPalette::Window, QColor(0, 0, 128));
+    caption.setColor(QPalette::WindowText, Qt::white);
+    p.Caption->setPalette(caption);
+    p.Caption->setFixedHeight(20);
+    p.Grid = new TParameterGrid(panel);
+
+    auto* left = new QVBoxLayout;
+    auto* count = new QHBoxLayout;
+    count->addWidget(p.CountLabel);
+    count->addWidget(p.Count);
+    count->addStretch(1);
+    left->addLayout(count);
+    left->addWidget(p.ColourEach);
+    if (modeGap > 0)
+        left->addSpacing(modeGap);
+    left->addWidget(p.Family);
+    left->addWidget(p.Slider);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    right->addWidget(p.Caption);
+    right->addWidget(p.Grid, 1);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 4, 0, bottomMargin);
+    row->addLayout(left);
+    row->addSpacing(10);
+    row->addLayout(right, 1);
+    return p;
+}
+
 QString FormulaStartText(const QString& vertName, bool bareExpression)
 {
     if (bareExpression)
@@ -324,22 +367,15 @@ Tdefform3::Tdefform3(QWidget* parent) : TDefinitionDialog(parent)
 
     // The parameter panel.
     Panel2 = new QWidget(this);
-    Label3 = new QLabel(QStringLiteral("Aantal grafieken"), Panel2);
-    SpinEdit1 = new QSpinBox(Panel2);
-    SpinEdit1->setRange(0, tfunctie::MaxGraphCount);
-    SpinEdit1->setValue(1);
+    const TParameterPanel parameters = BuildParameterPanel(Panel2, 6, 4);
+    Label3 = parameters.CountLabel;
+    SpinEdit1 = parameters.Count;
     Label3->setBuddy(SpinEdit1);
-    CheckBox2 = new QCheckBox(QStringLiteral("Kleur elk apart"), Panel2);
-    RadioButton1 = new QRadioButton(QStringLiteral("Familieparameter"), Panel2);
-    RadioButton2 = new QRadioButton(QStringLiteral("Schuifparameter"), Panel2);
-    Panel4 = new QLabel(QStringLiteral("    Parameters"), Panel2);
-    Panel4->setAutoFillBackground(true);
-    QPalette caption = Panel4->palette();
-    caption.setColor(QPalette::Window, QColor(0, 0, 128));
-    caption.setColor(QPalette::WindowText, Qt::white);
-    Panel4->setPalette(caption);
-    Panel4->setFixedHeight(20);
-    DrawGrid1 = new TParameterGrid(Panel2);
+    CheckBox2 = parameters.ColourEach;
+    RadioButton1 = parameters.Family;
+    RadioButton2 = parameters.Slider;
+    Panel4 = parameters.Caption;
+    DrawGrid1 = parameters.Grid;
     DrawGrid1->Count = [this] { return EditedFunction().ParameterCount(); };
     DrawGrid1->NameAt = [this](int i) {
         const tfunctie& f = EditedFunction();
@@ -349,26 +385,6 @@ Tdefform3::Tdefform3(QWidget* parent) : TDefinitionDialog(parent)
         tfunctie& f = EditedFunction();
         return i >= 0 && i < f.ParameterCount() ? &f.Parameters->Param(i) : nullptr;
     };
-    auto* left = new QVBoxLayout;
-    auto* count = new QHBoxLayout;
-    count->addWidget(Label3);
-    count->addWidget(SpinEdit1);
-    count->addStretch(1);
-    left->addLayout(count);
-    left->addWidget(CheckBox2);
-    left->addSpacing(6);
-    left->addWidget(RadioButton1);
-    left->addWidget(RadioButton2);
-    left->addStretch(1);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(0);
-    right->addWidget(Panel4);
-    right->addWidget(DrawGrid1, 1);
-    auto* panel2 = new QHBoxLayout(Panel2);
-    panel2->setContentsMargins(0, 4, 0, 4);
-    panel2->addLayout(left);
-    panel2->addSpacing(10);
-    panel2->addLayout(right, 1);
     Panel2->setFixedHeight(HeightWithParameters - HeightWithoutParameters);
 
     // The buttons.

@@ -61,6 +61,21 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 };
 
+// The parameter panel of the definition dialogs: how many graphs, a colour for each,
+// family or slider mode beside the parameter grid under its caption.
+struct TParameterPanel {
+    QLabel* Caption = nullptr;
+    QLabel* CountLabel = nullptr;
+    QSpinBox* Count = nullptr;
+    QCheckBox* ColourEach = nullptr;
+    QRadioButton* Family = nullptr;
+    QRadioButton* Slider = nullptr;
+    TParameterGrid* Grid = nullptr;
+};
+// Builds the panel's controls on `panel` and lays them out: `modeGap` pixels between
+// the colour box and the mode buttons, `bottomMargin` under the controls.
+TParameterPanel BuildParameterPanel(QWidget* panel, int modeGap, int bottomMargin);
+
 // The start text of a formula by the profile's "yis": 0 "y = ", 1 "  = y", 2 empty.
 QString FormulaStartText(const QString& vertName, bool bareExpression);
 // The cursor of a new formula: before it with "yis" 1, else after it.
