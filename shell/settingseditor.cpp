@@ -343,21 +343,13 @@ void Tsettingsform::BuildAxesTab(bool english)
     auto* start = new QGroupBox(QStringLiteral("Opstarten met"), page);
     auto* grid = new QGridLayout(start);
     grid->setHorizontalSpacing(8);
-    auto pair = [&](int row, int column, const QString& caption, QLineEdit*& edit, QString P::*field) {
-        auto* label = new QLabel(caption, start);
-        edit = new QLineEdit(start);
-        label->setBuddy(edit);
-        grid->addWidget(label, row, 2 * column);
-        grid->addWidget(edit, row, 2 * column + 1);
-        m_bind->texts.push_back({edit, field});
-    };
-    pair(0, 0, QStringLiteral("Naam horizontale as"), c.XName, english ? &P::xaxis_arab : &P::xaxis);
-    pair(0, 1, QStringLiteral("Eenheden"), c.XUnit, english ? &P::eenheidx_arab : &P::eenheidx);
-    pair(1, 0, QStringLiteral("Naam verticale as"), c.YName, english ? &P::yaxis_arab : &P::yaxis);
-    pair(1, 1, QStringLiteral("Eenheden"), c.YUnit, english ? &P::eenheidy_arab : &P::eenheidy);
+    AddTextPair(grid, 0, 0, QStringLiteral("Naam horizontale as"), c.XName, english ? &P::xaxis_arab : &P::xaxis);
+    AddTextPair(grid, 0, 1, QStringLiteral("Eenheden"), c.XUnit, english ? &P::eenheidx_arab : &P::eenheidx);
+    AddTextPair(grid, 1, 0, QStringLiteral("Naam verticale as"), c.YName, english ? &P::yaxis_arab : &P::yaxis);
+    AddTextPair(grid, 1, 1, QStringLiteral("Eenheden"), c.YUnit, english ? &P::eenheidy_arab : &P::eenheidy);
     if (!english) {
-        pair(2, 0, QStringLiteral("Van"), FromEdit, &P::from);
-        pair(2, 1, QStringLiteral("Tot"), ToEdit, &P::to);
+        AddTextPair(grid, 2, 0, QStringLiteral("Van"), FromEdit, &P::from);
+        AddTextPair(grid, 2, 1, QStringLiteral("Tot"), ToEdit, &P::to);
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -586,12 +578,24 @@ void Tsettingsform::BuildVariousTab()
     layout->addStretch(1);
 }
 
-QCheckBox* Tsettingsform::AddSwitch(const QString& caption, bool P::*field, const QString& key)
+QCheckBox* Tsettingsform::AddSwitch(const char* caption, bool P::*field, const char* key)
 {
-    auto* box = new QCheckBox(caption);
+    auto* box = new QCheckBox(QString::fromUtf8(caption));
     m_bind->checks.push_back({box, field});
-    m_bind->switches.insert(key, box);
+    m_bind->switches.insert(QString::fromLatin1(key), box);
     return box;
+}
+
+void Tsettingsform::AddTextPair(
+    QGridLayout* grid, int row, int column, const QString& caption, QLineEdit*& edit, QString P::*field)
+{
+    QWidget* box = grid->parentWidget();
+    auto* label = new QLabel(caption, box);
+    edit = new QLineEdit(box);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 2 * column);
+    grid->addWidget(edit, row, 2 * column + 1);
+    m_bind->texts.push_back({edit, field});
 }
 
 QCheckBox* Tsettingsform::Switch(const QString& key) const
@@ -623,31 +627,31 @@ void Tsettingsform::BuildMenuTab()
         layout);
     auto* grid = new QGridLayout();
     grid->setSpacing(10);
-    auto s = [this](const char* caption, bool P::*field, const char* key) {
-        return AddSwitch(QString::fromUtf8(caption), field, QString::fromLatin1(key));
-    };
     QGroupBox* main = CheckGroup(QStringLiteral("Hoofdmenu"),
-        {s("Rechte", &P::menu_lijn, "menu_lijn"), s("Parabool", &P::menu_kwadraat, "menu_kwadraat"),
-            s("Gonio", &P::menu_gonio, "menu_gonio"), s("Groei", &P::menu_groei, "menu_groei"),
-            s("Extra opties", &P::menu_plus, "menu_plus"), s("Analyse", &P::calculus, "calculus"),
-            s("Profielen", &P::profielen, "profielen")},
+        {AddSwitch("Rechte", &P::menu_lijn, "menu_lijn"), AddSwitch("Parabool", &P::menu_kwadraat, "menu_kwadraat"),
+            AddSwitch("Gonio", &P::menu_gonio, "menu_gonio"), AddSwitch("Groei", &P::menu_groei, "menu_groei"),
+            AddSwitch("Extra opties", &P::menu_plus, "menu_plus"), AddSwitch("Analyse", &P::calculus, "calculus"),
+            AddSwitch("Profielen", &P::profielen, "profielen")},
         page);
-    QGroupBox* file = CheckGroup(QStringLiteral("Bestand"),
-        {s("Opslaan (als)", &P::bewaren_bestanden, "bewaren_bestanden")}, page);
+    QGroupBox* file = CheckGroup(
+        QStringLiteral("Bestand"), {AddSwitch("Opslaan (als)", &P::bewaren_bestanden, "bewaren_bestanden")}, page);
     QGroupBox* view = CheckGroup(QStringLiteral("Beeld in Grafieken tekenen"),
-        {s("Schuifbalken", &P::schuifbalk, "schuifbalk"), s("Tekenmode", &P::tekenmode, "tekenmode"),
-            s("Aantal berekende punten", &P::aantalpunten, "aantalpunten"), s("Trace", &P::traceaan, "traceaan"),
-            s("Veel decimalen", &P::veeldecimalen, "veeldecimalen"),
-            s("Toenamendiagram", &P::toenamendiagram, "toenamendiagram")},
+        {AddSwitch("Schuifbalken", &P::schuifbalk, "schuifbalk"), AddSwitch("Tekenmode", &P::tekenmode, "tekenmode"),
+            AddSwitch("Aantal berekende punten", &P::aantalpunten, "aantalpunten"),
+            AddSwitch("Trace", &P::traceaan, "traceaan"),
+            AddSwitch("Veel decimalen", &P::veeldecimalen, "veeldecimalen"),
+            AddSwitch("Toenamendiagram", &P::toenamendiagram, "toenamendiagram")},
         page);
     QGroupBox* tables = CheckGroup(QStringLiteral("Tabellen"),
-        {s("Horizontale tabel", &P::horztabel, "horztabel"), s("Verticale tabel", &P::verttabel, "verttabel"),
-            s("Omzetten tabel", &P::tabellen_omzetten, "tabellen_omzetten"),
-            s("Fitten", &P::tabellen_fitten, "tabellen_fitten"), s("Tabel importeren", &P::importeren, "import")},
+        {AddSwitch("Horizontale tabel", &P::horztabel, "horztabel"),
+            AddSwitch("Verticale tabel", &P::verttabel, "verttabel"),
+            AddSwitch("Omzetten tabel", &P::tabellen_omzetten, "tabellen_omzetten"),
+            AddSwitch("Fitten", &P::tabellen_fitten, "tabellen_fitten"),
+            AddSwitch("Tabel importeren", &P::importeren, "import")},
         page);
     QGroupBox* input = CheckGroup(QStringLiteral("Invoer"),
-        {s("Krommen", &P::krommen, "krommen"), s("Somgrafiek", &P::som, "som"),
-            s("Verschil grafiek", &P::verschil, "verschil")},
+        {AddSwitch("Krommen", &P::krommen, "krommen"), AddSwitch("Somgrafiek", &P::som, "som"),
+            AddSwitch("Verschil grafiek", &P::verschil, "verschil")},
         page);
     grid->addWidget(main, 0, 0, 2, 1);
     grid->addWidget(view, 0, 1);
@@ -669,27 +673,27 @@ void Tsettingsform::BuildSubmenuTab()
         layout);
     auto* grid = new QGridLayout();
     grid->setSpacing(10);
-    auto s = [this](const char* caption, bool P::*field, const char* key) {
-        return AddSwitch(QString::fromUtf8(caption), field, QString::fromLatin1(key));
-    };
     QGroupBox* analysis = CheckGroup(QStringLiteral("Analyse"),
-        {s("Hellingen", &P::menu_helling, "menu_helling"), s("Oppervlakten", &P::menu_integreren, "menu_integreren"),
-            s("Differentiaal vergelijkingen", &P::menu_dv, "menu_dv"),
-            s("Stelsel differentiaal vergelijkingen", &P::menu_lindv, "menu_lindv"),
-            s("Tweede orde differentiaalvergelijkingen", &P::menu_secdv, "menu_secdv"),
-            s("Toenamendiagram", &P::menu_toename, "menu_toename"), s("Webgrafieken", &P::menu_web, "menu_web"),
-            s("Rijen", &P::menu_discreet, "menu_discreet")},
+        {AddSwitch("Hellingen", &P::menu_helling, "menu_helling"),
+            AddSwitch("Oppervlakten", &P::menu_integreren, "menu_integreren"),
+            AddSwitch("Differentiaal vergelijkingen", &P::menu_dv, "menu_dv"),
+            AddSwitch("Stelsel differentiaal vergelijkingen", &P::menu_lindv, "menu_lindv"),
+            AddSwitch("Tweede orde differentiaalvergelijkingen", &P::menu_secdv, "menu_secdv"),
+            AddSwitch("Toenamendiagram", &P::menu_toename, "menu_toename"),
+            AddSwitch("Webgrafieken", &P::menu_web, "menu_web"),
+            AddSwitch("Rijen", &P::menu_discreet, "menu_discreet")},
         page);
     QGroupBox* extra = CheckGroup(QStringLiteral("Extra opties"),
-        {s("Functies van twee variabelen", &P::menu_xy, "menu_xy"), s("Lineair Programmeren", &P::menu_lp, "menu_lp"),
-            s("Financiële rekenkunde", &P::menu_finance, "menu_finance"),
-            s("Complexe functies", &P::menu_complex, "menu_complex"),
-            s("Taylor polynomen", &P::menu_taylor, "menu_taylor")},
+        {AddSwitch("Functies van twee variabelen", &P::menu_xy, "menu_xy"),
+            AddSwitch("Lineair Programmeren", &P::menu_lp, "menu_lp"),
+            AddSwitch("Financiële rekenkunde", &P::menu_finance, "menu_finance"),
+            AddSwitch("Complexe functies", &P::menu_complex, "menu_complex"),
+            AddSwitch("Taylor polynomen", &P::menu_taylor, "menu_taylor")},
         page);
     auto* derivative = new QGroupBox(QStringLiteral("Afgeleide"), page);
     DerivativeForm = RadioGroup(derivative, {QStringLiteral("dy/dx"), QStringLiteral("f ' (x)")});
     m_bind->eithers.push_back({DerivativeForm, &P::toondydx, 0});
-    QCheckBox* random = s("Random richtingsveld", &P::random_dv, "random_dv");
+    QCheckBox* random = AddSwitch("Random richtingsveld", &P::random_dv, "random_dv");
     random->setParent(page);
 
     auto* right = new QVBoxLayout();
@@ -716,20 +720,12 @@ void Tsettingsform::BuildGrowthTab()
     auto* axes = new QGroupBox(QStringLiteral("Assen"), page);
     auto* grid = new QGridLayout(axes);
     grid->setHorizontalSpacing(8);
-    auto pair = [&](int row, int column, const QString& caption, QLineEdit*& edit, QString P::*field) {
-        auto* label = new QLabel(caption, axes);
-        edit = new QLineEdit(axes);
-        label->setBuddy(edit);
-        grid->addWidget(label, row, 2 * column);
-        grid->addWidget(edit, row, 2 * column + 1);
-        m_bind->texts.push_back({edit, field});
-    };
-    pair(0, 0, QStringLiteral("Naam horizontale as"), GrowthXName, &P::set_groei_naamxas);
-    pair(0, 1, QStringLiteral("Eenheden"), GrowthXUnit, &P::set_groei_eenhedenx);
-    pair(1, 0, QStringLiteral("Naam verticale as"), GrowthYName, &P::set_groei_naamyas);
-    pair(1, 1, QStringLiteral("Eenheden"), GrowthYUnit, &P::set_groei_eenhedeny);
-    pair(2, 0, QStringLiteral("Van"), GrowthFrom, &P::set_groei_van);
-    pair(2, 1, QStringLiteral("Tot"), GrowthTo, &P::set_groei_tot);
+    AddTextPair(grid, 0, 0, QStringLiteral("Naam horizontale as"), GrowthXName, &P::set_groei_naamxas);
+    AddTextPair(grid, 0, 1, QStringLiteral("Eenheden"), GrowthXUnit, &P::set_groei_eenhedenx);
+    AddTextPair(grid, 1, 0, QStringLiteral("Naam verticale as"), GrowthYName, &P::set_groei_naamyas);
+    AddTextPair(grid, 1, 1, QStringLiteral("Eenheden"), GrowthYUnit, &P::set_groei_eenhedeny);
+    AddTextPair(grid, 2, 0, QStringLiteral("Van"), GrowthFrom, &P::set_groei_van);
+    AddTextPair(grid, 2, 1, QStringLiteral("Tot"), GrowthTo, &P::set_groei_tot);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     layout->addWidget(axes);

@@ -20,6 +20,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -178,7 +179,11 @@ private:
     void BuildMenuTab();
     void BuildSubmenuTab();
     void BuildGrowthTab();
-    QCheckBox* AddSwitch(const QString& caption, bool tinstelobject::*field, const QString& key);
+    // A check box bound to a profile switch, found again by its key.
+    QCheckBox* AddSwitch(const char* caption, bool tinstelobject::*field, const char* key);
+    // A caption and a text field bound to a profile text, in pair `column` of a grid row.
+    void AddTextPair(QGridLayout* grid, int row, int column, const QString& caption, QLineEdit*& edit,
+        QString tinstelobject::*field);
     void Activate();
     void MarkChanged();
     void WatchChanges();
