@@ -219,6 +219,13 @@ public:
         for (int i = 0; i < node->Count(); ++i)
             walk(node->Child(i));
     }
+    // The node's children between an opening and a closing text, both the node's own.
+    void enclose(const QString& open, const teditnode* node, const QString& close)
+    {
+        append(open, node);
+        walkChildren(node);
+        append(close, node);
+    }
 
     QString text_;
     std::vector<const teditnode*>* origins_;
@@ -231,9 +238,7 @@ void TextBuilder::walk(const teditnode* node)
         append(node->Text, node);
         break;
     case enSquareRoot:
-        append(QStringLiteral(" _Wortel("), node);
-        walkChildren(node);
-        append(QStringLiteral(")"), node);
+        enclose(QStringLiteral(" _Wortel("), node, QStringLiteral(")"));
         break;
     case enNthRoot:
         if (node->Count() < 2)
@@ -249,29 +254,18 @@ void TextBuilder::walk(const teditnode* node)
         // "2 1/3" reads as a mixed number; otherwise an ordinary division.
         const teditnode* num = node->Count() > 0 ? node->Child(0) : nullptr;
         const teditnode* den = node->Count() > 1 ? node->Child(1) : nullptr;
-        if (endsInDigitOrEmpty()) {
-            append(QStringLiteral(" _breuk("), node);
-            if (num)
-                walk(num);
-            append(QStringLiteral(" ; "), node);
-            if (den)
-                walk(den);
-            append(QStringLiteral(") "), node);
-        } else {
-            append(QStringLiteral(" (("), node);
-            if (num)
-                walk(num);
-            append(QStringLiteral(" ) / ( "), node);
-            if (den)
-                walk(den);
-            append(QStringLiteral(")) "), node);
-        }
+        const bool exact = endsInDigitOrEmpty();
+        append(exact ? QStringLiteral(" _breuk(") : QStringLiteral(" (("), node);
+        if (num)
+            walk(num);
+        append(exact ? QStringLiteral(" ; ") : QStringLiteral(" ) / ( "), node);
+        if (den)
+            walk(den);
+        append(exact ? QStringLiteral(") ") : QStringLiteral(")) "), node);
         break;
     }
     case enPower:
-        append(QStringLiteral("^("), node);
-        walkChildren(node);
-        append(QStringLiteral(")"), node);
+        enclose(QStringLiteral("^("), node, QStringLiteral(")"));
         break;
     case enList:
         for (int i = 0; i < node->Count(); ++i) {
@@ -281,24 +275,16 @@ void TextBuilder::walk(const teditnode* node)
         append(QStringLiteral(" "), node);
         break;
     case enBrackets:
-        append(QStringLiteral("("), node);
-        walkChildren(node);
-        append(QStringLiteral(")"), node);
+        enclose(QStringLiteral("("), node, QStringLiteral(")"));
         break;
     case enAbsolute:
-        append(QStringLiteral(" _Abs("), node);
-        walkChildren(node);
-        append(QStringLiteral(")"), node);
+        enclose(QStringLiteral(" _Abs("), node, QStringLiteral(")"));
         break;
     case enLogBaseAfter:
-        append(QStringLiteral("__n("), node);
-        walkChildren(node);
-        append(QChar(29), node);
+        enclose(QStringLiteral("__n("), node, QString(QChar(29)));
         break;
     case enLogBaseBefore:
-        append(QStringLiteral("____m("), node);
-        walkChildren(node);
-        append(QChar(28), node);
+        enclose(QStringLiteral("____m("), node, QString(QChar(28)));
         break;
     default: // table, table point, subscript: no text
         break;
