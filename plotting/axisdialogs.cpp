@@ -74,19 +74,34 @@ QPushButton* MakeButton(const QString& caption, QWidget* parent)
     return b;
 }
 
-// OK, Cancel and Help in a row at the right.
-QHBoxLayout* ButtonRow(QPushButton*& ok, QPushButton*& cancel, QPushButton*& help, QWidget* parent)
+// OK, Cancel and Help in a row at the right: OK runs the dialog's checks, Help opens
+// its page.
+QHBoxLayout* ButtonRow(
+    TDefinitionDialog* dialog, int helpContext, QPushButton*& ok, QPushButton*& cancel, QPushButton*& help)
 {
-    ok = MakeButton(QStringLiteral("OK"), parent);
+    ok = MakeButton(QStringLiteral("OK"), dialog);
     ok->setDefault(true);
-    cancel = MakeButton(QStringLiteral("Annuleren"), parent);
-    help = MakeButton(QStringLiteral("Help"), parent);
+    cancel = MakeButton(QStringLiteral("Annuleren"), dialog);
+    help = MakeButton(QStringLiteral("Help"), dialog);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(ok);
     row->addWidget(cancel);
     row->addWidget(help);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->ClickOk(); });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->ClickCancel(); });
+    QObject::connect(help, &QPushButton::clicked, dialog, [helpContext] { ShowHelpTopic(helpContext); });
     return row;
+}
+
+// The fields at the left, the axes preview at the top right.
+QHBoxLayout* BesidePreview(QLayout* fields, QWidget* preview)
+{
+    auto* top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addSpacing(10);
+    top->addWidget(preview, 0, Qt::AlignTop);
+    return top;
 }
 
 bool SameText(const QString& a, const QString& b)
@@ -294,21 +309,14 @@ TasnaamForm::TasnaamForm(QWidget* parent) : TDefinitionDialog(parent)
     left->addSpacing(10);
     left->addLayout(presets);
     left->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
-    top->addSpacing(10);
-    top->addWidget(PaintBox1, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout(this);
-    column->addLayout(top);
+    column->addLayout(BesidePreview(left, PaintBox1));
     column->addSpacing(8);
-    column->addLayout(ButtonRow(OKbtn, BitBtn1, HelpBtn, this));
+    column->addLayout(ButtonRow(this, HelpContext, OKbtn, BitBtn1, HelpBtn));
 
     for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
         connect(box, &QComboBox::editTextChanged, this, [this] { tekenassen(); });
-    connect(OKbtn, &QPushButton::clicked, this, [this] { ClickOk(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ClickCancel(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
     OKbtn->setEnabled(false);
 }
 
@@ -511,20 +519,13 @@ TasgetalForm::TasgetalForm(QWidget* parent) : TDefinitionDialog(parent)
     left->addLayout(presets);
     left->addLayout(side);
     left->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
-    top->addSpacing(10);
-    top->addWidget(PaintBox1, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout(this);
-    column->addLayout(top);
+    column->addLayout(BesidePreview(left, PaintBox1));
     column->addSpacing(8);
-    column->addLayout(ButtonRow(OKbtn, BitBtn1, HelpBtn, this));
+    column->addLayout(ButtonRow(this, HelpContext, OKbtn, BitBtn1, HelpBtn));
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(OKbtn, &QPushButton::clicked, this, [this] { ClickOk(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ClickCancel(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
 }
 
 TasgetalForm::~TasgetalForm() = default;
@@ -685,12 +686,9 @@ Tasinstelform::Tasinstelform(QWidget* parent) : TDefinitionDialog(parent)
     auto* column = new QVBoxLayout(this);
     column->addLayout(groups);
     column->addSpacing(8);
-    column->addLayout(ButtonRow(OKbtn, BitBtn1, HelpBtn, this));
+    column->addLayout(ButtonRow(this, HelpContext, OKbtn, BitBtn1, HelpBtn));
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
-    connect(OKbtn, &QPushButton::clicked, this, [this] { ClickOk(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ClickCancel(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpContext); });
     Panel1->setVisible(false);
     Panel2->setVisible(false);
 }
@@ -786,10 +784,7 @@ Toptiekortform::Toptiekortform(QWidget* parent) : TDefinitionDialog(parent)
     column->addWidget(GroupBox1);
     column->addWidget(CheckBox1);
     column->addSpacing(8);
-    column->addLayout(ButtonRow(OKbtn, BitBtn1, HelpBtn, this));
-    connect(OKbtn, &QPushButton::clicked, this, [this] { ClickOk(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ClickCancel(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpContext); });
+    column->addLayout(ButtonRow(this, HelpContext, OKbtn, BitBtn1, HelpBtn));
 }
 
 void Toptiekortform::FormActivate()

@@ -9,7 +9,9 @@
 
 #include "defdialogs_support.h"
 #include "formula/dialogs.h"
+#include "formula/helppages.h"
 #include "formula/numberedit.h"
+#include "formula/platform.h"
 #include "plotting/axisdialogs.h"
 #include "plotting/tableinput.h"
 
@@ -54,7 +56,94 @@ void MakeWorkingList()
     WorkingFunctionList->Add(std::move(table));
 }
 
+struct FakeDesktop : TPlatformServices {
+    QList<QUrl> opened;
+    bool OpenUrl(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+    FakeDesktop() { previous = SetPlatformServices(this); }
+    ~FakeDesktop() override { SetPlatformServices(previous); }
+    TPlatformServices* previous;
+};
+
 } // namespace
+
+TEST_F(AxisDialogs, HelpOpensTheDialogsOwnPageAndCancelCloses)
+{
+    FakeDesktop desktop;
+    auto axes = XYAxes();
+    auto f = tfunctie::CreateFromText(QStringLiteral("y = x"));
+    const struct {
+        std::function<std::unique_ptr<TDefinitionDialog>()> make;
+        int help;
+    } cases[] = {
+        {[&] {
+             auto d = std::make_unique<TasnaamForm>();
+             d->Axes = axes.get();
+             return std::unique_ptr<TDefinitionDialog>(std::move(d));
+         },
+            TasnaamForm::HelpContext},
+        {[] {
+             auto d = std::make_unique<TasgetalForm>();
+             d->Axes = XYAxes();
+             return std::unique_ptr<TDefinitionDialog>(std::move(d));
+         },
+            TasgetalForm::HelpContext},
+        {[&] {
+             auto d = std::make_unique<Tasinstelform>();
+             d->Axes = axes.get();
+             d->prepareform();
+             return std::unique_ptr<TDefinitionDialog>(std::move(d));
+         },
+            Tasinstelform::HelpContext},
+        {[&] {
+             auto d = std::make_unique<Toptiekortform>();
+             d->Function = f.get();
+             return std::unique_ptr<TDefinitionDialog>(std::move(d));
+         },
+            Toptiekortform::HelpContext},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.help);
+        TDialogScript dialogs;
+        auto d = c.make();
+        d->show();
+        desktop.opened.clear();
+        QPushButton* help = nullptr;
+        QPushButton* cancel = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>()) {
+            if (b->text() == "Help")
+                help = b;
+            else if (b->text() == "Annuleren")
+                cancel = b;
+        }
+        ASSERT_NE(help, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        help->click();
+        const QString page = HelpTopicAddress(c.help);
+        ASSERT_EQ(desktop.opened.size(), page.isEmpty() ? 0 : 1);
+        if (!page.isEmpty()) {
+            EXPECT_EQ(desktop.opened[0].toString(), page);
+        }
+        EXPECT_TRUE(d->isVisible());
+        cancel->click();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->ModalResult(), mrCancel);
+    }
+
+    // OK runs the checks and closes the dialog when they pass.
+    TDialogScript dialogs;
+    Toptiekortform domain;
+    domain.Function = f.get();
+    domain.show();
+    domain.numberedit1->SetExpressionText(QStringLiteral("0"));
+    domain.numberedit2->SetExpressionText(QStringLiteral("5"));
+    domain.OKbtn->click();
+    EXPECT_FALSE(domain.isVisible());
+    EXPECT_EQ(domain.ModalResult(), mrOk);
+}
 
 TEST_F(AxisDialogs, NamesDialogRefusals)
 {
