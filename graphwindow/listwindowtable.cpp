@@ -95,16 +95,12 @@ bool TListTableState::ZoomAt(int r, bool finer)
         return false;
     TValueTableStart& t = InUse;
     if (finer) {
-        if (!(std::fabs(t.Step) > 1e-10L))
+        if (!FinerTableStep(t, r))
             return false;
-        t.Start += (r - 1) * 0.9L * t.Step;
-        t.Step /= 10;
     } else {
-        if (!(std::fabs(t.Step) < 1e10L))
+        Extended coarser = 0;
+        if (!CoarserTableStep(t.Step, coarser))
             return false;
-        if (std::fabs(t.Step) < 1e-10L)
-            t.Step = t.Step < 0 ? -1e-10L : 1e-10L;
-        const Extended coarser = RoundToOneDigit(10 * t.Step);
         t.Start = t.Start + (r - 1) * t.Step - (r - 1) * coarser;
         t.Step = coarser;
     }

@@ -80,16 +80,13 @@ void RoundTableStart(TValueTableStart& t)
 bool ZoomTableAtHeader(TValueTableStart& t, int r, bool finer)
 {
     if (finer) {
-        if (!(std::fabs(t.Step) > 1e-10L))
+        if (!FinerTableStep(t, r))
             return false;
-        t.Start += (r - 1) * 0.9L * t.Step;
-        t.Step /= 10;
     } else {
-        if (!(std::fabs(t.Step) < 1e10L))
+        Extended coarser = 0;
+        if (!CoarserTableStep(t.Step, coarser))
             return false;
-        if (std::fabs(t.Step) < 1e-10L)
-            t.Step = t.Step < 0 ? -1e-10L : 1e-10L;
-        t.Step = RoundToOneDigit(10 * t.Step);
+        t.Step = coarser;
         t.Start = RoundHalfEven(t.Start / t.Step) * t.Step - (r - 2) * t.Step;
     }
     SetValueTableDecimals(t);

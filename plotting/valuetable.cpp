@@ -91,6 +91,25 @@ void SetValueTableDecimals(TValueTableStart& t)
     t.Decimals = std::max(t.StartDecimals, t.StepDecimals);
 }
 
+bool FinerTableStep(TValueTableStart& t, int r)
+{
+    if (!(std::fabs(t.Step) > 1e-10L))
+        return false;
+    t.Start += (r - 1) * 0.9L * t.Step;
+    t.Step /= 10;
+    return true;
+}
+
+bool CoarserTableStep(Extended& step, Extended& coarser)
+{
+    if (!(std::fabs(step) < 1e10L))
+        return false;
+    if (std::fabs(step) < 1e-10L)
+        step = step < 0 ? -1e-10L : 1e-10L;
+    coarser = RoundToOneDigit(10 * step);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------
 
 int TTableWidgetGrid::TextWidth(const QString& text) const

@@ -35,6 +35,14 @@ using textendedmat = std::vector<std::vector<Extended>>; // [column][row]; NoVal
 // otherwise DecimalsToShow.
 int DecimalsForValue(Extended x);
 void SetValueTableDecimals(TValueTableStart& t);
+// One zoom step finer at x row r (from 1 for the first x): a tenth of the step, the
+// start moved so that the x of row r stays. False, and nothing changed, once the step
+// is 1e-10 or less.
+bool FinerTableStep(TValueTableStart& t, int r);
+// The step one zoom step coarser: a single digit ten times as large, from a step first
+// lifted to at least 1e-10 in size. False, and nothing changed, once the step is 1e10
+// or more.
+bool CoarserTableStep(Extended& step, Extended& coarser);
 
 // The grid a table is shown in: it measures texts in the font it draws with and
 // takes the shape the routines compute.
