@@ -780,16 +780,25 @@ void OnDoubleClick(QWidget* panel, std::function<void()> toggle)
 // ---------------------------------------------------------------------------------
 // The graph window's factories
 
+namespace {
+// A table that closes puts its site in the graph window away.
+void HideSiteWhenClosed(TValueTableForm* table, Ttekengrafiekform* window, QWidget* Ttekengrafiekform::*site)
+{
+    QPointer<Ttekengrafiekform> owner(window);
+    QObject::connect(table, &TValueTableForm::Closed, window, [owner, site] {
+        if (owner)
+            (owner.data()->*site)->hide();
+    });
+}
+} // namespace
+
 void RegisterValueTables()
 {
     TGraphSideWindowFactories& factories = GraphSideWindowFactories();
     factories.VerticalTable = [](Ttekengrafiekform* window) -> TGraphValueTable* {
         auto* table = new TtabelForm();
         QPointer<Ttekengrafiekform> owner(window);
-        QObject::connect(table, &TValueTableForm::Closed, window, [owner] {
-            if (owner)
-                owner->tabelPanel->hide();
-        });
+        HideSiteWhenClosed(table, window, &Ttekengrafiekform::tabelPanel);
         OnDoubleClick(table->ToolPanel, [owner, table] {
             if (owner && !FloatOrDock(table, owner->tabelPanel, owner))
                 return;
@@ -804,10 +813,7 @@ void RegisterValueTables()
     factories.HorizontalTable = [](Ttekengrafiekform* window) -> TGraphValueTable* {
         auto* table = new Thorztabelform();
         QPointer<Ttekengrafiekform> owner(window);
-        QObject::connect(table, &TValueTableForm::Closed, window, [owner] {
-            if (owner)
-                owner->horzPanel->hide();
-        });
+        HideSiteWhenClosed(table, window, &Ttekengrafiekform::horzPanel);
         OnDoubleClick(table->ToolPanel, [owner, table] {
             if (owner && FloatOrDock(table, owner->horzPanel, owner))
                 owner->horzPanel->hide();
