@@ -21,13 +21,13 @@
 #include "graphwindow/tekengrafiek.h"
 #include "graphwindow/texttable.h"
 #include "plotting/functielijst.h"
+#include "tests/support/profilescope.h"
 
 // Makes a profile current for its scope, every feature switched on.
-class TTestProfile {
+class TTestProfile : public TProfileScope {
 public:
     TTestProfile()
     {
-        saved_ = CurrentProfile;
         profile.xaxis = QStringLiteral("x");
         profile.yaxis = QStringLiteral("y");
         profile.from = QStringLiteral("-5");
@@ -44,22 +44,12 @@ public:
         profile.Lijn = 1;
         profile.diktegrafiek = 1;
         profile.bestand.clear();
-        CurrentProfile = &profile;
         savedButtons_ = ToolbarButtonSet;
         ToolbarButtonSet = DefaultToolbarButtons();
     }
-    ~TTestProfile()
-    {
-        CurrentProfile = saved_;
-        ToolbarButtonSet = savedButtons_;
-    }
-    TTestProfile(const TTestProfile&) = delete;
-    TTestProfile& operator=(const TTestProfile&) = delete;
-
-    tinstelobject profile;
+    ~TTestProfile() { ToolbarButtonSet = savedButtons_; }
 
 private:
-    tinstelobject* saved_;
     TButtonSet savedButtons_;
 };
 

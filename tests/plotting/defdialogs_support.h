@@ -12,26 +12,17 @@
 #include "formula/profile.h"
 #include "plotting/axes.h"
 #include "plotting/functielijst.h"
+#include "tests/support/profilescope.h"
 
-class TDialogProfile {
+class TDialogProfile : public TProfileScope {
 public:
     TDialogProfile()
     {
-        saved_ = CurrentProfile;
         profile.left_to_right = true;
         profile.yis = 0;
         profile.yverplicht = false;
         profile.parameter = 1;
-        CurrentProfile = &profile;
     }
-    ~TDialogProfile() { CurrentProfile = saved_; }
-    TDialogProfile(const TDialogProfile&) = delete;
-    TDialogProfile& operator=(const TDialogProfile&) = delete;
-
-    tinstelobject profile;
-
-private:
-    tinstelobject* saved_;
 };
 
 inline std::unique_ptr<tfunctielijst> XYDocument()

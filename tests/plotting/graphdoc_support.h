@@ -8,13 +8,13 @@
 #include "formula/globals.h"
 #include "formula/profile.h"
 #include "plotting/functielijst.h"
+#include "tests/support/profilescope.h"
 
 // Makes a profile current for its scope.
-class TScopedProfile {
+class TScopedProfile : public TProfileScope {
 public:
     TScopedProfile()
     {
-        saved_ = CurrentProfile;
         profile.xaxis = QStringLiteral("t");
         profile.yaxis = QStringLiteral("h");
         profile.eenheidx = QStringLiteral("sec");
@@ -23,16 +23,7 @@ public:
         profile.to = QStringLiteral("9");
         profile.diktegrafiek = 3;
         profile.Lijn = 1;
-        CurrentProfile = &profile;
     }
-    ~TScopedProfile() { CurrentProfile = saved_; }
-    TScopedProfile(const TScopedProfile&) = delete;
-    TScopedProfile& operator=(const TScopedProfile&) = delete;
-
-    tinstelobject profile;
-
-private:
-    tinstelobject* saved_;
 };
 
 // A formula typed as text, with the given parameters (name, family value, step,
