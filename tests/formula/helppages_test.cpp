@@ -3,25 +3,13 @@
 #include <QSet>
 
 #include "formula/helppages.h"
-#include "formula/platform.h"
+#include "tests/support/fakedesktop.h"
 
 namespace {
 
-struct FakeDesktop : TPlatformServices {
-    QList<QUrl> opened;
-    bool OpenUrl(const QUrl& url) override
-    {
-        opened << url;
-        return true;
-    }
-    FakeDesktop() { previous = SetPlatformServices(this); }
-    ~FakeDesktop() override { SetPlatformServices(previous); }
-    TPlatformServices* previous;
-};
-
 TEST(HelpPages, ContextsOpenTheirPageOnTheHelpSite)
 {
-    FakeDesktop desktop;
+    TFakeDesktop desktop;
     const struct {
         int context;
         const char* page;
@@ -40,7 +28,7 @@ TEST(HelpPages, ContextsOpenTheirPageOnTheHelpSite)
 
 TEST(HelpPages, ContextWithoutPageOpensNothing)
 {
-    FakeDesktop desktop;
+    TFakeDesktop desktop;
     for (int context : {0, 7, -1, 99999})
         ShowHelpTopic(context);
     EXPECT_TRUE(desktop.opened.isEmpty());

@@ -9,17 +9,15 @@
 #include "formula/globals.h"
 #include "formula/numberedit.h"
 #include "formula/platform.h"
+#include "tests/support/fakedesktop.h"
 
 namespace {
 
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
-struct FakeBeeper : TPlatformServices {
+struct FakeBeeper : TFakeDesktop {
     int beeps = 0;
     void Beep() override { ++beeps; }
-    FakeBeeper() { previous = SetPlatformServices(this); }
-    ~FakeBeeper() override { SetPlatformServices(previous); }
-    TPlatformServices* previous;
 };
 
 class NumberEdit : public ::testing::Test {

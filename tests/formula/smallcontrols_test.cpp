@@ -6,6 +6,7 @@
 #include "formula/platform.h"
 #include "formula/smallcontrols.h"
 #include "formula/stream.h"
+#include "tests/support/fakedesktop.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ QByteArray TinyWav()
     return wav;
 }
 
-struct FakePlayer : TPlatformServices {
+struct FakePlayer : TFakeDesktop {
     struct Play {
         QByteArray wav;
         bool buttonEnabled;
@@ -41,9 +42,6 @@ struct FakePlayer : TPlatformServices {
         played.append({wav, button && button->isEnabled()});
         return true;
     }
-    FakePlayer() { previous = SetPlatformServices(this); }
-    ~FakePlayer() override { SetPlatformServices(previous); }
-    TPlatformServices* previous;
 };
 
 TEST(MyComboBox, IndexGivenBeforeItemsIsSelectedWhenLoaded)

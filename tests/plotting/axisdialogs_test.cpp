@@ -11,9 +11,9 @@
 #include "formula/dialogs.h"
 #include "formula/helppages.h"
 #include "formula/numberedit.h"
-#include "formula/platform.h"
 #include "plotting/axisdialogs.h"
 #include "plotting/tableinput.h"
+#include "tests/support/fakedesktop.h"
 
 namespace {
 
@@ -56,23 +56,11 @@ void MakeWorkingList()
     WorkingFunctionList->Add(std::move(table));
 }
 
-struct FakeDesktop : TPlatformServices {
-    QList<QUrl> opened;
-    bool OpenUrl(const QUrl& url) override
-    {
-        opened << url;
-        return true;
-    }
-    FakeDesktop() { previous = SetPlatformServices(this); }
-    ~FakeDesktop() override { SetPlatformServices(previous); }
-    TPlatformServices* previous;
-};
-
 } // namespace
 
 TEST_F(AxisDialogs, HelpOpensTheDialogsOwnPageAndCancelCloses)
 {
-    FakeDesktop desktop;
+    TFakeDesktop desktop;
     auto axes = XYAxes();
     auto f = tfunctie::CreateFromText(QStringLiteral("y = x"));
     const struct {

@@ -11,25 +11,9 @@
 #include "formula/platform.h"
 #include "richsample.h"
 #include "richtext/richviewer.h"
+#include "tests/support/fakedesktop.h"
 
 namespace {
-
-class TFakeDesktop : public TPlatformServices {
-public:
-    TFakeDesktop() { m_previous = SetPlatformServices(this); }
-    ~TFakeDesktop() override { SetPlatformServices(m_previous); }
-    bool OpenUrl(const QUrl& url) override
-    {
-        opened << url.toString();
-        return true;
-    }
-    void Beep() override {}
-    bool PlaySound(const QByteArray&) override { return true; }
-    QStringList opened;
-
-private:
-    TPlatformServices* m_previous;
-};
 
 class RichViewer : public ::testing::Test {
 protected:
@@ -169,7 +153,7 @@ TEST_F(RichViewer, LinksOpenOnlyWebAddressesThroughTheDesktop)
     at.setPosition(pos + 2);
     const QPoint p = viewer->cursorRect(at).center();
     QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, p);
-    EXPECT_EQ(desktop.opened, QStringList{"https://example.org/les"});
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl("https://example.org/les")});
 
     struct TCase {
         const char* href;

@@ -28,6 +28,7 @@
 #include "shell/password.h"
 #include "shell/settingseditor.h"
 #include "shell/teacher.h"
+#include "tests/support/fakedesktop.h"
 
 namespace {
 
@@ -787,25 +788,15 @@ TEST_F(Teacher, EveryTabIsTidy)
 
 namespace {
 
-class TRecordingPlatform : public TPlatformServices {
-public:
-    bool OpenUrl(const QUrl& url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
 TEST_F(Teacher, HelpAndTheHoofdmenuItem)
 {
-    TRecordingPlatform platform;
-    TPlatformServices* previous = SetPlatformServices(&platform);
     auto editor = OpenEditor();
-    editor->HelpBtn->click();
-    SetPlatformServices(previous);
-    ASSERT_EQ(platform.opened.size(), 1);
-    EXPECT_EQ(platform.opened[0].toString(), HelpTopicAddress(16));
+    {
+        TFakeDesktop platform;
+        editor->HelpBtn->click();
+        ASSERT_EQ(platform.opened.size(), 1);
+        EXPECT_EQ(platform.opened[0].toString(), HelpTopicAddress(16));
+    }
 
     CurrentProfile = ProfileList->Items(1);
     editor->Attempts->setValue(3);

@@ -1,0 +1,30 @@
+#pragma once
+// Desktop services for tests, installed for their scope: the addresses asked to open
+// are recorded and nothing leaves the machine, beeps and sounds make no noise. Tests
+// that watch a beep or a sound override it.
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+
+#include "formula/platform.h"
+
+class TFakeDesktop : public TPlatformServices {
+public:
+    TFakeDesktop() : previous_(SetPlatformServices(this)) {}
+    ~TFakeDesktop() override { SetPlatformServices(previous_); }
+    TFakeDesktop(const TFakeDesktop&) = delete;
+    TFakeDesktop& operator=(const TFakeDesktop&) = delete;
+
+    bool OpenUrl(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+    void Beep() override {}
+    bool PlaySound(const QByteArray&) override { return true; }
+
+    QList<QUrl> opened;
+
+private:
+    TPlatformServices* previous_;
+};
