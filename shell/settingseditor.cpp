@@ -107,6 +107,13 @@ QLabel* Explanation(const QString& text, QWidget* parent)
     return label;
 }
 
+// A caption at the left of its field in a grid row.
+void AddLabelledRow(QGridLayout* grid, int row, const QString& caption, QWidget* field)
+{
+    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, 0);
+    grid->addWidget(field, row, 1);
+}
+
 QWidget* NewPage(QTabWidget* tabs, const QString& caption, const QString& explanation, QVBoxLayout*& layout)
 {
     auto* page = new QWidget(tabs);
@@ -433,10 +440,8 @@ void Tsettingsform::BuildLineTab()
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMinimumWidth(180);
     }
-    form->addWidget(new QLabel(QStringLiteral("Startgetal"), names), 0, 0);
-    form->addWidget(InterceptName, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("Hellingsgetal"), names), 1, 0);
-    form->addWidget(SlopeName, 1, 1);
+    AddLabelledRow(form, 0, QStringLiteral("Startgetal"), InterceptName);
+    AddLabelledRow(form, 1, QStringLiteral("Hellingsgetal"), SlopeName);
     form->setRowStretch(2, 1);
     m_bind->combos.push_back({InterceptName, &P::startgetal});
     m_bind->combos.push_back({SlopeName, &P::hellingsgetal});
@@ -448,8 +453,7 @@ void Tsettingsform::BuildLineTab()
     int P::*const fields[4] = {&P::lijn_x1, &P::lijn_y1, &P::lijn_x2, &P::lijn_y2};
     for (int i = 0; i < 4; ++i) {
         LinePoints[size_t(i)] = NewSpin(points, -999, 999);
-        pointsLayout->addWidget(new QLabel(captions[i], points), i, 0);
-        pointsLayout->addWidget(LinePoints[size_t(i)], i, 1);
+        AddLabelledRow(pointsLayout, i, captions[i], LinePoints[size_t(i)]);
         m_bind->spins.push_back({LinePoints[size_t(i)], fields[i]});
     }
     pointsLayout->setRowStretch(4, 1);
@@ -522,10 +526,8 @@ void Tsettingsform::BuildVariousTab()
     auto* widthsLayout = new QGridLayout(widths);
     AxesWidth = NewSpin(widths, 1, 10);
     GraphWidth = NewSpin(widths, 1, 10);
-    widthsLayout->addWidget(new QLabel(QStringLiteral("Assen"), widths), 0, 0);
-    widthsLayout->addWidget(AxesWidth, 0, 1);
-    widthsLayout->addWidget(new QLabel(QStringLiteral("Grafiek"), widths), 1, 0);
-    widthsLayout->addWidget(GraphWidth, 1, 1);
+    AddLabelledRow(widthsLayout, 0, QStringLiteral("Assen"), AxesWidth);
+    AddLabelledRow(widthsLayout, 1, QStringLiteral("Grafiek"), GraphWidth);
     widthsLayout->setColumnStretch(2, 1);
     m_bind->spins.push_back({AxesWidth, &P::dikteassen});
     m_bind->spins.push_back({GraphWidth, &P::diktegrafiek});
@@ -734,10 +736,8 @@ void Tsettingsform::BuildGrowthTab()
     auto* valuesLayout = new QGridLayout(values);
     GrowthStart = new tnumberedit(values);
     GrowthFactor = new tnumberedit(values);
-    valuesLayout->addWidget(new QLabel(QStringLiteral("Beginhoeveelheid"), values), 0, 0);
-    valuesLayout->addWidget(GrowthStart, 0, 1);
-    valuesLayout->addWidget(new QLabel(QStringLiteral("Groeifactor"), values), 1, 0);
-    valuesLayout->addWidget(GrowthFactor, 1, 1);
+    AddLabelledRow(valuesLayout, 0, QStringLiteral("Beginhoeveelheid"), GrowthStart);
+    AddLabelledRow(valuesLayout, 1, QStringLiteral("Groeifactor"), GrowthFactor);
     valuesLayout->setColumnStretch(2, 1);
     for (tnumberedit* edit : {GrowthStart, GrowthFactor})
         edit->setMinimumWidth(120);
