@@ -88,8 +88,7 @@ QHBoxLayout* ButtonRow(
     row->addWidget(ok);
     row->addWidget(cancel);
     row->addWidget(help);
-    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->ClickOk(); });
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->ClickCancel(); });
+    dialog->WireOkCancel(ok, cancel);
     QObject::connect(help, &QPushButton::clicked, dialog, [helpContext] { ShowHelpTopic(helpContext); });
     return row;
 }
@@ -186,6 +185,12 @@ bool TDefinitionDialog::ClickOk()
 }
 
 void TDefinitionDialog::ClickCancel() { done(mrCancel); }
+
+void TDefinitionDialog::WireOkCancel(QPushButton* ok, QPushButton* cancel)
+{
+    connect(ok, &QPushButton::clicked, this, [this] { ClickOk(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { ClickCancel(); });
+}
 
 void TDefinitionDialog::done(int r)
 {

@@ -43,6 +43,8 @@ public:
     // OK pressed: the checks, and closing when they pass. True when the dialog closed.
     bool ClickOk();
     void ClickCancel();
+    // The dialog's OK button runs ClickOk, its Cancel button ClickCancel.
+    void WireOkCancel(QPushButton* ok, QPushButton* cancel);
     int ModalResult() const { return result(); }
     bool Activated() const { return activated_; }
 

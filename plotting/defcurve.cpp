@@ -188,8 +188,7 @@ TtweefunForm::TtweefunForm(QWidget* parent) : TDefinitionDialog(parent)
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ClickCancel(); });
-    connect(OKbtn, &QPushButton::clicked, this, [this] { ClickOk(); });
+    WireOkCancel(OKbtn, BitBtn1);
 
     // FormCreate.
     ParameterAxes = std::make_unique<t_assen>();

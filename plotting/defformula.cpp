@@ -424,8 +424,7 @@ Tdefform3::Tdefform3(QWidget* parent) : TDefinitionDialog(parent)
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QToolButton::clicked, this, [this] { Button2Click(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { helpgeven(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ClickCancel(); });
-    connect(OKbtn, &QPushButton::clicked, this, [this] { ClickOk(); });
+    WireOkCancel(OKbtn, BitBtn1);
 
     // FormCreate.
     QFont keyFont(QStringLiteral("Arial"));

@@ -90,8 +90,7 @@ Tselectieform::Tselectieform(QWidget* parent) : TDefinitionDialog(parent)
     DrawGrid1->OnDblClick = [this] { DrawGrid1DblClick(); };
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { DrawGrid1DblClick(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ClickCancel(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { ClickOk(); });
+    WireOkCancel(BitBtn2, BitBtn1);
     resize(560, 380);
 }
 

@@ -304,8 +304,7 @@ Ttabelinform::Ttabelinform(QWidget* parent) : TDefinitionDialog(parent)
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ClickCancel(); });
-    connect(OKbtn, &QPushButton::clicked, this, [this] { ClickOk(); });
+    WireOkCancel(OKbtn, BitBtn1);
     resize(520, 330);
 }
 
