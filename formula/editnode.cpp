@@ -24,7 +24,9 @@ teditnode* teditnode::CreateNode(quint8 kind, const QString& text, teditnode* pa
     return node.release();
 }
 
-std::unique_ptr<teditnode> teditnode::CreateCopy(const teditnode& source)
+namespace {
+// A node of the source's kind with its own texts, values and size, but no children yet.
+std::unique_ptr<teditnode> NodeWithoutChildren(const teditnode& source)
 {
     auto copy = std::make_unique<teditnode>(source.Kind, source.Text);
     copy->XValue = source.XValue;
@@ -33,6 +35,13 @@ std::unique_ptr<teditnode> teditnode::CreateCopy(const teditnode& source)
     copy->YText = source.YText;
     copy->Height = source.Height;
     copy->Width = source.Width;
+    return copy;
+}
+} // namespace
+
+std::unique_ptr<teditnode> teditnode::CreateCopy(const teditnode& source)
+{
+    auto copy = NodeWithoutChildren(source);
     for (const auto& child : source.children_)
         copy->Add(CreateCopy(*child));
     return copy;
@@ -427,13 +436,7 @@ std::unique_ptr<teditnode> SubstitutedNode(const teditnode& source, const QStrin
 {
     if (source.Kind == enText)
         return SubstitutedText(source, xName, xSymbol, xIndex, yName, ySymbol, yIndex);
-    auto copy = std::make_unique<teditnode>(source.Kind, source.Text);
-    copy->XValue = source.XValue;
-    copy->YValue = source.YValue;
-    copy->XText = source.XText;
-    copy->YText = source.YText;
-    copy->Height = source.Height;
-    copy->Width = source.Width;
+    auto copy = NodeWithoutChildren(source);
     for (int i = 0; i < source.Count(); ++i)
         copy->Add(SubstitutedNode(*source.Child(i), xName, xSymbol, xIndex, yName, ySymbol, yIndex));
     return copy;
