@@ -451,6 +451,22 @@ TValueTableForm::TValueTableForm(bool vertical, QWidget* parent) : TGraphValueTa
     };
 }
 
+bool TValueTableForm::ComputeFromStart(int rows)
+{
+    if (!document())
+        return false;
+    if (std::fabs(StartRecord.Start) >= NoValue)
+        startwaarden();
+    RoundTableStart(StartRecord);
+    TTableWidgetGrid grid(DrawGrid1);
+    if (!ComputeValueTable(Table, rows, StartRecord, -1, &grid, vertical_)) {
+        DrawGrid1->setRowCount(0);
+        return false;
+    }
+    FormatValueTable(Table, StartRecord, &grid, vertical_);
+    return true;
+}
+
 void TValueTableForm::startwaarden()
 {
     tfunctielijst* doc = document();
@@ -526,19 +542,8 @@ TtabelForm::TtabelForm(QWidget* parent) : TValueTableForm(true, parent)
 
 void TtabelForm::preparetabel(bool resize)
 {
-    tfunctielijst* doc = document();
-    if (!doc)
+    if (!ComputeFromStart(std::max(0, (height() - ToolPanel->height() - 14 - 4) / (24 + 1))))
         return;
-    if (std::fabs(StartRecord.Start) >= NoValue)
-        startwaarden();
-    RoundTableStart(StartRecord);
-    const int rows = std::max(0, (height() - ToolPanel->height() - 14 - 4) / (24 + 1));
-    TTableWidgetGrid grid(DrawGrid1);
-    if (!ComputeValueTable(Table, rows, StartRecord, -1, &grid, true)) {
-        DrawGrid1->setRowCount(0);
-        return;
-    }
-    FormatValueTable(Table, StartRecord, &grid, true);
     DrawGrid1->setRowCount(Table.DataRows + 1);
     DrawGrid1->setColumnCount(Table.Cols);
     int sum = 0;
@@ -658,18 +663,9 @@ void rowLabel(const tfunctie& f, int member, const QString& vert, QString& nameP
 
 void Thorztabelform::preparetabel()
 {
+    if (!ComputeFromStart(40))
+        return;
     tfunctielijst* doc = document();
-    if (!doc)
-        return;
-    if (std::fabs(StartRecord.Start) >= NoValue)
-        startwaarden();
-    RoundTableStart(StartRecord);
-    TTableWidgetGrid grid(DrawGrid1);
-    if (!ComputeValueTable(Table, 40, StartRecord, -1, &grid, false)) {
-        DrawGrid1->setRowCount(0);
-        return;
-    }
-    FormatValueTable(Table, StartRecord, &grid, false);
     const QFont font = DrawGrid1->font();
     const auto width = [&font](const QString& s) { return textWidthIn(font, s); };
     const QString horz = doc->Axes ? doc->Axes->HorzName : QString();

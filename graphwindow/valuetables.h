@@ -146,6 +146,10 @@ signals:
     void Closed();
 
 protected:
+    // The table computed and formatted from the start record (the default start when
+    // it has none) for `rows` rows; false, and an empty grid, when there is nothing to
+    // show. Without a document it is false and nothing changes.
+    bool ComputeFromStart(int rows);
     void closeEvent(QCloseEvent* event) override;
     bool vertical_;
     bool closing_ = false;
