@@ -3,17 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formula/globals.h"
+#include "fuzz/fuzz_globals.h"
 #include "shell/profiles.h"
 #include "shell/startargs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        InitProgramGlobals();
-        return true;
-    }();
-    (void)ready;
+    InitGlobalsOnce();
     const QStringList lines =
         ParameterFileLines(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     SettingsFileName = QStringLiteral("/nonexistent/plotmiraplus.ini");

@@ -7,17 +7,13 @@
 #include <QBuffer>
 
 #include "formula/functie.h"
-#include "formula/globals.h"
 #include "formula/stream.h"
+#include "fuzz/fuzz_globals.h"
 #include "graphwindow/texttable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        InitProgramGlobals();
-        return true;
-    }();
-    (void)ready;
+    InitGlobalsOnce();
     if (size > 1 << 16)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -7,16 +7,12 @@
 
 #include <QByteArray>
 
-#include "formula/globals.h"
+#include "fuzz/fuzz_globals.h"
 
 template <class TDocument>
 int FuzzTopicDocument(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        InitProgramGlobals();
-        return true;
-    }();
-    (void)ready;
+    InitGlobalsOnce();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     bool ok = false;
     auto doc = TDocument::CreateFromBytes(bytes, &ok);

@@ -3,16 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formula/globals.h"
+#include "fuzz/fuzz_globals.h"
 #include "plotting/zoeklijst.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        InitProgramGlobals();
-        return true;
-    }();
-    (void)ready;
+    InitGlobalsOnce();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     bool ok = false;
     const auto list = tzoeklijst::CreateFromBytes(bytes, &ok);
