@@ -1,5 +1,13 @@
 #include "formula/bytecode.h"
 
+#include <atomic>
+
+std::uint64_t NextCodeStamp()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TCompiledCode::Clear()
 {
     Code.clear();
@@ -22,7 +30,7 @@ void TCompiledCode::SetConstant(int slot, Extended value)
         return;
     if (Constants.size() < static_cast<std::size_t>(ConstantCount) + 1)
         Constants.resize(static_cast<std::size_t>(ConstantCount) + 1, 0);
-    Constants[static_cast<std::size_t>(slot)] = value;
+    Constants.Set(static_cast<std::size_t>(slot), value);
 }
 
 const TFunDesc* TCompiledCode::Reference(int slot) const

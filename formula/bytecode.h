@@ -4,6 +4,7 @@
 // with their function, so the opcode numbers below are a file format.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "formula/extended.h"
@@ -102,16 +103,144 @@ inline constexpr int CompilerConstantTableSize = 300;
 // points x1, y1, x2, y2, ... ending with an x of NoValue.
 using tgetalarray = std::vector<Extended>;
 
+// A new number from one program-wide counter, never 0.
+std::uint64_t NextCodeStamp();
+
+// A vector that is read like std::vector but changed only through its own members,
+// each of which gives it a new stamp. Equal stamps mean equal contents, also across
+// copies, so the interpreter can keep a decoded form of code and constants and see
+// at once when either has changed. There is deliberately no writable element access.
+template <class T>
+class TStampedVector {
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using const_iterator = typename std::vector<T>::const_iterator;
+    using iterator = const_iterator;
+
+    TStampedVector() = default;
+    TStampedVector(std::vector<T> values) : v_(std::move(values)), stamp_(NextCodeStamp()) {}
+    TStampedVector(std::initializer_list<T> values) : v_(values), stamp_(NextCodeStamp()) {}
+    TStampedVector(const TStampedVector&) = default;
+    TStampedVector& operator=(const TStampedVector&) = default;
+    TStampedVector(TStampedVector&& other) noexcept : v_(std::move(other.v_)), stamp_(other.stamp_)
+    {
+        other.v_.clear();
+        other.stamp_ = NextCodeStamp();
+    }
+    TStampedVector& operator=(TStampedVector&& other) noexcept
+    {
+        if (this != &other) {
+            v_ = std::move(other.v_);
+            stamp_ = other.stamp_;
+            other.v_.clear();
+            other.stamp_ = NextCodeStamp();
+        }
+        return *this;
+    }
+    TStampedVector& operator=(std::vector<T> values)
+    {
+        v_ = std::move(values);
+        Touch();
+        return *this;
+    }
+    TStampedVector& operator=(std::initializer_list<T> values)
+    {
+        v_ = values;
+        Touch();
+        return *this;
+    }
+
+    std::size_t size() const { return v_.size(); }
+    bool empty() const { return v_.empty(); }
+    const T* data() const { return v_.data(); }
+    const T& operator[](std::size_t i) const { return v_[i]; }
+    const T& back() const { return v_.back(); }
+    const T& front() const { return v_.front(); }
+    const_iterator begin() const { return v_.begin(); }
+    const_iterator end() const { return v_.end(); }
+    operator const std::vector<T>&() const { return v_; }
+    const std::vector<T>& Values() const { return v_; }
+
+    void Set(std::size_t i, T value)
+    {
+        v_[i] = value;
+        Touch();
+    }
+    void push_back(T value)
+    {
+        v_.push_back(value);
+        Touch();
+    }
+    void resize(std::size_t n, T value = T())
+    {
+        v_.resize(n, value);
+        Touch();
+    }
+    void assign(std::size_t n, T value)
+    {
+        v_.assign(n, value);
+        Touch();
+    }
+    template <class It>
+    void assign(It first, It last)
+    {
+        v_.assign(first, last);
+        Touch();
+    }
+    void clear()
+    {
+        v_.clear();
+        Touch();
+    }
+
+    std::uint64_t Stamp() const { return stamp_; }
+
+    friend bool operator==(const TStampedVector& a, const TStampedVector& b) { return a.v_ == b.v_; }
+    friend bool operator==(const TStampedVector& a, const std::vector<T>& b) { return a.v_ == b; }
+
+private:
+    void Touch() { stamp_ = NextCodeStamp(); }
+
+    std::vector<T> v_;
+    std::uint64_t stamp_ = 0; // all default tables are empty, so they may share 0
+};
+
+using TCodeBytes = TStampedVector<std::uint8_t>;
+using TConstantTable = TStampedVector<Extended>;
+
+// The interpreter's decoded form of a code and its constants (see formula/interpreter.cpp):
+// one instruction per opcode, constants already in double, every stack depth, slot,
+// jump and operand count checked once. It is built on the first evaluation and rebuilt
+// whenever the stamps of Code or Constants, or ConstantCount, differ from the ones it
+// was built from; code longer than its capacity is run undecoded.
+struct TDecodedInstruction {
+    double value;         // the constant or operand of the instruction
+    std::uint16_t handler;
+    std::uint16_t target; // instruction index of a jump's target
+    std::uint32_t count;  // operands of min and max
+};
+
+struct TDecodedCode {
+    static constexpr int Capacity = 96;
+    std::uint64_t CodeStamp = 0;
+    std::uint64_t ConstantStamp = 0;
+    std::int32_t ConstantCount = -1;
+    std::int32_t State = 0; // 0 not built, 1 decoded, 2 run undecoded
+    std::array<TDecodedInstruction, Capacity> Instructions{};
+};
+
 // A compiled formula. Reference slots (a call of another defined function) hold 0 in
 // Constants, so the bytes written to a file carry no address; the name-table entry
 // they stand for is kept in SlotReferences beside them. Nothing here is trusted by the
 // interpreter: code read from a file may be damaged.
 struct TCompiledCode {
-    std::vector<std::uint8_t> Code; // opcodes including the terminating NUL; empty = no code
-    tgetalarray Constants;          // at least ConstantCount + 1 elements when ConstantCount > 0
+    TCodeBytes Code;                // opcodes including the terminating NUL; empty = no code
+    TConstantTable Constants;       // at least ConstantCount + 1 elements when ConstantCount > 0
     std::int32_t ConstantCount = 0; // used slots
     std::int32_t FirstReferenceSlot = 0;
     std::array<const TFunDesc*, MaxCodeSlot + 1> SlotReferences{}; // slot -> called entry
+    mutable TDecodedCode Decoded;   // kept by the interpreter; copies stay valid
 
     bool HasCode() const { return !Code.empty(); }
     void Clear();

@@ -34,7 +34,7 @@ int TGenerator::NewSlot(Extended value)
         return 0;
     }
     m_code.ConstantCount = slot;
-    m_code.Constants[std::size_t(slot)] = value;
+    m_code.Constants.Set(std::size_t(slot), value);
     return slot;
 }
 
@@ -130,8 +130,8 @@ void TGenerator::Branch(const TNode* n, int depth)
         TooComplex = true;
         return;
     }
-    m_code.Code[std::size_t(first)] = std::uint8_t(g + 3);
-    m_code.Code[std::size_t(second)] = std::uint8_t(h + 1);
+    m_code.Code.Set(std::size_t(first), std::uint8_t(g + 3));
+    m_code.Code.Set(std::size_t(second), std::uint8_t(h + 1));
 }
 
 // grad(f; x; step) and area(f; l; r; step): the arguments after f, the opcode, a length
@@ -155,7 +155,7 @@ void TGenerator::Inline(const TNode* n, int depth)
         TooComplex = true;
         return;
     }
-    m_code.Code[std::size_t(lengthAt)] = std::uint8_t(length);
+    m_code.Code.Set(std::size_t(lengthAt), std::uint8_t(length));
 }
 
 void TGenerator::Finish()
@@ -175,7 +175,7 @@ void TGenerator::Finish()
                 return;
             m_code.SetReference(slot, ref.Entry);
         }
-        m_code.Code[std::size_t(ref.Position)] = std::uint8_t(Op::FirstCall + slot);
+        m_code.Code.Set(std::size_t(ref.Position), std::uint8_t(Op::FirstCall + slot));
     }
 }
 

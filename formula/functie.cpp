@@ -251,12 +251,13 @@ std::unique_ptr<tfunctie> tfunctie::CreateFromStream(TStreamReader& stream, int 
     TCompiledCode& c = f->Compiled;
     c.ConstantCount = ReadCount(stream, 10);
     if (c.ConstantCount > 0) {
-        c.Constants.assign(static_cast<std::size_t>(c.ConstantCount) + 1, 0);
+        tgetalarray constants(static_cast<std::size_t>(c.ConstantCount) + 1, 0);
         for (qint32 i = 1; i <= c.ConstantCount; ++i)
-            c.Constants[static_cast<std::size_t>(i)] = stream.readExtended();
-        Extended& last = c.Constants.back();
+            constants[static_cast<std::size_t>(i)] = stream.readExtended();
+        Extended& last = constants.back();
         if (version < 4 && NearOldOpenEnd(last, 1e37L))
             last = NoValue;
+        c.Constants = std::move(constants);
     }
     c.Code = ReadCode(stream);
     f->SliderMode = stream.readBool();

@@ -85,10 +85,10 @@ std::unique_ptr<tfunctie> MakeTableFunction(const TImportRows& rows)
     f->Compiled.Code = TCompiledCode::TableFunctionCode();
     f->Compiled.Constants.assign(static_cast<std::size_t>(2 * n + 2), 0);
     for (int i = 0; i < n; ++i) {
-        f->Compiled.Constants[static_cast<std::size_t>(2 * i + 1)] = rows[static_cast<std::size_t>(i)].X;
-        f->Compiled.Constants[static_cast<std::size_t>(2 * i + 2)] = rows[static_cast<std::size_t>(i)].Y;
+        f->Compiled.Constants.Set(static_cast<std::size_t>(2 * i + 1), rows[static_cast<std::size_t>(i)].X);
+        f->Compiled.Constants.Set(static_cast<std::size_t>(2 * i + 2), rows[static_cast<std::size_t>(i)].Y);
     }
-    f->Compiled.Constants[static_cast<std::size_t>(2 * n + 1)] = NoValue;
+    f->Compiled.Constants.Set(static_cast<std::size_t>(2 * n + 1), NoValue);
     f->Compiled.ConstantCount = 2 * n + 1;
     f->PlotStyle = 0;
     f->Correct = true;

@@ -159,10 +159,10 @@ void StoreTableRows(tfunctie& table, const ttabellist& rows)
         p->YValue = r.Y;
         p->XText = r.XText;
         p->YText = r.YText;
-        c.Constants[std::size_t(2 * i + 1)] = r.X;
-        c.Constants[std::size_t(2 * i + 2)] = r.Y;
+        c.Constants.Set(std::size_t(2 * i + 1), r.X);
+        c.Constants.Set(std::size_t(2 * i + 2), r.Y);
     }
-    c.Constants[std::size_t(2 * n + 1)] = NoValue;
+    c.Constants.Set(std::size_t(2 * n + 1), NoValue);
     c.ConstantCount = 2 * n + 1;
     table.Tree = std::move(root);
 }

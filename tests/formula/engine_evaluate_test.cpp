@@ -143,8 +143,8 @@ TEST_F(Evaluate, Parameters)
 {
     TCompileOutput out = CompileFormula("b*x+a", XY);
     ASSERT_TRUE(out.Ok);
-    out.Code.Constants[1] = 10; // a
-    out.Code.Constants[2] = 2;  // b
+    out.Code.Constants.Set(1, 10); // a
+    out.Code.Constants.Set(2, 2);  // b
     bool defined = false;
     EXPECT_EQ(EvaluateCode(out.Code, TEvalDomain{}, defined, 3), 16);
 }

@@ -53,7 +53,7 @@ inline void Emit(TCompiledCode& c, const std::vector<Item>& items)
             const std::size_t lengthAt = c.Code.size();
             c.Code.push_back(0);
             Emit(c, item.inner);
-            c.Code[lengthAt] = static_cast<std::uint8_t>(c.Code.size() - lengthAt);
+            c.Code.Set(lengthAt, static_cast<std::uint8_t>(c.Code.size() - lengthAt));
             c.Code.push_back(item.op);
             break;
         }

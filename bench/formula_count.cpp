@@ -1,0 +1,47 @@
+// Evaluates one formula a given number of times, for instruction counts under
+// valgrind --tool=callgrind (they do not depend on the load of a shared machine).
+// The cost of one evaluation is the difference of two counts divided by the
+// difference of the evaluation counts.
+//
+// Usage: formula_count formula count [double|extended] [from to]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <QString>
+
+#include "formula/functie.h"
+#include "formula/globals.h"
+#include "formula/parser.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: formula_count formula count [double|extended] [from to]\n");
+        return 2;
+    }
+    InitProgramGlobals();
+    const QString text = QString::fromUtf8(argv[1]);
+    const long count = std::atol(argv[2]);
+    const bool inDouble = argc < 4 || std::strcmp(argv[3], "extended") != 0;
+    const double from = argc > 5 ? std::atof(argv[4]) : -5, to = argc > 5 ? std::atof(argv[5]) : 5;
+    std::unique_ptr<tfunctie> f = tfunctie::CreateFromText(text);
+    TCompileNames names;
+    names.Horizontal = QStringLiteral("x");
+    TCompileOutput out = CompileFormula(text, names);
+    if (!out.Ok) {
+        std::fprintf(stderr, "does not compile: %s\n", argv[1]);
+        return 1;
+    }
+    f->Compiled = out.Code;
+    double sum = 0;
+    for (long i = 0; i < count; ++i) {
+        const double x = from + (to - from) * (static_cast<double>(i) + 0.5) / static_cast<double>(count);
+        bool defined;
+        sum += inDouble ? EvaluateFunctionDouble(*f, defined, x)
+                        : static_cast<double>(EvaluateFunction(*f, defined, x));
+    }
+    std::printf("%.17g\n", sum);
+    return 0;
+}
