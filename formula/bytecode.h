@@ -227,6 +227,14 @@ struct TDecodedCode {
     std::uint64_t ConstantStamp = 0;
     std::int32_t ConstantCount = -1;
     std::int32_t State = 0; // 0 not built, 1 decoded, 2 run undecoded
+    // The domain bounds of the last evaluation, as bits, and what the run compares
+    // with: the smallest and largest double inside, and the bounds' order keys.
+    bool DomainKnown = false;
+    bool KeysValid = false;
+    std::uint16_t FromExponent = 0, ToExponent = 0;
+    std::uint64_t FromSignificand = 0, ToSignificand = 0;
+    double LowestDouble = 0, HighestDouble = 0;
+    __int128 FromKey = 0, ToKey = 0;
     std::array<TDecodedInstruction, Capacity> Instructions{};
 };
 

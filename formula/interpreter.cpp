@@ -752,6 +752,343 @@ constexpr std::array<std::uint8_t, 256> MakeDoubleHandlers()
 
 constexpr std::array<std::uint8_t, 256> DoubleHandlers = MakeDoubleHandlers();
 
+// ---- the decoded program ------------------------------------------------------------------
+//
+// The double run of a code that passes the checks below runs from its decoded form (see
+// TDecodedCode in formula/bytecode.h): constants already in double, stack depths, slots,
+// jumps and operand counts checked once, so the run does only the checks that depend on
+// values. A decoded instruction does exactly what its opcode does in the undecoded run;
+// where the value of a push feeds the next arithmetic opcode the two are one instruction,
+// as the undecoded run does it too. Code that the decoder does not take (a jump into an
+// operand byte, a stack depth that depends on the path, min or max whose operand count
+// depends on the path, code beyond the capacity) is run undecoded.
+
+enum TDecodedHandler : std::uint16_t {
+    dEnd, dFail, dBail, dPush, dSubtract, dAdd, dMultiply, dDivideBy, dRationalPowerOf, dPushX, dSubtractX, dAddX,
+    dMultiplyX, dDivideByX, dThird, dFourth, dCall, dMinus, dPlus, dTimes, dDivide, dPower, dMin, dMax, dArctan,
+    dArccot, dAbs, dSinh, dCosh, dTanh, dCoth, dCosec, dSec, dSin, dCos, dTan, dCot, dExp, dLn, dLog10, dSqrt, dSqr,
+    dSign, dInt, dArcsin, dArccos, dNegate, dEqual, dGreater, dLess, dAnd, dOr, dNot, dJumpIfZero, dJump,
+    dLessEqual, dGreaterEqual, dNotEqual, dRationalPower, dHandlerCount
+};
+
+// The decoded instruction of the opcodes that take or give values in a fixed way.
+constexpr std::array<std::uint16_t, hHandlerCount> MakeDecodedHandlers()
+{
+    std::array<std::uint16_t, hHandlerCount> d{};
+    d.fill(dHandlerCount);
+    d[hThird] = dThird;
+    d[hFourth] = dFourth;
+    d[hMinus] = dMinus;
+    d[hPlus] = dPlus;
+    d[hTimes] = dTimes;
+    d[hDivide] = dDivide;
+    d[hPower] = dPower;
+    d[hArctan] = dArctan;
+    d[hArccot] = dArccot;
+    d[hAbs] = dAbs;
+    d[hSinh] = dSinh;
+    d[hCosh] = dCosh;
+    d[hTanh] = dTanh;
+    d[hCoth] = dCoth;
+    d[hCosec] = dCosec;
+    d[hSec] = dSec;
+    d[hSin] = dSin;
+    d[hCos] = dCos;
+    d[hTan] = dTan;
+    d[hCot] = dCot;
+    d[hExp] = dExp;
+    d[hLn] = dLn;
+    d[hLog10] = dLog10;
+    d[hSqrt] = dSqrt;
+    d[hSqr] = dSqr;
+    d[hSign] = dSign;
+    d[hInt] = dInt;
+    d[hArcsin] = dArcsin;
+    d[hArccos] = dArccos;
+    d[hNegate] = dNegate;
+    d[hEqual] = dEqual;
+    d[hGreater] = dGreater;
+    d[hLess] = dLess;
+    d[hAnd] = dAnd;
+    d[hOr] = dOr;
+    d[hNot] = dNot;
+    d[hLessEqual] = dLessEqual;
+    d[hGreaterEqual] = dGreaterEqual;
+    d[hNotEqual] = dNotEqual;
+    d[hRationalPower] = dRationalPower;
+    return d;
+}
+
+constexpr std::array<std::uint16_t, hHandlerCount> DecodedHandlers = MakeDecodedHandlers();
+
+// Values an opcode takes from the stack before it leaves one (pushes take none).
+int OperandsOf(std::uint8_t handler)
+{
+    switch (handler) {
+    case hMinus: case hPlus: case hTimes: case hDivide: case hPower: case hEqual: case hGreater: case hLess:
+    case hAnd: case hOr: case hLessEqual: case hGreaterEqual: case hNotEqual:
+        return 2;
+    case hRationalPower:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+bool IsArithmetic(std::uint8_t op)
+{
+    return op == Op::Minus || op == Op::Plus || op == Op::Times || op == Op::Divide || op == Op::Divide2
+        || op == Op::Fraction;
+}
+
+// Decodes c into c.Decoded: State 1 when decoded, 2 when the code is to run undecoded.
+// The caller has checked that the code is not empty and ends with its NUL.
+bool DecodingOn = true;
+
+void Decode(const TCompiledCode& c)
+{
+    TDecodedCode& out = c.Decoded;
+    out.CodeStamp = c.Code.Stamp();
+    out.ConstantStamp = c.Constants.Stamp();
+    out.ConstantCount = c.ConstantCount;
+    out.State = 2;
+    const int n = static_cast<int>(c.Code.size());
+    if (n > TDecodedCode::Capacity - 1 || !DecodingOn)
+        return;
+    const std::uint8_t* const code = c.Code.data();
+    const long size = static_cast<long>(c.Constants.size()) - 1;
+    const long usedSlots = c.ConstantCount < size ? c.ConstantCount : size;
+    const auto constant = [&](std::uint8_t op, double& d) {
+        return op >= Op::FirstConstant && op <= Op::LastConstant && op <= usedSlots
+            && ToDouble(c.Constants[op], d);
+    };
+
+    // Pass 1: instruction starts, the stack depth at each reachable one (-1: not
+    // reached), and which are entered by a jump.
+    std::array<int, TDecodedCode::Capacity + 1> depth, jumpDepth;
+    std::array<bool, TDecodedCode::Capacity + 1> start{};
+    depth.fill(-1);
+    jumpDepth.fill(-1);
+    int reached = 0; // depth falling through into pos; -1 when none does
+    for (int pos = 0; pos < n;) {
+        const std::uint8_t op = code[pos];
+        start[static_cast<std::size_t>(pos)] = true;
+        int d = reached;
+        const int j = jumpDepth[static_cast<std::size_t>(pos)];
+        if (j >= 0) {
+            if (d >= 0 && d != j)
+                return; // the depth depends on the path
+            d = j;
+        }
+        depth[static_cast<std::size_t>(pos)] = d;
+        const std::uint8_t h = DoubleHandlers[op];
+        int length = 1;
+        if (h == hJumpIfZero || h == hJump)
+            length = 2;
+        if (d < 0) { // not reached: nothing of it runs
+            reached = -1;
+            pos += length;
+            continue;
+        }
+        int next = d; // -1: nothing falls through
+        switch (h) {
+        case hNoOp:
+        case hSeparator:
+            break;
+        case hEnd:
+        case hExtended:
+            next = -1;
+            break;
+        case hConstant: {
+            double v;
+            next = (constant(op, v) && d < EvalStackSize) ? d + 1 : -1;
+            break;
+        }
+        case hX:
+        case hThird:
+        case hFourth:
+        case hE:
+        case hPi:
+            next = d < EvalStackSize ? d + 1 : -1;
+            break;
+        case hCall:
+            next = (op - Op::FirstCall >= 1 && op - Op::FirstCall <= c.ConstantCount && d >= 1) ? d : -1;
+            break;
+        case hMin:
+        case hMax: {
+            int count = 0;
+            for (int q = pos - 1; q >= 0 && start[static_cast<std::size_t>(q)] && code[q] == Op::Separator; --q) {
+                // A jump into the separators before min or max changes how many it takes.
+                if (jumpDepth[static_cast<std::size_t>(q + 1)] >= 0)
+                    return;
+                ++count;
+            }
+            next = d >= count + 1 ? d - count : -1;
+            break;
+        }
+        case hJumpIfZero:
+        case hJump: {
+            const int offset = code[pos + 1];
+            if (offset > n - pos - 1) {
+                next = -1; // beyond the end: undefined
+                break;
+            }
+            const int target = pos + 1 + offset;
+            const int after = h == hJumpIfZero ? d - 1 : d;
+            if (h == hJumpIfZero && d < 1) {
+                next = -1;
+                break;
+            }
+            if (offset == 0 || (target < n && target <= pos + 1))
+                return; // into its own operand byte
+            if (target < n) {
+                int& t = jumpDepth[static_cast<std::size_t>(target)];
+                if (t >= 0 && t != after)
+                    return;
+                t = after;
+            } else if (jumpDepth[static_cast<std::size_t>(n)] >= 0 && jumpDepth[static_cast<std::size_t>(n)] != after) {
+                return;
+            } else {
+                jumpDepth[static_cast<std::size_t>(n)] = after;
+            }
+            next = h == hJumpIfZero ? after : -1;
+            break;
+        }
+        default: {
+            const int operands = OperandsOf(h);
+            next = d >= operands ? d - operands + 1 : -1;
+            break;
+        }
+        }
+        reached = next;
+        pos += length;
+    }
+    // Every jump lands on the start of an opcode.
+    for (int pos = 0; pos < n; ++pos)
+        if (jumpDepth[static_cast<std::size_t>(pos)] >= 0 && !start[static_cast<std::size_t>(pos)])
+            return;
+
+    // Pass 2: the instructions. index[pos] is the instruction that runs when pos is
+    // entered (the next one for separators and no-operations).
+    std::array<int, TDecodedCode::Capacity + 1> index;
+    std::array<TDecodedInstruction, TDecodedCode::Capacity>& ins = out.Instructions;
+    int count = 0;
+    std::array<int, TDecodedCode::Capacity> jumpAt; // instruction -> code position of the jump
+    const auto emit = [&](std::uint16_t handler, double value = 0, std::uint32_t operands = 0) {
+        ins[static_cast<std::size_t>(count)] = TDecodedInstruction{value, handler, 0, operands};
+        return count++;
+    };
+    const auto entered = [&](int pos) { return pos < n && jumpDepth[static_cast<std::size_t>(pos)] >= 0; };
+    for (int pos = 0; pos < n;) {
+        const std::uint8_t op = code[pos];
+        const std::uint8_t h = DoubleHandlers[op];
+        const int d = depth[static_cast<std::size_t>(pos)];
+        index[static_cast<std::size_t>(pos)] = count;
+        int length = (h == hJumpIfZero || h == hJump) ? 2 : 1;
+        if (d < 0) {
+            pos += length;
+            continue;
+        }
+        // A push whose value is the right operand of the next arithmetic opcode.
+        const auto push = [&](double v, std::uint16_t plain, std::uint16_t fusedFirst) {
+            if (d >= EvalStackSize) {
+                emit(dFail);
+                return;
+            }
+            if (d >= 1 && pos + 1 < n && !entered(pos + 1) && IsArithmetic(code[pos + 1])) {
+                const std::uint8_t next = code[pos + 1];
+                const std::uint16_t fused = static_cast<std::uint16_t>(fusedFirst
+                    + (next == Op::Minus ? 0 : next == Op::Plus ? 1 : next == Op::Times ? 2 : 3));
+                if (fused == dDivideBy && plain == dPush && v == 0)
+                    emit(dFail);
+                else
+                    emit(fused, v);
+                index[static_cast<std::size_t>(pos + 1)] = count; // never entered
+                length = 2;
+                return;
+            }
+            emit(plain, v);
+        };
+        switch (h) {
+        case hNoOp:
+        case hSeparator:
+            break;
+        case hEnd:
+            emit(dEnd);
+            break;
+        case hExtended:
+            emit(dBail);
+            break;
+        case hConstant: {
+            double v, num;
+            if (!(op <= usedSlots)) {
+                emit(dFail);
+            } else if (!ToDouble(c.Constants[op], v)) {
+                emit(dBail);
+            } else if (d >= 1 && d + 2 <= EvalStackSize && pos + 2 < n && !entered(pos + 1) && !entered(pos + 2)
+                && code[pos + 2] == Op::RationalPower && constant(code[pos + 1], num)) {
+                // Denominator and numerator of a power of the value below.
+                emit(dRationalPowerOf, v);
+                emit(dEnd, num); // the numerator; never run
+                index[static_cast<std::size_t>(pos + 1)] = index[static_cast<std::size_t>(pos + 2)] = count;
+                length = 3;
+            } else {
+                push(v, dPush, dSubtract);
+            }
+            break;
+        }
+        case hE:
+            push(static_cast<double>(EulerE), dPush, dSubtract);
+            break;
+        case hPi:
+            push(static_cast<double>(Pi), dPush, dSubtract);
+            break;
+        case hX:
+            push(0, dPushX, dSubtractX);
+            break;
+        case hThird:
+        case hFourth:
+            emit(d < EvalStackSize ? DecodedHandlers[h] : std::uint16_t{dFail});
+            break;
+        case hCall: {
+            const int slot = op - Op::FirstCall;
+            emit((slot >= 1 && slot <= c.ConstantCount && d >= 1) ? dCall : dFail, 0, static_cast<std::uint32_t>(slot));
+            break;
+        }
+        case hMin:
+        case hMax: {
+            std::uint32_t operands = 0;
+            for (int q = pos - 1; q >= 0 && start[static_cast<std::size_t>(q)] && code[q] == Op::Separator; --q)
+                ++operands;
+            emit(d >= static_cast<int>(operands) + 1 ? (h == hMin ? dMin : dMax) : dFail, 0, operands);
+            break;
+        }
+        case hJumpIfZero:
+        case hJump: {
+            const int offset = code[pos + 1];
+            if (offset > n - pos - 1 || (h == hJumpIfZero && d < 1)) {
+                emit(dFail);
+                break;
+            }
+            jumpAt[static_cast<std::size_t>(emit(h == hJumpIfZero ? dJumpIfZero : dJump))] = pos + 1 + offset;
+            break;
+        }
+        default:
+            emit(d >= OperandsOf(h) ? DecodedHandlers[h] : std::uint16_t{dFail});
+            break;
+        }
+        pos += length;
+    }
+    index[static_cast<std::size_t>(n)] = count;
+    emit(dEnd); // the end of the code, where jumps to it land
+    for (int i = 0; i < count; ++i)
+        if (ins[static_cast<std::size_t>(i)].handler == dJumpIfZero || ins[static_cast<std::size_t>(i)].handler == dJump)
+            ins[static_cast<std::size_t>(i)].target
+                = static_cast<std::uint16_t>(index[static_cast<std::size_t>(jumpAt[static_cast<std::size_t>(i)])]);
+    out.State = 1;
+}
+
+
 Extended EvaluateRange(const TRange& range, bool& defined, const Extended& x)
 {
     const TEvalDomain& domain = *range.domain;
@@ -811,9 +1148,11 @@ inline unsigned DomainFlags(bool wholeNumbers, bool pointsOnly)
 template <class XArg>
 using TArgument = std::conditional_t<std::is_same_v<XArg, double>, double, const Extended&>;
 
+
+// The double run of code the decoder did not take.
 template <class XArg>
-XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
-    bool& defined, TArgument<XArg> xarg)
+[[gnu::noinline]] XArg RunUndecoded(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
+    unsigned flags, bool& defined, TArgument<XArg> xarg)
 {
     const bool wholeNumbers = flags & WholeNumbersFlag;
     if (c.Code.empty())
@@ -1264,7 +1603,410 @@ undefined:
 #undef FUSE_OPERAND
 }
 
+
+// from <= x <= to as InDomain decides it, through what the decoded code keeps of the
+// bounds of the last call (they rarely change between calls).
+template <class XArg>
+inline bool InDomainKept(TDecodedCode& dc, const Extended& from, const Extended& to, TExtendedBits xbits,
+    const XArg& x)
+{
+    const TExtendedBits fb = BitsOf(from), tb = BitsOf(to);
+    if (!dc.DomainKnown || fb.m != dc.FromSignificand || fb.se != dc.FromExponent || tb.m != dc.ToSignificand
+        || tb.se != dc.ToExponent) {
+        dc.DomainKnown = true;
+        dc.FromSignificand = fb.m;
+        dc.FromExponent = fb.se;
+        dc.ToSignificand = tb.m;
+        dc.ToExponent = tb.se;
+        // The doubles inside are those from the first at or above `from` to the last at
+        // or below `to` (none when a bound is not a number).
+        double lo = static_cast<double>(from), hi = static_cast<double>(to);
+        if (static_cast<Extended>(lo) < from)
+            lo = std::nextafter(lo, HUGE_VAL);
+        if (static_cast<Extended>(hi) > to)
+            hi = std::nextafter(hi, -HUGE_VAL);
+        dc.LowestDouble = std::isnan(from) ? std::nan("") : lo;
+        dc.HighestDouble = std::isnan(to) ? std::nan("") : hi;
+        dc.KeysValid = OrderKey(fb, dc.FromKey) && OrderKey(tb, dc.ToKey);
+    }
+    if constexpr (std::is_same_v<XArg, double>) {
+        return dc.LowestDouble <= x && x <= dc.HighestDouble;
+    } else {
+        __int128 kx;
+        if (dc.KeysValid && OrderKey(xbits, kx))
+            return dc.FromKey <= kx && kx <= dc.ToKey;
+        return InDomain(from, to, xbits, x);
+    }
+}
+
+// The whole evaluation at x (see above); code the decoder took runs from its decoded
+// form, other code undecoded.
+template <class XArg>
+XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
+    bool& defined, TArgument<XArg> xarg)
+{
+    TDecodedCode& dc = c.Decoded;
+    if (dc.CodeStamp != c.Code.Stamp() || dc.ConstantStamp != c.Constants.Stamp()
+        || dc.ConstantCount != c.ConstantCount) {
+        if (c.Code.empty() || c.Code.back() != Op::End)
+            return RunUndecoded<XArg>(c, domainFrom, domainTo, flags, defined, xarg);
+        Decode(c);
+    }
+    if (dc.State != 1)
+        return RunUndecoded<XArg>(c, domainFrom, domainTo, flags, defined, xarg);
+    {
+    TExtendedBits xbits;
+    if constexpr (std::is_same_v<XArg, double>) {
+        if (!(xarg == 0 || (std::fabs(xarg) >= DBL_MIN && std::fabs(xarg) <= DBL_MAX)))
+            goto extended;
+        xbits = BitsOfDouble(xarg);
+    } else {
+        xbits = BitsOf(xarg);
+    }
+    if (flags & WholeNumbersFlag) {
+        const Extended xe = xarg;
+        if (!InDomainKept(dc, domainFrom, domainTo, xbits, xarg) || !IsWhole(xe))
+            goto undefined;
+    }
+    double x;
+    if constexpr (std::is_same_v<XArg, double>)
+        x = xarg;
+    else if (!ToDouble(xbits, x))
+        goto extended;
+    double stack[EvalStackSize + 1];
+    stack[0] = 0;
+    double* sp = stack; // sp - stack values on the stack; the top one is `top`
+    double top = 0;
+#define BAIL goto extended
+#define FAIL goto undefined
+#define CHECK(v) \
+    if (!(std::fabs(v) <= DBL_MAX)) \
+    BAIL
+#define GUARD(cond) \
+    if (!(cond)) \
+    FAIL
+#define RESULT(call) \
+    do { \
+        const TFast f_ = (call); \
+        if (f_ == TFast::Undefined) \
+            FAIL; \
+        if (f_ == TFast::NeedExtended) \
+            BAIL; \
+    } while (0)
+        static const void* const dlabels[] = {&&D_End, &&D_Fail, &&D_Bail, &&D_Push, &&D_Subtract, &&D_Add,
+            &&D_Multiply, &&D_DivideBy, &&D_RationalPowerOf, &&D_PushX, &&D_SubtractX, &&D_AddX, &&D_MultiplyX,
+            &&D_DivideByX, &&D_Third, &&D_Fourth, &&D_Call, &&D_Minus, &&D_Plus, &&D_Times, &&D_Divide, &&D_Power,
+            &&D_Min, &&D_Max, &&D_Arctan, &&D_Arccot, &&D_Abs, &&D_Sinh, &&D_Cosh, &&D_Tanh, &&D_Coth, &&D_Cosec,
+            &&D_Sec, &&D_Sin, &&D_Cos, &&D_Tan, &&D_Cot, &&D_Exp, &&D_Ln, &&D_Log10, &&D_Sqrt, &&D_Sqr, &&D_Sign,
+            &&D_Int, &&D_Arcsin, &&D_Arccos, &&D_Negate, &&D_Equal, &&D_Greater, &&D_Less, &&D_And, &&D_Or, &&D_Not,
+            &&D_JumpIfZero, &&D_Jump, &&D_LessEqual, &&D_GreaterEqual, &&D_NotEqual, &&D_RationalPower};
+        static_assert(sizeof(dlabels) / sizeof(dlabels[0]) == dHandlerCount);
+        const TDecodedInstruction* const base = c.Decoded.Instructions.data();
+        const TDecodedInstruction* ip = base;
+
+// The decoder has checked every stack depth: no handler below tests for one.
+#define DNEXT \
+    do { \
+        ++ip; \
+        goto* dlabels[ip->handler]; \
+    } while (0)
+#define DPUSH(v) \
+    do { \
+        *sp++ = top; \
+        top = (v); \
+        DNEXT; \
+    } while (0)
+#define DUNARY(expr) \
+    do { \
+        [[maybe_unused]] const double v = top; \
+        top = (expr); \
+        CHECK(top); \
+        DNEXT; \
+    } while (0)
+#define DCOMPARE(expr) \
+    do { \
+        const double l = sp[-1], r = top; \
+        top = (expr) ? 1.0 : 0.0; \
+        --sp; \
+        DNEXT; \
+    } while (0)
+// The value d as the right operand of -, +, * or / (d is not 0 for /).
+#define DARITHMETIC(name, d) \
+    D_Subtract##name: \
+    top = top - (d); \
+    CHECK(top); \
+    DNEXT; \
+    D_Add##name: \
+    top = top + (d); \
+    CHECK(top); \
+    DNEXT; \
+    D_Multiply##name: { \
+        const double d_ = (d), v_ = top * d_; \
+        if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0 && d_ != 0)) \
+            BAIL; \
+        top = v_; \
+        DNEXT; \
+    } \
+    D_DivideBy##name: { \
+        const double d_ = (d); \
+        if (d_ == 0) \
+            FAIL; \
+        const double v_ = top / d_; \
+        if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0)) \
+            BAIL; \
+        top = v_; \
+        DNEXT; \
+    }
+
+        goto* dlabels[ip->handler];
+
+    D_End:
+        goto finished;
+    D_Fail:
+        FAIL;
+    D_Bail:
+        BAIL;
+    D_Push:
+        DPUSH(ip->value);
+    DARITHMETIC(, ip->value)
+    D_RationalPowerOf: {
+        double v;
+        RESULT(RationalPowerD(top, ip->value, ip[1].value, v));
+        top = v;
+        ++ip;
+        DNEXT;
+    }
+    D_PushX:
+        DPUSH(x);
+    DARITHMETIC(X, x)
+    D_Third: {
+        double d;
+        if (!ToDouble(ThirdVariableValue, d))
+            BAIL;
+        DPUSH(d);
+    }
+    D_Fourth: {
+        double d;
+        if (!ToDouble(FourthVariableValue, d))
+            BAIL;
+        DPUSH(d);
+    }
+    D_Call: {
+        const TFunDesc* entry = c.SlotReferences[ip->count];
+        if (!InDomain(domainFrom, domainTo, xbits, xarg))
+            FAIL;
+        if (CallDepth == 0)
+            WorkBudget = MaxNestedEvaluations;
+        if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
+            FAIL;
+        const std::uint64_t codeStamp = c.Code.Stamp(), constantStamp = c.Constants.Stamp();
+        bool d = true;
+        ++CallDepth;
+        const Extended v = CallFunDesc(entry, d, top);
+        --CallDepth;
+        if (!d)
+            FAIL;
+        // A call that changed this very code leaves nothing of this run valid.
+        if (c.Code.Stamp() != codeStamp || c.Constants.Stamp() != constantStamp)
+            BAIL;
+        if (!ToDouble(v, top))
+            BAIL;
+        DNEXT;
+    }
+    D_Minus:
+        top = *--sp - top;
+        CHECK(top);
+        DNEXT;
+    D_Plus:
+        top = *--sp + top;
+        CHECK(top);
+        DNEXT;
+    D_Times: {
+        const double l = *--sp, v = l * top;
+        if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0 && top != 0))
+            BAIL;
+        top = v;
+        DNEXT;
+    }
+    D_Divide: {
+        if (top == 0)
+            FAIL;
+        const double l = *--sp, v = l / top;
+        if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0))
+            BAIL;
+        top = v;
+        DNEXT;
+    }
+    D_Power: {
+        double v;
+        RESULT(RealPowerD(sp[-1], top, v));
+        --sp;
+        top = v;
+        DNEXT;
+    }
+    D_Min: {
+        const long count = ip->count;
+        double m = top;
+        for (const double* q = sp - count; q < sp; ++q)
+            m = *q < m ? *q : m;
+        sp -= count;
+        top = m;
+        DNEXT;
+    }
+    D_Max: {
+        const long count = ip->count;
+        double m = top;
+        for (const double* q = sp - count; q < sp; ++q)
+            m = *q > m ? *q : m;
+        sp -= count;
+        top = m;
+        DNEXT;
+    }
+    D_Arctan:
+        DUNARY(std::atan(v));
+    D_Arccot:
+        DUNARY(static_cast<double>(HalfPi) - std::atan(v));
+    D_Abs:
+        DUNARY(std::fabs(v));
+    D_Sinh:
+        if (!(std::fabs(top) < 700))
+            BAIL;
+        DUNARY(std::sinh(v));
+    D_Cosh:
+        if (!(std::fabs(top) < 700))
+            BAIL;
+        DUNARY(std::cosh(v));
+    D_Tanh:
+        DUNARY(std::tanh(v));
+    D_Coth: {
+        const double t = std::tanh(top);
+        GUARD(t != 0);
+        DUNARY(1 / t);
+    }
+    D_Cosec: {
+        const double s = std::sin(top);
+        GUARD(s != 0);
+        DUNARY(1 / s);
+    }
+    D_Sec: {
+        const double s = std::cos(top);
+        GUARD(s != 0);
+        DUNARY(1 / s);
+    }
+    D_Sin:
+        DUNARY(std::sin(v));
+    D_Cos:
+        DUNARY(std::cos(v));
+    D_Tan: {
+        const double s = std::sin(top), co = std::cos(top);
+        GUARD(co != 0);
+        DUNARY(s / co);
+    }
+    D_Cot: {
+        const double s = std::sin(top), co = std::cos(top);
+        GUARD(s != 0);
+        DUNARY(co / s);
+    }
+    D_Exp:
+        if (!(top > -708 && top < 709))
+            BAIL;
+        DUNARY(std::exp(v));
+    D_Ln:
+        GUARD(top > 0);
+        DUNARY(std::log(v));
+    D_Log10:
+        GUARD(top > 0);
+        DUNARY(std::log10(v));
+    D_Sqrt:
+        GUARD(top >= 0);
+        DUNARY(std::sqrt(v));
+    D_Sqr: {
+        const double v = top * top;
+        if (!(v <= DBL_MAX) || (v < DBL_MIN && top != 0))
+            BAIL;
+        top = v;
+        DNEXT;
+    }
+    D_Sign:
+        DUNARY(v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0));
+    D_Int:
+        DUNARY(std::floor(v));
+    D_Arcsin:
+        GUARD(std::fabs(top) <= 1);
+        DUNARY(std::asin(v));
+    D_Arccos:
+        GUARD(std::fabs(top) <= 1);
+        DUNARY(std::acos(v));
+    D_Negate:
+        DUNARY(-v);
+    D_Equal:
+        DCOMPARE(l == r);
+    D_Greater:
+        DCOMPARE(l > r);
+    D_Less:
+        DCOMPARE(l < r);
+    D_And:
+        DCOMPARE(l != 0 && r != 0);
+    D_Or:
+        DCOMPARE(l != 0 || r != 0);
+    D_Not:
+        DUNARY(v == 0 ? 1.0 : 0.0);
+    D_JumpIfZero: {
+        const bool zero = top == 0;
+        top = *--sp;
+        ip = zero ? base + ip->target : ip + 1;
+        goto* dlabels[ip->handler];
+    }
+    D_Jump:
+        ip = base + ip->target;
+        goto* dlabels[ip->handler];
+    D_LessEqual:
+        DCOMPARE(l <= r);
+    D_GreaterEqual:
+        DCOMPARE(l >= r);
+    D_NotEqual:
+        DCOMPARE(l != r);
+    D_RationalPower: {
+        double v;
+        RESULT(RationalPowerD(sp[-2], sp[-1], top, v));
+        sp -= 2;
+        top = v;
+        DNEXT;
+    }
+#undef DNEXT
+#undef DPUSH
+#undef DUNARY
+#undef DCOMPARE
+#undef DARITHMETIC
+    
+finished:
+    if (sp == stack)
+        FAIL;
+    const double r = sp == stack + 1 ? top : stack[1];
+    if (std::fabs(r) > static_cast<double>(ValueLimit) || !InDomainKept(dc, domainFrom, domainTo, xbits, xarg))
+        FAIL;
+    defined = true;
+    return r;
+#undef BAIL
+#undef FAIL
+#undef CHECK
+#undef GUARD
+#undef RESULT
+    }
+extended:
+    return static_cast<XArg>(
+        EvaluateExtended(c, domainFrom, domainTo, flags, defined, static_cast<Extended>(xarg)));
+undefined:
+    defined = false;
+    return static_cast<XArg>(NoValue);
+}
+
 } // namespace
+
+void SetCodeDecoding(bool on)
+{
+    DecodingOn = on;
+}
 
 Extended EvaluateCodeIn(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
     bool wholeNumbers, bool pointsOnly, bool& defined, const Extended& x)

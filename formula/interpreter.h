@@ -42,6 +42,11 @@ Extended EvaluateCodeIn(const TCompiledCode& code, const Extended& domainFrom, c
 double EvaluateCodeDouble(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
     bool wholeNumbers, bool pointsOnly, bool& defined, double x);
 
+// Whether codes decoded from now on run from their decoded form (the default) or
+// undecoded; for tests and measurements that compare the two. Codes keep the form they
+// were decoded to until their code or constants change.
+void SetCodeDecoding(bool on);
+
 Extended EvaluateCodeExtended(const TCompiledCode& code, const TEvalDomain& domain, bool& defined, Extended x);
 
 // User functions calling each other (or inline sub-formulas nesting) deeper than this

@@ -1,0 +1,199 @@
+// The interpreter keeps a decoded form of each code: it must give exactly what running
+// the code undecoded gives, and it must never run with constants or code that have
+// since changed, whichever way they were changed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formula/functie.h"
+#include "formula/funtab.h"
+#include "formula/interpreter.h"
+#include "formula/parser.h"
+
+namespace {
+
+TCompiledCode Compiled(const char* text)
+{
+    TCompileNames names;
+    names.Horizontal = QStringLiteral("x");
+    const TCompileOutput result = CompileFormula(QString::fromLatin1(text), names);
+    EXPECT_TRUE(result.Ok) << text;
+    return result.Code;
+}
+
+// A copy with fresh stamps, so that it is decoded again under the current setting.
+TCompiledCode Fresh(const TCompiledCode& c)
+{
+    TCompiledCode copy = c;
+    copy.Code = c.Code.Values();
+    copy.Constants = c.Constants.Values();
+    return copy;
+}
+
+bool SameBits(Extended a, Extended b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+// Answers whether the code was taken by the decoder.
+bool ExpectSameRuns(const TCompiledCode& code, const std::vector<Extended>& xs, const char* what)
+{
+    // Codes are decoded at their first evaluation.
+    bool d0 = false;
+    SetCodeDecoding(true);
+    const TCompiledCode decoded = Fresh(code);
+    EvaluateCodeIn(decoded, -NoValue, NoValue, false, false, d0, 0);
+    SetCodeDecoding(false);
+    const TCompiledCode undecoded = Fresh(code);
+    EvaluateCodeIn(undecoded, -NoValue, NoValue, false, false, d0, 0);
+    SetCodeDecoding(true);
+    EXPECT_NE(undecoded.Decoded.State, 1);
+    for (const Extended x : xs) {
+        bool d1 = false, d2 = false;
+        const Extended v1 = EvaluateCodeIn(decoded, -NoValue, NoValue, false, false, d1, x);
+        const Extended v2 = EvaluateCodeIn(undecoded, -NoValue, NoValue, false, false, d2, x);
+        EXPECT_EQ(d1, d2) << what << " at " << static_cast<double>(x);
+        EXPECT_TRUE(SameBits(v1, v2)) << what << " at " << static_cast<double>(x);
+        const double xd = static_cast<double>(x);
+        const double w1 = EvaluateCodeDouble(decoded, -2, 3, false, false, d1, xd);
+        const double w2 = EvaluateCodeDouble(undecoded, -2, 3, false, false, d2, xd);
+        EXPECT_EQ(d1, d2) << what << " (double) at " << xd;
+        EXPECT_EQ(std::memcmp(&w1, &w2, sizeof w1), 0) << what << " (double) at " << xd;
+    }
+    return decoded.Decoded.State == 1;
+}
+
+TEST(InterpreterDecoded, CompiledFormulasGiveWhatTheUndecodedRunGives)
+{
+    BuildFunctionNames();
+    const char* formulas[] = {"sin(x)*x^2+3x-1/(x+2)", "sqrt(x^2+1)", "if(x<0;-x;x)", "ln(x)+e^x",
+        "2x^3-3x^2+x-5", "min(x;2;3)", "max(x;-1)", "x^(1/2)+x^(3/2)", "1/x", "x/0", "e^(x*400)", "tan(x)",
+        "if(x>1;1/(x-1);if(x<-1;x;pi))", "x^0.7", "(x^2+1)/(x-1)", "abs(x)-sign(x)", "10^x", "0*x",
+        "x*1e-300*1e-300", "arcsin(x/4)+arccos(x/4)", "cosh(x)+sinh(x)+tanh(x)", "int(x)+fac(3)"};
+    std::vector<Extended> xs = {0, -0.0L, 1, -1, 0.5L, 2.75L, -3.125L, 1e-310L, 1e300L, 1e-4000L, 1e4000L,
+        std::numeric_limits<Extended>::quiet_NaN(), 2.0000000000000000001L};
+    for (int i = 0; i < 200; ++i)
+        xs.push_back(-5 + i * 0.05L);
+    for (const char* text : formulas)
+        EXPECT_TRUE(ExpectSameRuns(Compiled(text), xs, text)) << text << " is run decoded";
+}
+
+// Random programs over the opcodes the double run knows, with jumps, separators and
+// constants that double cannot hold.
+TEST(InterpreterDecoded, RandomProgramsGiveWhatTheUndecodedRunGives)
+{
+    const std::uint8_t ops[] = {Op::X, Op::X, Op::E, Op::Pi, Op::Minus, Op::Plus, Op::Times, Op::Divide, Op::Power,
+        Op::RationalPower, Op::Min, Op::Max, Op::Separator, Op::Separator, Op::Sin, Op::Sqrt, Op::Ln, Op::Exp,
+        Op::Negate, Op::Sqr, Op::Abs, Op::Less, Op::Equal, Op::And, Op::Not, Op::UnaryPlus, Op::Table, Op::Third,
+        Op::JumpIfZero, Op::Jump, Op::End, 34};
+    const Extended specials[] = {0, 1, -1, 2, 0.5L, 1e300L, 1e-300L, 1e4000L, -1e-4000L, NoValue};
+    std::mt19937 random(4711);
+    const std::vector<Extended> xs = {0, 1, -1, 0.25L, 3, 1e-200L, 1e250L};
+    int decoded = 0;
+    for (int round = 0; round < 4000; ++round) {
+        TCompiledCode c;
+        std::vector<std::uint8_t> code;
+        const int length = 1 + static_cast<int>(random() % 30);
+        for (int i = 0; i < length; ++i) {
+            const unsigned pick = random() % 3;
+            if (pick == 0) {
+                code.push_back(static_cast<std::uint8_t>(1 + random() % 6));
+            } else {
+                const std::uint8_t op = ops[random() % std::size(ops)];
+                code.push_back(op);
+                if (op == Op::JumpIfZero || op == Op::Jump)
+                    code.push_back(static_cast<std::uint8_t>(random() % 8));
+            }
+        }
+        code.push_back(Op::End);
+        c.Code = code;
+        tgetalarray constants{0};
+        for (int i = 0; i < 6; ++i)
+            constants.push_back(random() % 3 == 0 ? specials[random() % std::size(specials)]
+                                                  : static_cast<Extended>(static_cast<int>(random() % 9) - 4));
+        c.Constants = constants;
+        c.ConstantCount = static_cast<int>(random() % 7);
+        decoded += ExpectSameRuns(c, xs, "random program");
+        if (HasFailure()) {
+            std::string bytes;
+            for (std::uint8_t b : code)
+                bytes += std::to_string(b) + " ";
+            FAIL() << "code " << bytes;
+        }
+    }
+    // Most programs must reach the decoded run for this to test it.
+    EXPECT_GT(decoded, 1000);
+}
+
+// Every way of changing a code's constants or code is seen by the next evaluation.
+TEST(InterpreterDecoded, ChangesAreSeenByTheNextEvaluation)
+{
+    BuildFunctionNames();
+    TCompileNames names;
+    names.Horizontal = QStringLiteral("x");
+    const TCompileOutput out = CompileFormula(QStringLiteral("a*x+1"), names);
+    ASSERT_TRUE(out.Ok);
+    ASSERT_EQ(out.Parameters, QStringList{QStringLiteral("a")});
+    TCompiledCode c = out.Code;
+    bool defined = false;
+    const auto at3 = [&] { return EvaluateCodeDouble(c, -NoValue, NoValue, false, false, defined, 3); };
+    c.SetConstant(1, 2);
+    EXPECT_EQ(at3(), 7);
+    c.SetConstant(1, 5);
+    EXPECT_EQ(at3(), 16) << "SetConstant";
+    c.Constants.Set(1, -1);
+    EXPECT_EQ(at3(), -2) << "Set";
+    tgetalarray table = c.Constants.Values();
+    table[1] = 10;
+    c.Constants = table;
+    EXPECT_EQ(at3(), 31) << "a whole new table";
+    c.SetConstant(1, 1e4000L);
+    EXPECT_FALSE((at3(), defined)) << "beyond the value limit through the Extended run";
+    c.SetConstant(1, 3);
+    EXPECT_EQ(at3(), 10) << "back from the Extended run";
+    const TCompiledCode other = Compiled("x-4");
+    c = other;
+    EXPECT_EQ(at3(), -1) << "assigning another code";
+    c.Code = std::vector<std::uint8_t>{Op::X, Op::Sqr, Op::End};
+    EXPECT_EQ(at3(), 9) << "new code bytes";
+    c.Code.Set(1, Op::Negate);
+    EXPECT_EQ(at3(), -3) << "one byte changed";
+    c.ConstantCount = 0;
+    c.Code = std::vector<std::uint8_t>{1, Op::End};
+    EXPECT_FALSE((at3(), defined)) << "a slot beyond the count";
+    c.ConstantCount = 1;
+    EXPECT_EQ(at3(), 4) << "the count raised: the slot of x-4";
+
+    c.Code = std::vector<std::uint8_t>{Op::X, Op::End};
+
+    // The domain of the last call is kept too; a new one is seen at once.
+    EXPECT_FALSE((EvaluateCodeDouble(c, 4, 5, false, false, defined, 3), defined));
+    EXPECT_EQ(EvaluateCodeDouble(c, 3, 3, false, false, defined, 3), 3);
+    EXPECT_TRUE(defined);
+    EXPECT_FALSE((EvaluateCodeDouble(c, 3.0000000000000000005L, 5, false, false, defined, 3), defined));
+    EXPECT_FALSE((EvaluateCodeIn(c, 3.0000000000000000005L, 5, false, false, defined, 3), defined));
+    EXPECT_TRUE((EvaluateCodeIn(c, 3.0000000000000000005L, 5, false, false, defined, 3.000000000000000001L),
+        defined));
+    EXPECT_FALSE((EvaluateCodeDouble(c, std::numeric_limits<Extended>::quiet_NaN(), 5, false, false, defined, 3),
+        defined));
+
+    // A defined function's parameters, as families and sliders write them.
+    std::unique_ptr<tfunctie> f = tfunctie::CreateFromText(QStringLiteral("a*x+1"));
+    f->Compiled = out.Code;
+    f->Parameters = std::make_unique<TParamList>();
+    f->Parameters->Add(QStringLiteral("a"));
+    f->Parameters->Param(0).FamilyValue = 1;
+    f->Parameters->Param(0).FamilyStep = 2;
+    f->SliderMode = false;
+    for (int member = 0; member < 3; ++member) {
+        f->SetParameterConstants(member);
+        EXPECT_EQ(EvaluateFunctionDouble(*f, defined, 3), 3 * (1 + 2 * member) + 1) << "member " << member;
+        EXPECT_EQ(EvaluateFunction(*f, defined, 3), 3 * (1 + 2 * member) + 1) << "member " << member;
+    }
+}
+
+} // namespace
