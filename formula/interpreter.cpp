@@ -149,6 +149,14 @@ Extended Run(const TRange& range, bool& defined, const Extended& x, bool& table)
             FAIL; \
         *sp = r_; \
     } while (0)
+// A function defined only where `cond` holds for the top value v.
+#define UNARY_WHERE(cond, expr) \
+    do { \
+        NEED(1); \
+        if (const Extended v = *sp; !(cond)) \
+            FAIL; \
+        UNARY(expr); \
+    } while (0)
 #define BINARY(expr) \
     do { \
         NEED(2); \
@@ -294,22 +302,13 @@ Extended Run(const TRange& range, bool& defined, const Extended& x, bool& table)
             UNARY(ExpX(v));
             break;
         case Op::Ln:
-            NEED(1);
-            if (!(*sp > 0))
-                FAIL;
-            UNARY(LnX(v));
+            UNARY_WHERE(v > 0, LnX(v));
             break;
         case Op::Log10:
-            NEED(1);
-            if (!(*sp > 0))
-                FAIL;
-            UNARY(Log10X(v));
+            UNARY_WHERE(v > 0, Log10X(v));
             break;
         case Op::Sqrt:
-            NEED(1);
-            if (!(*sp >= 0))
-                FAIL;
-            UNARY(std::sqrt(v));
+            UNARY_WHERE(v >= 0, std::sqrt(v));
             break;
         case Op::Sqr:
             UNARY(v * v);
@@ -328,16 +327,11 @@ Extended Run(const TRange& range, bool& defined, const Extended& x, bool& table)
             UNARY(std::floor(v));
             break;
         case Op::Arcsin:
-            NEED(1);
-            if (std::fabs(*sp) > 1)
-                FAIL;
-            UNARY(v == 1 ? HalfPi : (v == -1 ? -HalfPi : ArctanX(v / std::sqrt(1 - v * v))));
+            UNARY_WHERE(!(std::fabs(v) > 1),
+                v == 1 ? HalfPi : (v == -1 ? -HalfPi : ArctanX(v / std::sqrt(1 - v * v))));
             break;
         case Op::Arccos:
-            NEED(1);
-            if (std::fabs(*sp) > 1)
-                FAIL;
-            UNARY(v == 0 ? HalfPi : (v == -1 ? Pi : [v] {
+            UNARY_WHERE(!(std::fabs(v) > 1), v == 0 ? HalfPi : (v == -1 ? Pi : [v] {
                 const Extended a = ArctanX(std::sqrt(1 - v * v) / v);
                 return a < 0 ? a + Pi : a;
             }()));
@@ -515,6 +509,7 @@ undefined:
 #undef NEED
 #undef PUSH
 #undef UNARY
+#undef UNARY_WHERE
 #undef BINARY
 }
 

@@ -224,6 +224,34 @@ private:
     QPainter& p_;
 };
 
+// Where a probe towards the edge of the defined part starts, for the walks along a
+// formula and along a curve alike: the defined sample at the gap (drawing first the
+// segment before it), half the step towards the gap and the probe's direction; false
+// when no sample next to the gap is defined. param gives a sample's abscissa or t.
+template <class Sample, class Param, class DrawSegment>
+bool StartProbe(const Sample& P, const Sample& C, const Sample& N, Param param, DrawSegment segment, Sample& A,
+    Extended& h, int& direction)
+{
+    if (P.defined && C.defined) {
+        segment(P, C);
+        A = C;
+        h = (param(N) - param(C)) / 2;
+        direction = 1;
+    } else if (C.defined && N.defined) {
+        segment(C, N);
+        A = C;
+        h = (param(P) - param(C)) / 2;
+        direction = -1;
+    } else if (P.defined) {
+        A = P;
+        h = (param(C) - param(P)) / 2;
+        direction = 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------------
 // Formula graphs
 
@@ -289,23 +317,10 @@ private:
         TSample A;
         Extended h;
         int direction;
-        if (P.defined && C.defined) {
-            Segment(P, C);
-            A = C;
-            h = (N.x - C.x) / 2;
-            direction = 1;
-        } else if (C.defined && N.defined) {
-            Segment(C, N);
-            A = C;
-            h = (P.x - C.x) / 2;
-            direction = -1;
-        } else if (P.defined) {
-            A = P;
-            h = (C.x - P.x) / 2;
-            direction = 1;
-        } else {
+        if (!StartProbe(P, C, N, [](const TSample& s) { return s.x; }, [this](const TSample& a, const TSample& b) {
+                Segment(a, b);
+            }, A, h, direction))
             return;
-        }
         Extended probe = A.x;
         Extended anchorPrevious = A.y;
         int counter = 1;
@@ -665,23 +680,9 @@ private:
         TCurveSample A;
         Extended h;
         int direction;
-        if (P.defined && C.defined) {
-            Segment(P, C);
-            A = C;
-            h = (N.t - C.t) / 2;
-            direction = 1;
-        } else if (C.defined && N.defined) {
-            Segment(C, N);
-            A = C;
-            h = (P.t - C.t) / 2;
-            direction = -1;
-        } else if (P.defined) {
-            A = P;
-            h = (C.t - P.t) / 2;
-            direction = 1;
-        } else {
+        if (!StartProbe(P, C, N, [](const TCurveSample& s) { return s.t; },
+                [this](const TCurveSample& a, const TCurveSample& b) { Segment(a, b); }, A, h, direction))
             return;
-        }
         Extended probe = A.t;
         TCurveSample previous = A;
         int counter = 1;
