@@ -3,11 +3,13 @@
 // The cost of one evaluation is the difference of two counts divided by the
 // difference of the evaluation counts.
 //
-// Usage: formula_count formula count [double|extended] [from to]
+// Usage: formula_count formula count [double|extended|muparser] [from to [muparser text]]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <muParser.h>
 
 #include <QString>
 
@@ -26,6 +28,19 @@ int main(int argc, char** argv)
     const long count = std::atol(argv[2]);
     const bool inDouble = argc < 4 || std::strcmp(argv[3], "extended") != 0;
     const double from = argc > 5 ? std::atof(argv[4]) : -5, to = argc > 5 ? std::atof(argv[5]) : 5;
+    if (argc > 3 && std::strcmp(argv[3], "muparser") == 0) {
+        mu::Parser parser;
+        double x = 0;
+        parser.DefineVar("x", &x);
+        parser.SetExpr(argc > 6 ? argv[6] : argv[1]);
+        double sum = 0;
+        for (long i = 0; i < count; ++i) {
+            x = from + (to - from) * (static_cast<double>(i) + 0.5) / static_cast<double>(count);
+            sum += parser.Eval();
+        }
+        std::printf("%.17g\n", sum);
+        return 0;
+    }
     std::unique_ptr<tfunctie> f = tfunctie::CreateFromText(text);
     TCompileNames names;
     names.Horizontal = QStringLiteral("x");
@@ -35,6 +50,11 @@ int main(int argc, char** argv)
         return 1;
     }
     f->Compiled = out.Code;
+    if (std::getenv("FORMULA_COUNT_CODE")) { // the byte code, to see what is counted
+        for (std::uint8_t op : f->Compiled.Code)
+            std::fprintf(stderr, "%d ", op);
+        std::fprintf(stderr, "\n");
+    }
     double sum = 0;
     for (long i = 0; i < count; ++i) {
         const double x = from + (to - from) * (static_cast<double>(i) + 0.5) / static_cast<double>(count);

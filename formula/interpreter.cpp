@@ -763,7 +763,7 @@ enum TDecodedHandler : std::uint16_t {
     dMultiplyX, dDivideByX, dThird, dFourth, dCall, dMinus, dPlus, dTimes, dDivide, dPower, dMin, dMax, dArctan,
     dArccot, dAbs, dSinh, dCosh, dTanh, dCoth, dCosec, dSec, dSin, dCos, dTan, dCot, dExp, dLn, dLog10, dSqrt, dSqr,
     dSign, dInt, dArcsin, dArccos, dNegate, dEqual, dGreater, dLess, dAnd, dOr, dNot, dJumpIfZero, dJump,
-    dLessEqual, dGreaterEqual, dNotEqual, dRationalPower, dHandlerCount
+    dLessEqual, dGreaterEqual, dNotEqual, dRationalPower, dIntPower, dHandlerCount
 };
 
 // The decoded instruction of the opcodes that take or give values in a fixed way.
@@ -1022,9 +1022,15 @@ void Decode(const TCompiledCode& c)
                 emit(dBail);
             } else if (d >= 1 && d + 2 <= EvalStackSize && pos + 2 < n && !entered(pos + 1) && !entered(pos + 2)
                 && code[pos + 2] == Op::RationalPower && constant(code[pos + 1], num)) {
-                // Denominator and numerator of a power of the value below.
-                emit(dRationalPowerOf, v);
-                emit(dEnd, num); // the numerator; never run
+                // Denominator and numerator of a power of the value below. A whole power
+                // goes straight to the power loop (or the square), as RationalPowerD would.
+                if (v == 1 && num != 0 && std::fabs(num) < 2147483647.0
+                    && static_cast<double>(static_cast<long long>(num)) == num) {
+                    emit(num == 2 ? dSqr : dIntPower, num);
+                } else {
+                    emit(dRationalPowerOf, v);
+                    emit(dEnd, num); // the numerator; never run
+                }
                 index[static_cast<std::size_t>(pos + 1)] = index[static_cast<std::size_t>(pos + 2)] = count;
                 length = 3;
             } else {
@@ -1652,7 +1658,10 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
     {
     TExtendedBits xbits;
     if constexpr (std::is_same_v<XArg, double>) {
-        if (!(xarg == 0 || (std::fabs(xarg) >= DBL_MIN && std::fabs(xarg) <= DBL_MAX)))
+        // Zero or normal, on the bits: the magnitude less the smallest normal one lies
+        // below the span of the normal ones.
+        const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(xarg) & ~(std::uint64_t{1} << 63);
+        if (magnitude != 0 && magnitude - (std::uint64_t{1} << 52) >= (std::uint64_t{0x7fe} << 52))
             goto extended;
         xbits = BitsOfDouble(xarg);
     } else {
@@ -1694,7 +1703,8 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
             &&D_Min, &&D_Max, &&D_Arctan, &&D_Arccot, &&D_Abs, &&D_Sinh, &&D_Cosh, &&D_Tanh, &&D_Coth, &&D_Cosec,
             &&D_Sec, &&D_Sin, &&D_Cos, &&D_Tan, &&D_Cot, &&D_Exp, &&D_Ln, &&D_Log10, &&D_Sqrt, &&D_Sqr, &&D_Sign,
             &&D_Int, &&D_Arcsin, &&D_Arccos, &&D_Negate, &&D_Equal, &&D_Greater, &&D_Less, &&D_And, &&D_Or, &&D_Not,
-            &&D_JumpIfZero, &&D_Jump, &&D_LessEqual, &&D_GreaterEqual, &&D_NotEqual, &&D_RationalPower};
+            &&D_JumpIfZero, &&D_Jump, &&D_LessEqual, &&D_GreaterEqual, &&D_NotEqual, &&D_RationalPower,
+            &&D_IntPower};
         static_assert(sizeof(dlabels) / sizeof(dlabels[0]) == dHandlerCount);
         const TDecodedInstruction* const base = c.Decoded.Instructions.data();
         const TDecodedInstruction* ip = base;
@@ -1771,6 +1781,12 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
         ++ip;
         DNEXT;
     }
+    D_IntPower: {
+        double v;
+        RESULT(IntPowerD(top, static_cast<long long>(ip->value), v));
+        top = v;
+        DNEXT;
+    }
     D_PushX:
         DPUSH(x);
     DARITHMETIC(X, x)
@@ -1788,7 +1804,7 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
     }
     D_Call: {
         const TFunDesc* entry = c.SlotReferences[ip->count];
-        if (!InDomain(domainFrom, domainTo, xbits, xarg))
+        if (!InDomainKept(dc, domainFrom, domainTo, xbits, xarg))
             FAIL;
         if (CallDepth == 0)
             WorkBudget = MaxNestedEvaluations;
