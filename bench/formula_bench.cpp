@@ -167,16 +167,19 @@ bool SameResults(const TFormula& f)
     return true;
 }
 
-// Keeps ns per evaluation of every run for the summary.
+// Keeps ns per evaluation of every run for the summary; with repetitions, the median
+// (the figure that a shared machine disturbs least).
 class TSummaryReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> nsPerEval;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             const auto it = run.counters.find("ns/eval");
             if (it != run.counters.end())
-                nsPerEval[run.benchmark_name()] = it->second.value * 1e9;
+                nsPerEval[run.run_name.str()] = it->second.value * 1e9;
         }
         ConsoleReporter::ReportRuns(runs);
     }
