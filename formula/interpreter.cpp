@@ -1150,6 +1150,44 @@ template <class XArg>
 using TArgument = std::conditional_t<std::is_same_v<XArg, double>, double, const Extended&>;
 
 
+// The value of each one-operand opcode in double, the same in the checked run and the
+// decoded run: `pre` may refuse the argument (BAIL to the Extended run, GUARD to
+// undefined) before `expr` of v, the top of the stack, replaces it.
+#define DOUBLE_UNARY_OPS(X) \
+    X(Arctan, , std::atan(v)) \
+    X(Arccot, , static_cast<double>(HalfPi) - std::atan(v)) \
+    X(Abs, , std::fabs(v)) \
+    X(Sinh, if (!(std::fabs(top) < 700)) BAIL;, std::sinh(v)) \
+    X(Cosh, if (!(std::fabs(top) < 700)) BAIL;, std::cosh(v)) \
+    X(Tanh, , std::tanh(v)) \
+    X(Coth, const double t = std::tanh(top); GUARD(t != 0);, 1 / t) \
+    X(Cosec, const double s = std::sin(top); GUARD(s != 0);, 1 / s) \
+    X(Sec, const double s = std::cos(top); GUARD(s != 0);, 1 / s) \
+    X(Sin, , std::sin(v)) \
+    X(Cos, , std::cos(v)) \
+    X(Tan, const double s = std::sin(top); const double co = std::cos(top); GUARD(co != 0);, s / co) \
+    X(Cot, const double s = std::sin(top); const double co = std::cos(top); GUARD(s != 0);, co / s) \
+    X(Exp, if (!(top > -708 && top < 709)) BAIL;, std::exp(v)) \
+    X(Ln, GUARD(top > 0);, std::log(v)) \
+    X(Log10, GUARD(top > 0);, std::log10(v)) \
+    X(Sqrt, GUARD(top >= 0);, std::sqrt(v)) \
+    X(Sign, , v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0)) \
+    X(Int, , std::floor(v)) \
+    X(Arcsin, GUARD(std::fabs(top) <= 1);, std::asin(v)) \
+    X(Arccos, GUARD(std::fabs(top) <= 1);, std::acos(v)) \
+    X(Negate, , -v) \
+    X(Not, , v == 0 ? 1.0 : 0.0)
+// The comparisons and logical operators, of l (below the top) and r (the top).
+#define DOUBLE_COMPARE_OPS(X) \
+    X(Equal, l == r) \
+    X(Greater, l > r) \
+    X(Less, l < r) \
+    X(And, l != 0 && r != 0) \
+    X(Or, l != 0 || r != 0) \
+    X(LessEqual, l <= r) \
+    X(GreaterEqual, l >= r) \
+    X(NotEqual, l != r)
+
 // The double run of code the decoder did not take.
 template <class XArg>
 [[gnu::noinline]] XArg RunUndecoded(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
@@ -1236,7 +1274,6 @@ template <class XArg>
     BAIL
 #define UNARY(expr) \
     do { \
-        NEED(1); \
         [[maybe_unused]] const double v = top; \
         top = (expr); \
         CHECK(top); \
@@ -1422,75 +1459,6 @@ Max: {
     top = m;
     NEXT;
 }
-Arctan:
-    UNARY(std::atan(v));
-Arccot:
-    UNARY(static_cast<double>(HalfPi) - std::atan(v));
-Abs:
-    UNARY(std::fabs(v));
-Sinh:
-    NEED(1);
-    if (!(std::fabs(top) < 700))
-        BAIL;
-    UNARY(std::sinh(v));
-Cosh:
-    NEED(1);
-    if (!(std::fabs(top) < 700))
-        BAIL;
-    UNARY(std::cosh(v));
-Tanh:
-    UNARY(std::tanh(v));
-Coth: {
-    NEED(1);
-    const double t = std::tanh(top);
-    GUARD(t != 0);
-    UNARY(1 / t);
-}
-Cosec: {
-    NEED(1);
-    const double s = std::sin(top);
-    GUARD(s != 0);
-    UNARY(1 / s);
-}
-Sec: {
-    NEED(1);
-    const double s = std::cos(top);
-    GUARD(s != 0);
-    UNARY(1 / s);
-}
-Sin:
-    UNARY(std::sin(v));
-Cos:
-    UNARY(std::cos(v));
-Tan: {
-    NEED(1);
-    const double s = std::sin(top), co = std::cos(top);
-    GUARD(co != 0);
-    UNARY(s / co);
-}
-Cot: {
-    NEED(1);
-    const double s = std::sin(top), co = std::cos(top);
-    GUARD(s != 0);
-    UNARY(co / s);
-}
-Exp:
-    NEED(1);
-    if (!(top > -708 && top < 709))
-        BAIL;
-    UNARY(std::exp(v));
-Ln:
-    NEED(1);
-    GUARD(top > 0);
-    UNARY(std::log(v));
-Log10:
-    NEED(1);
-    GUARD(top > 0);
-    UNARY(std::log10(v));
-Sqrt:
-    NEED(1);
-    GUARD(top >= 0);
-    UNARY(std::sqrt(v));
 Sqr: {
     NEED(1);
     const double v = top * top;
@@ -1499,35 +1467,21 @@ Sqr: {
     top = v;
     NEXT;
 }
-Sign:
-    UNARY(v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0));
-Int:
-    UNARY(std::floor(v));
-Arcsin:
-    NEED(1);
-    GUARD(std::fabs(top) <= 1);
-    UNARY(std::asin(v));
-Arccos:
-    NEED(1);
-    GUARD(std::fabs(top) <= 1);
-    UNARY(std::acos(v));
-Negate:
-    UNARY(-v);
-Equal:
-    COMPARE(l == r);
+#define CHECKED_UNARY(name, pre, expr) \
+    name: { \
+        NEED(1); \
+        pre UNARY(expr); \
+    }
+    DOUBLE_UNARY_OPS(CHECKED_UNARY)
+#undef CHECKED_UNARY
+#define CHECKED_COMPARE(name, expr) \
+    name: \
+    COMPARE(expr);
+    DOUBLE_COMPARE_OPS(CHECKED_COMPARE)
+#undef CHECKED_COMPARE
 E:
     PUSH(static_cast<double>(EulerE));
     NEXT;
-Greater:
-    COMPARE(l > r);
-Less:
-    COMPARE(l < r);
-And:
-    COMPARE(l != 0 && r != 0);
-Or:
-    COMPARE(l != 0 || r != 0);
-Not:
-    UNARY(v == 0 ? 1.0 : 0.0);
 JumpIfZero: {
     // The target lies d + 1 bytes after the opcode, that is d bytes after p.
     NEED(1);
@@ -1550,12 +1504,6 @@ Jump: {
     p += d;
     NEXT;
 }
-LessEqual:
-    COMPARE(l <= r);
-GreaterEqual:
-    COMPARE(l >= r);
-NotEqual:
-    COMPARE(l != r);
 Pi:
     PUSH(static_cast<double>(Pi));
     NEXT;
@@ -1873,64 +1821,6 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
         top = m;
         DNEXT;
     }
-    D_Arctan:
-        DUNARY(std::atan(v));
-    D_Arccot:
-        DUNARY(static_cast<double>(HalfPi) - std::atan(v));
-    D_Abs:
-        DUNARY(std::fabs(v));
-    D_Sinh:
-        if (!(std::fabs(top) < 700))
-            BAIL;
-        DUNARY(std::sinh(v));
-    D_Cosh:
-        if (!(std::fabs(top) < 700))
-            BAIL;
-        DUNARY(std::cosh(v));
-    D_Tanh:
-        DUNARY(std::tanh(v));
-    D_Coth: {
-        const double t = std::tanh(top);
-        GUARD(t != 0);
-        DUNARY(1 / t);
-    }
-    D_Cosec: {
-        const double s = std::sin(top);
-        GUARD(s != 0);
-        DUNARY(1 / s);
-    }
-    D_Sec: {
-        const double s = std::cos(top);
-        GUARD(s != 0);
-        DUNARY(1 / s);
-    }
-    D_Sin:
-        DUNARY(std::sin(v));
-    D_Cos:
-        DUNARY(std::cos(v));
-    D_Tan: {
-        const double s = std::sin(top), co = std::cos(top);
-        GUARD(co != 0);
-        DUNARY(s / co);
-    }
-    D_Cot: {
-        const double s = std::sin(top), co = std::cos(top);
-        GUARD(s != 0);
-        DUNARY(co / s);
-    }
-    D_Exp:
-        if (!(top > -708 && top < 709))
-            BAIL;
-        DUNARY(std::exp(v));
-    D_Ln:
-        GUARD(top > 0);
-        DUNARY(std::log(v));
-    D_Log10:
-        GUARD(top > 0);
-        DUNARY(std::log10(v));
-    D_Sqrt:
-        GUARD(top >= 0);
-        DUNARY(std::sqrt(v));
     D_Sqr: {
         const double v = top * top;
         if (!(v <= DBL_MAX) || (v < DBL_MIN && top != 0))
@@ -1938,30 +1828,17 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
         top = v;
         DNEXT;
     }
-    D_Sign:
-        DUNARY(v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0));
-    D_Int:
-        DUNARY(std::floor(v));
-    D_Arcsin:
-        GUARD(std::fabs(top) <= 1);
-        DUNARY(std::asin(v));
-    D_Arccos:
-        GUARD(std::fabs(top) <= 1);
-        DUNARY(std::acos(v));
-    D_Negate:
-        DUNARY(-v);
-    D_Equal:
-        DCOMPARE(l == r);
-    D_Greater:
-        DCOMPARE(l > r);
-    D_Less:
-        DCOMPARE(l < r);
-    D_And:
-        DCOMPARE(l != 0 && r != 0);
-    D_Or:
-        DCOMPARE(l != 0 || r != 0);
-    D_Not:
-        DUNARY(v == 0 ? 1.0 : 0.0);
+#define DECODED_UNARY(name, pre, expr) \
+    D_##name: { \
+        pre DUNARY(expr); \
+    }
+        DOUBLE_UNARY_OPS(DECODED_UNARY)
+#undef DECODED_UNARY
+#define DECODED_COMPARE(name, expr) \
+    D_##name: \
+    DCOMPARE(expr);
+        DOUBLE_COMPARE_OPS(DECODED_COMPARE)
+#undef DECODED_COMPARE
     D_JumpIfZero: {
         const bool zero = top == 0;
         top = *--sp;
@@ -1971,12 +1848,6 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
     D_Jump:
         ip = base + ip->target;
         goto* dlabels[ip->handler];
-    D_LessEqual:
-        DCOMPARE(l <= r);
-    D_GreaterEqual:
-        DCOMPARE(l >= r);
-    D_NotEqual:
-        DCOMPARE(l != r);
     D_RationalPower: {
         double v;
         RESULT(RationalPowerD(sp[-2], sp[-1], top, v));
@@ -1989,6 +1860,8 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
 #undef DUNARY
 #undef DCOMPARE
 #undef DARITHMETIC
+#undef DOUBLE_UNARY_OPS
+#undef DOUBLE_COMPARE_OPS
     
 finished:
     if (sp == stack)
