@@ -1150,6 +1150,24 @@ template <class XArg>
 using TArgument = std::conditional_t<std::is_same_v<XArg, double>, double, const Extended&>;
 
 
+// Leaving the double runs: BAIL hands the evaluation to the Extended run, FAIL makes
+// it undefined. Both runs below have the two labels.
+#define BAIL goto extended
+#define FAIL goto undefined
+#define CHECK(v) \
+    if (!(std::fabs(v) <= DBL_MAX)) \
+    BAIL
+#define GUARD(cond) \
+    if (!(cond)) \
+    FAIL
+#define RESULT(call) \
+    do { \
+        const TFast f_ = (call); \
+        if (f_ == TFast::Undefined) \
+            FAIL; \
+        if (f_ == TFast::NeedExtended) \
+            BAIL; \
+    } while (0)
 // The value of each one-operand opcode in double, the same in the checked run and the
 // decoded run: `pre` may refuse the argument (BAIL to the Extended run, GUARD to
 // undefined) before `expr` of v, the top of the stack, replaces it.
@@ -1252,8 +1270,6 @@ template <class XArg>
         return d;
     }();
 
-#define BAIL goto extended
-#define FAIL goto undefined
 #define NEXT \
     do { \
         op = *p++; \
@@ -1269,9 +1285,6 @@ template <class XArg>
         *sp++ = top; \
         top = (v); \
     } while (0)
-#define CHECK(v) \
-    if (!(std::fabs(v) <= DBL_MAX)) \
-    BAIL
 #define UNARY(expr) \
     do { \
         [[maybe_unused]] const double v = top; \
@@ -1286,17 +1299,6 @@ template <class XArg>
         top = (expr) ? 1.0 : 0.0; \
         --sp; \
         NEXT; \
-    } while (0)
-#define GUARD(cond) \
-    if (!(cond)) \
-    FAIL
-#define RESULT(call) \
-    do { \
-        const TFast f_ = (call); \
-        if (f_ == TFast::Undefined) \
-            FAIL; \
-        if (f_ == TFast::NeedExtended) \
-            BAIL; \
     } while (0)
 // The value d and the arithmetic opcode after it in one step, as push and opcode would
 // do it (only where the push could not overflow and the opcode has its left operand).
@@ -1539,16 +1541,11 @@ undefined:
     defined = false;
     return static_cast<XArg>(NoValue);
 
-#undef BAIL
-#undef FAIL
 #undef NEXT
 #undef NEED
 #undef PUSH
-#undef CHECK
 #undef UNARY
 #undef COMPARE
-#undef GUARD
-#undef RESULT
 #undef FUSE_OPERAND
 }
 
@@ -1629,22 +1626,6 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
     stack[0] = 0;
     double* sp = stack; // sp - stack values on the stack; the top one is `top`
     double top = 0;
-#define BAIL goto extended
-#define FAIL goto undefined
-#define CHECK(v) \
-    if (!(std::fabs(v) <= DBL_MAX)) \
-    BAIL
-#define GUARD(cond) \
-    if (!(cond)) \
-    FAIL
-#define RESULT(call) \
-    do { \
-        const TFast f_ = (call); \
-        if (f_ == TFast::Undefined) \
-            FAIL; \
-        if (f_ == TFast::NeedExtended) \
-            BAIL; \
-    } while (0)
         static const void* const dlabels[] = {&&D_End, &&D_Fail, &&D_Bail, &&D_Push, &&D_Subtract, &&D_Add,
             &&D_Multiply, &&D_DivideBy, &&D_RationalPowerOf, &&D_PushX, &&D_SubtractX, &&D_AddX, &&D_MultiplyX,
             &&D_DivideByX, &&D_Third, &&D_Fourth, &&D_Call, &&D_Minus, &&D_Plus, &&D_Times, &&D_Divide, &&D_Power,
