@@ -7,43 +7,9 @@
 
 #include "formula/formule.h"
 #include "formula/parser.h"
+#include "tests/support/keyscript.h"
 
 namespace {
-
-void Keys(Tformule& f, const QString& script)
-{
-    for (qsizetype i = 0; i < script.size(); ++i) {
-        if (script[i] != '[') {
-            QTest::keyClicks(&f, QString(script[i]));
-            continue;
-        }
-        const qsizetype close = script.indexOf(']', i);
-        const QString t = script.mid(i + 1, close - i - 1);
-        i = close;
-        if (t.startsWith('#'))
-            f.ExecuteCommand(t.mid(1).toInt());
-        else if (t == "C-b")
-            QTest::keyClick(&f, Qt::Key_B, Qt::ControlModifier);
-        else if (t == "C-w")
-            QTest::keyClick(&f, Qt::Key_W, Qt::ControlModifier);
-        else if (t == "C-9")
-            QTest::keyClick(&f, Qt::Key_9, Qt::ControlModifier);
-        else if (t == "C-p")
-            QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier);
-        else if (t == "up")
-            QTest::keyClick(&f, Qt::Key_Up);
-        else if (t == "down")
-            QTest::keyClick(&f, Qt::Key_Down);
-        else if (t == "left")
-            QTest::keyClick(&f, Qt::Key_Left);
-        else if (t == "right")
-            QTest::keyClick(&f, Qt::Key_Right);
-        else if (t == "end")
-            QTest::keyClick(&f, Qt::Key_End);
-        else
-            ADD_FAILURE() << "unknown key " << t.toStdString();
-    }
-}
 
 TEST(FormulaEditorCompiles, EveryStructureGivesItsValue)
 {
@@ -74,7 +40,7 @@ TEST(FormulaEditorCompiles, EveryStructureGivesItsValue)
     for (const Case& c : cases) {
         Tformule f;
         f.setKanchange(true);
-        Keys(f, c.script);
+        Play(f, c.script);
         const QString text = f.FormulaText().value_or(QString());
         TCompileNames names;
         names.Horizontal = "x";
