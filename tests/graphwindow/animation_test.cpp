@@ -127,8 +127,9 @@ TEST(Animation, StatesAndSteps)
         EXPECT_EQ(run.animation.StepCount(), n);
         EXPECT_EQ(run.animation.Progress(), 1);
         EXPECT_EQ(run.animation.CurrentState(), TGraphAnimation::State::Finished);
-        if (speed == AnimationNormal)
+        if (speed == AnimationNormal) {
             EXPECT_TRUE(run.Coloured(4.9L, 2.45L, clRed)); // the last step drew the whole range
+        }
         run.animation.TogglePause();
         EXPECT_EQ(run.animation.CurrentState(), TGraphAnimation::State::Finished);
         EXPECT_FALSE(run.animation.Step(run.buffer));

@@ -189,10 +189,12 @@ TEST(EvaluateConstantFormula, ValuesAndRefusals)
         Extended v = -7;
         EXPECT_EQ(EvaluateConstantFormula(*f, v), c.ok);
         EXPECT_EQ(f->Correct, c.ok);
-        if (c.ok || QString(c.text).isEmpty())
+        if (c.ok || QString(c.text).isEmpty()) {
             EXPECT_EQ(v, c.value);
-        if (c.ok)
+        }
+        if (c.ok) {
             EXPECT_EQ(f->Value, 5);
+        }
     }
 }
 

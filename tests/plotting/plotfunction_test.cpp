@@ -450,8 +450,9 @@ TEST(PlotCurve, CircleIsClosedAndOnItsPixels)
         ASSERT_TRUE(pic.Near(Column(3 * std::cos(t)), Row(3 * std::sin(t)), blue)) << double(t);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            if (pic.image.pixel(x, y) == blue)
+            if (pic.image.pixel(x, y) == blue) {
                 ASSERT_NEAR(std::hypot(x - 200.0, y - 200.0), 120, 1.5) << x << "," << y;
+            }
 }
 
 TEST(PlotCurve, PoleLeavesTheViewWithoutAJoiningLine)

@@ -759,8 +759,9 @@ TEST_F(Teacher, EveryTabIsTidy)
                 caption = b->text();
             else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
                 caption = l->text();
-            if (!caption.isEmpty())
+            if (!caption.isEmpty()) {
                 EXPECT_GE(w->width(), w->sizeHint().width()) << caption.toStdString();
+            }
         }
         if (!shots.isEmpty()) {
             QDir().mkpath(shots);
