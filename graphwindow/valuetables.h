@@ -15,6 +15,7 @@
 
 #include "formula/extended.h"
 #include "graphwindow/sidewindows.h"
+#include "plotting/autorepeat.h"
 #include "plotting/valuetable.h"
 
 class QTimer;
@@ -87,24 +88,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-};
-
-// A step button that repeats while held: the click steps once on release, the held
-// button first after 200 ms and then every 20 ms.
-class TAutoRepeat : public QObject {
-    Q_OBJECT
-public:
-    explicit TAutoRepeat(QObject* parent);
-    // Binds both buttons; `step` gets -1 or +1.
-    void Bind(QToolButton* back, QToolButton* forward, std::function<void(int)> step);
-    void Press(int direction); // mouse down
-    void Release();            // mouse up
-    void Tick();               // the timer
-    QTimer* Timer = nullptr;
-    int Direction = 1;
-
-private:
-    std::function<void(int)> step_;
 };
 
 // Floats a docked side window beside `owner`, or docks a floating one into `site`.
