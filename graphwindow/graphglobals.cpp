@@ -11,6 +11,7 @@ bool ListRelayoutPending = false;
 tfunctie* IncreaseDiagramFunction = nullptr;
 tfunctie* TracedFunction = nullptr;
 int TracedMember = 0;
+QString LastGraphFileFolder;
 
 void ForgetGraphDocumentReferences()
 {

@@ -22,6 +22,9 @@ extern bool ListRelayoutPending;   // the list window was just undocked
 extern tfunctie* IncreaseDiagramFunction; // the increase diagram's formula at the last drawing
 extern tfunctie* TracedFunction;   // the formula the one-function trace follows
 extern int TracedMember;
+// The folder of the last graph file opened or saved: where "Opslaan als" starts
+// for a document that has no file yet.
+extern QString LastGraphFileFolder;
 
 // The colours of graphs and family members, entries 0 to 14.
 inline constexpr std::array<TColor, 15> FamilyColours = {clBlue, clTeal, clGreen, clBlack, clGray, clFuchsia,

@@ -13,10 +13,11 @@
 #include <QToolButton>
 
 #include "formula/dialogs.h"
+#include "formula/download.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numbertext.h"
-#include "graphwindow/filechooser.h"
+#include "plotting/filechooser.h"
 #include "graphwindow/graphglobals.h"
 #include "graphwindow/sidewindows.h"
 #include "graphwindow/tekengrafiek.h"
@@ -134,6 +135,8 @@ void Ttekengrafiekform::OpenDocumentFile(const QString& fileName)
 {
     TLoadResult result = TLoadResult::Loaded;
     std::unique_ptr<tfunctielijst> document = tfunctielijst::CreateFromFile(fileName, &result);
+    if (result != TLoadResult::Missing)
+        LastGraphFileFolder = QFileInfo(fileName).absolutePath();
     // A file that was refused or is gone leaves the document on screen as it was.
     if (!document || result == TLoadResult::Refused || result == TLoadResult::Missing) {
         if (CurrentGraphDocument)
@@ -205,14 +208,12 @@ void Ttekengrafiekform::SaveDocumentTo(const QString& fileName)
         doc.TableStart = NoValue;
         doc.TableStep = NoValue;
     }
-    QString path = fileName;
-    // Only the file's own name decides whether it has an extension.
-    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        path += QStringLiteral(".grf");
+    const QString path = WithDefaultExtension(fileName, QStringLiteral("grf"));
     // The document reports a refusal or a failed write itself; only a file really
     // written is reported as saved.
     if (!doc.SaveToFile(path))
         return;
+    LastGraphFileFolder = QFileInfo(path).absolutePath();
     ShowMessageDialog(QStringLiteral("Het bestand ") + path + QStringLiteral(" ") + QStringLiteral(" is op schijf bewaard"),
         QString(), mtInformation, {mbOK});
     geefcaption();
@@ -223,14 +224,21 @@ void Ttekengrafiekform::OpslaanAls1Click()
     tfunctielijst* doc = CurrentGraphDocument.get();
     if (!doc)
         return;
-    QString name = doc->FilePath;
+    // The dialog starts beside the document's own file, so saving under the same name
+    // replaces it rather than leaving a second copy elsewhere; a document without a
+    // file starts where the last one was opened or saved.
+    const QFileInfo file(doc->FilePath);
+    QString address = doc->FilePath;
+    const bool hasFile = !address.isEmpty() && !IsUrl(address);
+    QString name = hasFile ? file.fileName() : QString();
     if (!name.contains(QLatin1Char('.')))
         name += QStringLiteral(".grf");
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Save;
     request.Filter = GraphSaveFilter;
     request.DefaultExtension = QStringLiteral("GRF");
-    request.InitialFolder = DataFolder;
+    request.InitialFolder = hasFile ? file.absolutePath()
+        : !LastGraphFileFolder.isEmpty() ? LastGraphFileFolder : DataFolder;
     request.FileName = name;
     const TFileDialogReply reply = RunFileDialog(request, this);
     if (!reply.Accepted)
@@ -327,9 +335,8 @@ void Ttekengrafiekform::Opslaanbitmap1Click()
 
 bool Ttekengrafiekform::ExportPicture(QString fileName, int filterIndex)
 {
-    if (!fileName.contains(QLatin1Char('.')))
-        fileName += filterIndex == 1 ? QStringLiteral(".BMP") : QStringLiteral(".JPG");
-    const bool jpeg = fileName.toUpper().contains(QStringLiteral(".JPG"));
+    fileName = WithDefaultExtension(fileName, filterIndex == 1 ? QStringLiteral("BMP") : QStringLiteral("JPG"));
+    const bool jpeg = QFileInfo(fileName).fileName().toUpper().contains(QStringLiteral(".JPG"));
     QSaveFile file(fileName);
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {

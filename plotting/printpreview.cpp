@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +16,7 @@
 #include "formula/globals.h"
 #include "formula/helppages.h"
 #include "formula/painting.h"
+#include "plotting/filechooser.h"
 
 namespace {
 int roundInt(Extended v)
@@ -371,7 +371,9 @@ void Tprintbmpform::NameClick()
 void Tprintbmpform::SetupClick()
 {
     QPrintDialog dialog(printer_.get(), this);
-    dialog.exec();
+    // A file typed there without an extension still becomes a ".pdf" file.
+    if (dialog.exec() == QDialog::Accepted && printer_->outputFormat() == QPrinter::PdfFormat)
+        printer_->setOutputFileName(WithDefaultExtension(printer_->outputFileName(), QStringLiteral("pdf")));
     Relayout();
 }
 
@@ -382,12 +384,15 @@ bool Tprintbmpform::EnsurePrinter()
     if (printer_->outputFormat() == QPrinter::NativeFormat && !QPrinterInfo::availablePrinters().isEmpty())
         return true;
     // No printer on this machine: print to a PDF file instead.
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Printen naar bestand"), QString(),
-                                                      QStringLiteral("PDF-bestanden (*.pdf)"));
-    if (file.isEmpty())
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::Save;
+    request.Filter = QStringLiteral("PDF-bestanden|*.pdf");
+    request.DefaultExtension = QStringLiteral("pdf");
+    const TFileDialogReply reply = RunFileDialog(request, this);
+    if (!reply.Accepted || reply.FileName.isEmpty())
         return false;
     printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(file);
+    printer_->setOutputFileName(WithDefaultExtension(reply.FileName, request.DefaultExtension));
     return true;
 }
 

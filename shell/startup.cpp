@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "formula/globals.h"
+#include "formula/qttranslations.h"
 #include "plotting/profilelist.h"
 #include "shell/documents.h"
 #include "shell/profiles.h"
@@ -102,6 +103,7 @@ int PlotmiraMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plotmira"));
+    InstallDutchQtTranslations(app);
     // Between the menu and a topic window no window is visible; the program ends
     // only when the main form's hand-over returns.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -14,7 +14,7 @@
 #include "formula/globals.h"
 #include "formula/numbertext.h"
 #include "formula/profile.h"
-#include "graphwindow/filechooser.h"
+#include "plotting/filechooser.h"
 #include "graphwindow/graphglobals.h"
 #include "graphwindow/itemdialogs.h"
 #include "graphwindow/paintbox.h"

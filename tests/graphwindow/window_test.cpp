@@ -162,6 +162,46 @@ TEST(GraphWindowDocument, SavedAndReopenedIdentical)
     EXPECT_EQ(FileBytes(second), saved);
 }
 
+// "Opslaan als" starts beside the document's own file with its name; a new document
+// starts where the last file was opened or saved; before any, in the data folder.
+TEST(GraphWindowDocument, SaveAsStartsInTheFolderOfTheFile)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("klas/week.1"));
+    QDir(dir.path()).mkpath(QStringLiteral("elders"));
+    const QString opened = dir.filePath(QStringLiteral("klas/week.1/parabool.grf"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elders/lijn.grf"));
+    TDialogScript dialogs;
+    LastGraphFileFolder.clear();
+    TTestWindow w(MixedDocument());
+    TFileDialogScript files;
+
+    w->OpslaanAls1Click(); // cancelled
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests.back().InitialFolder, DataFolder);
+    EXPECT_EQ(files.requests.back().FileName, QStringLiteral(".grf"));
+
+    ASSERT_TRUE(CurrentGraphDocument->SaveToFile(opened));
+    w->OpenDocumentFile(opened);
+    w->OpslaanAls1Click();
+    EXPECT_EQ(files.requests.back().InitialFolder, QFileInfo(opened).absolutePath());
+    EXPECT_EQ(files.requests.back().FileName, QStringLiteral("parabool.grf"));
+
+    w->Allesverwijderen1Click();
+    w->OpslaanAls1Click();
+    EXPECT_EQ(files.requests.back().InitialFolder, QFileInfo(opened).absolutePath());
+    EXPECT_EQ(files.requests.back().FileName, QStringLiteral(".grf"));
+
+    files.choose(elsewhere);
+    w->OpslaanAls1Click();
+    ASSERT_TRUE(QFile::exists(elsewhere));
+    w->Allesverwijderen1Click();
+    w->OpslaanAls1Click();
+    EXPECT_EQ(files.requests.back().InitialFolder, QFileInfo(elsewhere).absolutePath());
+    LastGraphFileFolder.clear();
+}
+
 TEST(GraphWindowDocument, SavingNotAllowedGivesOneMessage)
 {
     TTestProfile profile;

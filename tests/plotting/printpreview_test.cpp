@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include "formula/globals.h"
+#include "plotting/filechooser.h"
 #include "plotting/printpreview.h"
 
 namespace {
@@ -144,6 +146,40 @@ TEST(PrintPreview, PrintsToPdf)
     EXPECT_GT(QFileInfo(dir.filePath("out.pdf")).size(), 500);
     form.resize(500, 600);
     form.grab().save("/tmp/printpreview.png");
+}
+
+// Without a printer the preview asks for a PDF file; a name typed without an
+// extension gets ".pdf", one with an extension (or a dotted folder) is kept.
+TEST(PrintPreview, WithoutAPrinterPrintsToAPdfFileWithItsExtension)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("map.v2"));
+    const struct {
+        QString typed, written;
+    } cases[] = {
+        {dir.filePath("blad"), dir.filePath("blad.pdf")},
+        {dir.filePath("map.v2/blad"), dir.filePath("map.v2/blad.pdf")},
+        {dir.filePath("blad.PDF"), dir.filePath("blad.PDF")},
+    };
+    for (const auto& c : cases) {
+        std::vector<TFileDialogRequest> asked;
+        const TFileDialogAnswerer previous = SetFileDialogAnswerer([&](const TFileDialogRequest& request) {
+            asked.push_back(request);
+            return TFileDialogReply{true, c.typed, 1};
+        });
+        Tprintbmpform form;
+        QImage picture(200, 120, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        form.SetPicture(picture);
+        const bool printed = form.PrintNow();
+        SetFileDialogAnswerer(previous);
+        ASSERT_TRUE(printed) << c.typed.toStdString();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Kind, TFileDialogKind::Save);
+        EXPECT_GT(QFileInfo(c.written).size(), 500) << c.written.toStdString();
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "graphwindow/filechooser.h"
+#include "plotting/filechooser.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +16,13 @@ TFileDialogAnswerer SetFileDialogAnswerer(TFileDialogAnswerer answerer)
     TFileDialogAnswerer previous = std::move(Answerer());
     Answerer() = std::move(answerer);
     return previous;
+}
+
+QString WithDefaultExtension(const QString& fileName, const QString& extension)
+{
+    if (fileName.isEmpty() || QFileInfo(fileName).fileName().contains(QLatin1Char('.')))
+        return fileName;
+    return fileName + QLatin1Char('.') + extension;
 }
 
 QStringList QtFileFilters(const QString& filter)

@@ -1,6 +1,7 @@
 #pragma once
-// The open and save dialogs of the windows, with a seam through which tests answer
-// them without showing anything (as the message dialogs have theirs).
+// The open and save dialogs of the windows and topics, with a seam through which
+// tests answer them without showing anything (as the message dialogs have theirs).
+// Always Qt's own dialog, never the desktop's, so it speaks Dutch with the rest.
 #include <functional>
 
 #include <QString>
@@ -31,6 +32,10 @@ TFileDialogAnswerer SetFileDialogAnswerer(TFileDialogAnswerer answerer);
 
 // Runs the dialog (or the answerer) and gives the user's choice.
 TFileDialogReply RunFileDialog(const TFileDialogRequest& request, QWidget* parent = nullptr);
+
+// fileName with "." + extension put on when the file's own name (not its folder)
+// has no extension, as a name typed without one gets the chosen type's.
+QString WithDefaultExtension(const QString& fileName, const QString& extension);
 
 // The filter as the platform's dialog reads it: "Grafiek bestanden(*.grf)|*.grf;*.grp"
 // gives "Grafiek bestanden(*.grf) (*.grf *.grp)".
