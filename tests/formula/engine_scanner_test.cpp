@@ -116,6 +116,23 @@ TEST_F(Scanner, NamesAndIdentifiers)
     EXPECT_FALSE(Scan("sin")[0].BlankBefore);
 }
 
+TEST(ScannerIdentifierSet, EndsOfEachRange)
+{
+    // Every range of the identifier set, checked at its ends and just outside them.
+    struct Case {
+        int byte;
+        bool identifier;
+    } cases[] = {
+        {'A', true}, {'Z', true}, {'a', true}, {'z', true}, {'@', false}, {'[', false}, {'`', false},
+        {'{', false}, {'\'', true}, {'0', false}, {'_', false}, {135, false}, {136, true}, {137, false},
+        {191, false}, {192, true}, {214, true}, {215, false}, {216, false}, {217, true}, {221, true},
+        {222, false}, {223, true}, {246, true}, {247, false}, {248, false}, {249, true}, {254, true},
+        {255, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsIdentifierChar(static_cast<char>(c.byte)), c.identifier) << c.byte;
+}
+
 TEST_F(Scanner, DefinedFunctionNameWithBlanks)
 {
     FunctionNames->Invoegen(TFunDesc::CreateCallback("f", nullptr, nullptr, 1, DefinedFunctionCode));

@@ -291,6 +291,9 @@ TEST(FormatNumber, SevenSignificantPlaces)
     } cases[] = {
         {0, "0"},
         {4e-12L, "0"},
+        {4.9e-12L, "0"}, // either side of the zero threshold 5e-12
+        {6e-12L, "6E-12"},
+        {1e-11L, "1E-11"},
         {2.0000001L, "2"},
         {-2.5L, "- 2,5"},
         {0.3L, "0,3"},

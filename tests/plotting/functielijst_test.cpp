@@ -263,6 +263,8 @@ TEST(GraphFile, OlderVersionsReadWithTheirDefaults)
         {"version02.grf", 2, 2, 1, 2, 7, 2, false, false, 2, -1, true, true, {}, 1, 0, false, 0},
         {"version11.grf", 11, 2, 0, 1, -1, 1, false, false, 2, -1, true, true, {}, 1, 0, false, 0},
         {"version15.grf", 15, 1, 3, 0, -1, 0, true, true, 4, 2, true, true, {}, 1, 0, false, 0},
+        {"version16.grf", 16, 1, 0, 1, -1, 0, false, false, 2, -1, false, true, {7, 8, 200, 300}, 1, 0, false, 0},
+        {"version17.grf", 17, 1, 0, 1, -1, 0, false, false, 2, -1, false, true, {7, 8, 200, 300}, 5, 0, false, 0},
         {"version18_short.grf", 18, 1, 0, 1, -1, 0, false, false, 2, -1, true, true, {}, 4, 0, false, 0},
         {"version19.grf", 19, 2, 0, 1, -1, 0, false, false, 2, -1, false, true, {10, 20, 300, 400}, 3, 2, true,
             NoValue},

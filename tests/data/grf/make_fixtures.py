@@ -274,6 +274,28 @@ def v19():
     return b
 
 
+def list_window_version(v, line_width=None):
+    """Versions 16 and 17: the list-window fields arrive with 16, the line width with 17."""
+    b = header(v) + axes(v, bounds=[('-3', -3), ('3', 3), ('-2', -2), ('2', 2)], pen_width=3)
+    b += i32(1)
+    b += byte(1) + function(v, text_tree('x'), 'A')
+    b += byte(0) + byte(1) + i32(-1) + i32(0)
+    b += byte(0) + byte(0) + i32(2)
+    b += i32(0)  # no text boxes
+    b += byte(0) + byte(1) + i32(7) + i32(8) + i32(200) + i32(300)  # not docked, shown, bounds
+    if line_width is not None:
+        b += i32(line_width)
+    return b
+
+
+def v16():
+    return list_window_version(16)
+
+
+def v17():
+    return list_window_version(17, line_width=5)
+
+
 def v18_short():
     """Version 18 ending right after the line width."""
     v = 18
@@ -322,6 +344,8 @@ FIXTURES = {
     'version02.grf': v2,
     'version11.grf': v11,
     'version15.grf': v15,
+    'version16.grf': v16,
+    'version17.grf': v17,
     'version18_short.grf': v18_short,
     'version19.grf': v19,
     'version30.grf': v30,
