@@ -143,9 +143,9 @@ TEST_F(AxisDialogs, NamesDialogRefusals)
         int focus;       // 1: ComboBox1, 2: ComboBox2
     };
     const Case cases[] = {
-        {false, "x", "X", AxisDialogMessage::SameNames, 2},
-        {true, "T", "y", AxisDialogMessage::CurveT, 1},
-        {true, "x", "t", AxisDialogMessage::CurveT, 2},
+        {false, "x", "X", QStringLiteral("Naam verticale en horizontale as mogen niet hetzelfde zijn"), 2},
+        {true, "T", "y", QStringLiteral("Bij krommen is t-as niet toegestaan"), 1},
+        {true, "x", "t", QStringLiteral("Bij krommen is t-as niet toegestaan"), 2},
         {true, "u", "y", QString(), 0},
         {false, "t", "afstand", QString(), 0}, // only curves refuse a t axis
     };
@@ -248,7 +248,7 @@ TEST_F(AxisDialogs, AnswerNeeLeavesTheOldNamesAndTheWorkingFormula)
         bool now = false, sticky = false;
         const bool ok = EditAxisNames(true, false, axes, edited, now, sticky);
         ASSERT_EQ(dialogs.shown().size(), 1);
-        EXPECT_EQ(dialogs.last().text, AxisDialogMessage::FunctionRemoved);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Functie wordt verwijderd vanwege wijziging namen assen. Doorgaan"));
         EXPECT_EQ(dialogs.last().buttons.size(), 2); // Ja, Nee
         EXPECT_EQ(closed, answer == mrYes);
         EXPECT_EQ(ok, answer == mrYes);
@@ -305,7 +305,7 @@ TEST_F(AxisDialogs, DocumentQuestionOnlyWhenFormulasWouldBeLost)
         form.DocumentMode = true;
         TypeNames(form, QStringLiteral("t"), QStringLiteral("h"));
         EXPECT_FALSE(form.ClickOk());
-        EXPECT_EQ(dialogs.last().text, AxisDialogMessage::NotAllKept);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Niet alle voorschriften kunnen bewaard blijven.\rDoorgaan?"));
         EXPECT_EQ(form.DocumentAnswer, mrNo);
         EXPECT_TRUE(form.isVisible());
         dialogs.answer(mrYes);
@@ -322,16 +322,15 @@ TEST_F(AxisDialogs, BoundsDialogRefusals)
         QString message; // empty: accepted
         int focus;       // the faulty field: 2..5
     };
-    namespace M = AxisDialogMessage;
     const Case cases[] = {
-        {"a", "5", "", "", M::BadXMin, 2},
-        {"0", "", "", "", M::BadXMax, 3},
-        {"0", "5", "q", "", M::BadYMin, 4},
-        {"0", "5", "", "1/", M::BadYMax, 5},
-        {"1", "1.00000000001", "", "", M::TooSmall, 3},
-        {"5", "0", "", "", M::LeftRight, 3},
-        {"0", "5", "3", "2", M::BottomTop, 5},
-        {"0", "5", "2", "2", M::TooSmall, 5}, // no vertical range to draw either
+        {"a", "5", "", "", QStringLiteral("Begin horizontale as niet correct"), 2},
+        {"0", "", "", "", QStringLiteral("Eind horizontale as niet correct"), 3},
+        {"0", "5", "q", "", QStringLiteral("Onderkant verticale as niet correct"), 4},
+        {"0", "5", "", "1/", QStringLiteral("Bovenkant verticale as niet correct"), 5},
+        {"1", "1.00000000001", "", "", QStringLiteral("Kies groter domein of bereik"), 3},
+        {"5", "0", "", "", QStringLiteral("Kies linkerkant domein < rechterkant"), 3},
+        {"0", "5", "3", "2", QStringLiteral("Kies onderkant bereik<bovenkant"), 5},
+        {"0", "5", "2", "2", QStringLiteral("Kies groter domein of bereik"), 5}, // no vertical range to draw either
         {"0", "5", "", "", QString(), 0},
         {"-2p", "2/3", "-1", "", QString(), 0},
     };
@@ -426,13 +425,12 @@ TEST_F(AxisDialogs, DomainDialog)
         QString message;
         Extended domainFrom, domainTo;
     };
-    namespace M = AxisDialogMessage;
     const Case cases[] = {
         {"", "3", QString(), -NoValue, 3},
         {"-1", "", QString(), -1, NoValue},
-        {"3", "1", M::LeftRight, 0, 0},
-        {"x", "1", M::BadXMin, 0, 0},
-        {"1", "1/", M::BadXMax, 0, 0},
+        {"3", "1", QStringLiteral("Kies linkerkant domein < rechterkant"), 0, 0},
+        {"x", "1", QStringLiteral("Begin horizontale as niet correct"), 0, 0},
+        {"1", "1/", QStringLiteral("Eind horizontale as niet correct"), 0, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.from) + ".." + k.to);

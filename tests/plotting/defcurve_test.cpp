@@ -144,7 +144,7 @@ TEST_F(CurveDialog, Refusals)
             continue;
         }
         ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_EQ(script.last().text, DefineMessage::NotCorrect);
+        EXPECT_EQ(script.last().text, QStringLiteral("Geen correct voorschrift"));
         QWidget* expected = k.focus == 1 ? static_cast<QWidget*>(form->formule1)
             : k.focus == 2 ? static_cast<QWidget*>(form->formule2) : static_cast<QWidget*>(form->numberedit1);
         EXPECT_EQ(form->focusWidget(), expected);
@@ -220,7 +220,7 @@ TEST_F(CurveDialog, MissingAxisNamesAreAskedForWithoutAT)
     });
     form->prepareform();
     EXPECT_EQ(form->ShowModal(), mrCancel); // the curve dialog itself was left open
-    EXPECT_EQ(messages.messages(), QStringList{AxisDialogMessage::CurveT});
+    EXPECT_EQ(messages.messages(), QStringList{QStringLiteral("Bij krommen is t-as niet toegestaan")});
     EXPECT_EQ(form->Axes->VertName, "h");
     EXPECT_EQ(form->Label1->text(), "h(t)=");
 }

@@ -112,10 +112,10 @@ TEST_F(DefineFormula, RefusalsWithTheirWarningAndFocus)
         Focus focus;
     };
     const Case cases[] = {
-        {"   ", "x", false, DefineMessage::NoName, Name},
+        {"   ", "x", false, QStringLiteral("Naam van het voorschrift is niet ingevuld"), Name},
         {"a", "x", false, QStringLiteral("Naam a bestaat al. Kies andere naam"), Name},
-        {"B", "2+", false, DefineMessage::NotCorrect, Editor},
-        {"B", "", false, DefineMessage::NotCorrect, Editor},
+        {"B", "2+", false, QStringLiteral("Geen correct voorschrift"), Editor},
+        {"B", "", false, QStringLiteral("Geen correct voorschrift"), Editor},
         {"B", "p*x", true, QStringLiteral("Parameter \"p\" verkeerde startwaarden"), Grid},
     };
     for (const Case& k : cases) {
@@ -302,7 +302,7 @@ TEST_F(DefineFormula, CancelLeavesTheDocumentAndEmptyingRemovesTheItem)
         EXPECT_FALSE(d.ClickOk());
     }, &traced));
     EXPECT_EQ(doc->Count(), 3);
-    EXPECT_EQ(dialogs.last().text, DefineMessage::NotCorrect);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Geen correct voorschrift"));
 
     TDefinitionDialogScript run;
     run.then([](TDefinitionDialog& d) {

@@ -264,9 +264,9 @@ TEST_F(TableDialog, RefusalsKeepTheDialogOpen)
         bool edit1Focused;
     };
     const Case cases[] = {
-        {"   ", true, TableMessage::NoName, true},
+        {"   ", true, QStringLiteral("Naam van de tabel is niet ingevuld"), true},
         {"b", true, QStringLiteral("Naam b bestaat al. Kies andere naam"), true},
-        {"C", false, TableMessage::Empty, false},
+        {"C", false, QStringLiteral("De tabel is leeg"), false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
