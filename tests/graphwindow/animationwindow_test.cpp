@@ -25,13 +25,9 @@
 #include "graphwindow/sumgraphform.h"
 #include "graphwindow/textboxes.h"
 #include "tests/graphwindow/window_support.h"
+#include "tests/support/pictures.h"
 
 namespace {
-
-QString Picture(const char* name)
-{
-    return QDir::tempPath() + QLatin1Char('/') + QString::fromLatin1(name);
-}
 
 // Answers the dialogs run through RunModal, in turn.
 struct ModalScript {
@@ -86,7 +82,7 @@ TEST(GraphWindowAnimation, StartPauseWithSpaceAndEnd)
     EXPECT_NEAR(static_cast<double>(w->Animation->Progress()), 0.5, 1e-12);
     QApplication::processEvents();
     const QImage midway = w->PaintBox1->grab().toImage();
-    midway.save(Picture("plotmira_animation_midway.png"));
+    KeepPicture(midway, QStringLiteral("plotmira_animation_midway.png"));
     // Half the view has grown: the curve's left half and A's right branch are still missing.
     EXPECT_TRUE(ColourNear(midway, w.PixelOf(-3, 1), ColorFromTColor(clBlue)));
     EXPECT_FALSE(ColourNear(midway, w.PixelOf(3, 1), ColorFromTColor(clBlue)));
@@ -187,7 +183,7 @@ TEST(GraphWindowTextBoxes, PlacedAnchoredZoomedAndSaved)
     w->View = {-50, 50, -50, 50};
     w->tekenfuncties();
     EXPECT_EQ(QPoint(fixed.AnchorX, fixed.AnchorY), place);
-    w->CleanImage.save(Picture("plotmira_textboxes.png"));
+    KeepPicture(w->CleanImage, QStringLiteral("plotmira_textboxes.png"));
 }
 
 TEST(GraphWindowTextBoxes, MadeWithTheRightButtonAndDragged)
@@ -242,7 +238,7 @@ TEST(GraphWindowCommands, TrendLineSumAndValues)
     bool defined = false;
     EXPECT_NEAR(static_cast<double>(EvaluateFunction(*line, defined, 2)), 46.9 / 60 * 2 + 0.8, 1e-5); // 7 digits in the formula
     QApplication::processEvents();
-    w->CleanImage.save(Picture("plotmira_trendline.png"));
+    KeepPicture(w->CleanImage, QStringLiteral("plotmira_trendline.png"));
     EXPECT_TRUE(ColourNear(w->CleanImage, w.PixelOf(3, 46.9L / 60 * 3 + 0.8L), ColorFromTColor(FamilyColours[2])));
 
     // The sum of the fitted line and E.

@@ -26,6 +26,7 @@
 #include "plotting/compilefun.h"
 #include "plotting/functielijst.h"
 #include "plotting/kromme.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST(TablesDialog, FitsATrendLine)
     form.ShowFitGroup(true);
     form.show();
     QApplication::processEvents();
-    form.grab().save(QDir::tempPath() + QStringLiteral("/plotmira_fitdialog.png"));
+    KeepPicture(form.grab(), QStringLiteral("plotmira_fitdialog.png"));
 }
 
 TEST(SumDialog, TicksTwoAndAddsTheirSum)
@@ -206,7 +207,7 @@ TEST(SumDialog, TicksTwoAndAddsTheirSum)
     form.DrawGrid1->PressAt(row0.topLeft() + QPoint(5, row0.height() / 2));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Verschilgrafiek"));
     ASSERT_TRUE(form.BitBtn2->isEnabled());
-    form.grab().save(QDir::tempPath() + QStringLiteral("/plotmira_sumdialog.png"));
+    KeepPicture(form.grab(), QStringLiteral("plotmira_sumdialog.png"));
     form.BitBtn2->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     ASSERT_EQ(scope.doc().Count(), 3);
@@ -246,7 +247,7 @@ TEST(ValuesDialog, FollowsTheTypedValue)
     EXPECT_EQ(form.Label5->text(), QStringLiteral("y = 9.00"));
     EXPECT_EQ(form.HELLINGLabel->text(), QStringLiteral("6.0000"));
     EXPECT_GT(form.HELLINGLabel->x(), form.Label2->x() + form.Label2->width());
-    form.grab().save(QDir::tempPath() + QStringLiteral("/plotmira_valuesdialog.png"));
+    KeepPicture(form.grab(), QStringLiteral("plotmira_valuesdialog.png"));
 
     form.SpeedButton4->click(); // clear
     QTest::keyClicks(form.formule3, QStringLiteral("1/2"));

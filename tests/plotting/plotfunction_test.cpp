@@ -383,23 +383,47 @@ TEST_F(Counted, NothingIsAllocatedPerSample)
     EXPECT_LE(allocations[2], allocations[0] + 4) << allocations[0] << " " << allocations[2];
 }
 
-TEST(PlotFunction, AbsurdViewsEndQuickly)
+TEST_F(Counted, AbsurdViewsEndQuickly)
 {
-    const auto f = Compiled("x");
-    Picture pic;
-    QPainter p(&pic.image);
-    TAxesMapping m = ViewMapping();
-    // A view narrower than the precision of its numbers: the step adds nothing.
-    m.XScale = 400 / 1e-9L;
-    m.XOffset = -1e6L * m.XScale;
-    PlotFunction(*f, W, H, 0, 0, p, 1e6L, 1e6L + 1e-9L, -5, 5, m, false, false, clBlue, 1e6L, 1e6L + 1e-9L);
-    // A logarithmic axis over numbers that have no logarithm.
-    PlotFunction(*f, W, H, 0, 0, p, -5, 5, -5, 5, ViewMapping(), true, false, clBlue, -5, 5);
-    // Whole numbers over a vast view are thinned.
-    auto w = Compiled("x");
-    w->WholeNumbers = true;
-    PlotFunction(*w, W, H, 0, 0, p, -1e12L, 1e12L, -5, 5, ViewMapping(), false, false, clBlue, -1e12L, 1e12L);
-    SUCCEED();
+    const auto f = Compiled("[n](x)");
+    const QRgb blue = Rgb(clBlue);
+    {
+        // A view narrower than the precision of its numbers: the step adds nothing, so
+        // the walk ends after a few samples; y = 1e6 lies far above the view.
+        Picture pic;
+        QPainter p(&pic.image);
+        TAxesMapping m = ViewMapping();
+        m.XScale = 400 / 1e-9L;
+        m.XOffset = -1e6L * m.XScale;
+        Evaluations = 0;
+        PlotFunction(*f, W, H, 0, 0, p, 1e6L, 1e6L + 1e-9L, -5, 5, m, false, false, clBlue, 1e6L, 1e6L + 1e-9L);
+        p.end();
+        EXPECT_LE(Evaluations, 2 * W) << Evaluations;
+        EXPECT_EQ(pic.Count(blue), 0);
+    }
+    {
+        // A logarithmic axis over -5..5: only the positive numbers have a place, and no
+        // sample is taken left of 0.
+        Picture pic;
+        QPainter p(&pic.image);
+        Evaluations = 0;
+        PlotFunction(*f, W, H, 0, 0, p, -5, 5, -5, 5, ViewMapping(), true, false, clBlue, -5, 5);
+        p.end();
+        EXPECT_LE(Evaluations, 4 * W) << Evaluations;
+        EXPECT_EQ(pic.Count(blue, 0, W - 1, Row(0) + 1, H - 1), 0) << "no point below y = 0";
+    }
+    {
+        // Whole numbers over a vast view (2e12 of them) are thinned to at most 100 000 dots.
+        auto w = Compiled("[n](x)");
+        w->WholeNumbers = true;
+        Picture pic;
+        QPainter p(&pic.image);
+        Evaluations = 0;
+        PlotFunction(*w, W, H, 0, 0, p, -1e12L, 1e12L, -5, 5, ViewMapping(), false, false, clBlue, -1e12L, 1e12L);
+        p.end();
+        EXPECT_GT(Evaluations, 50000);
+        EXPECT_LE(Evaluations, 100001) << Evaluations;
+    }
 }
 
 TEST(PlotFunction, LogarithmicHorizontalAxis)

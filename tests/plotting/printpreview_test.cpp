@@ -10,6 +10,7 @@
 #include "formula/globals.h"
 #include "plotting/filechooser.h"
 #include "plotting/printpreview.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -143,9 +144,16 @@ TEST(PrintPreview, PrintsToPdf)
     form.Relayout();
     EXPECT_EQ(PrinterPixelsPerCmX, TPrintPlacement::PixelsPerCm(form.Printer().logicalDpiX()));
     ASSERT_TRUE(form.PrintNow());
-    EXPECT_GT(QFileInfo(dir.filePath("out.pdf")).size(), 500);
+    QFile pdf(dir.filePath("out.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    // One page, holding the picture as an image of its own pixel size.
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    EXPECT_TRUE(bytes.contains("/Subtype /Image"));
+    EXPECT_TRUE(bytes.contains("/Width 200")) << "the picture's width in pixels";
+    EXPECT_TRUE(bytes.contains("/Height 120")) << "the picture's height in pixels";
     form.resize(500, 600);
-    form.grab().save("/tmp/printpreview.png");
+    KeepPicture(form.grab(), QStringLiteral("printpreview.png"));
 }
 
 // Without a printer the preview asks for a PDF file; a name typed without an

@@ -14,6 +14,7 @@
 #include "formula/globals.h"
 #include "formula/numbertext.h"
 #include "plotting/sliderframe.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -385,7 +386,7 @@ TEST_F(FrameFixture, RulerPictureShowsPointerAndTicks)
     EXPECT_EQ(QColor(img.pixel(x, axisY - 7)), QColor(Qt::yellow));
     EXPECT_EQ(QColor(img.pixel(x, axisY)), QColor(Qt::black));
     EXPECT_EQ(QColor(img.pixel(3, axisY - 8)), QColor(Qt::cyan));
-    frame.grab().save("/tmp/tables_sliderframe.png");
+    KeepPicture(frame.grab(), QStringLiteral("tables_sliderframe.png"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "formula/numberedit.h"
 #include "plotting/tablestart.h"
 #include "plotting/valuetable.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(StartValues, Picture)
     form.numberedit2->setText("0,2,");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_FALSE(form.OKbtn->isEnabled());
-    form.grab().save("/tmp/tables_startvalues.png");
+    KeepPicture(form.grab(), QStringLiteral("tables_startvalues.png"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "richtext/richstorage.h"
 #include "richtext/richviewer.h"
 #include "richtext/rtfreader.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -26,6 +27,17 @@ QTextCharFormat FormatOfText(TRichDocument& doc, const QString& text)
             if (it.fragment().text().contains(text))
                 return it.fragment().charFormat();
     ADD_FAILURE() << "no text " << text.toStdString();
+    return QTextCharFormat();
+}
+
+// The format of the fragment whose whole text is `text`.
+QTextCharFormat FormatOfFragment(TRichDocument& doc, const QString& text)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text() == text)
+                return it.fragment().charFormat();
+    ADD_FAILURE() << "no fragment " << text.toStdString();
     return QTextCharFormat();
 }
 
@@ -48,7 +60,9 @@ TEST(RtfReader, AssignmentWithATableReadsTextStylesLinksTableAndPicture)
     EXPECT_DOUBLE_EQ(heading.fontPointSize(), 16);
     EXPECT_EQ(heading.foreground().color(), QColor(0, 0, 255));
     EXPECT_EQ(heading.fontFamilies().toStringList(), QStringList{"Arial"});
-    EXPECT_TRUE(FormatOfText(doc, "f").fontItalic() || FormatOfText(doc, "Bekijk").fontItalic() == false);
+    EXPECT_TRUE(FormatOfFragment(doc, "f").fontItalic());
+    EXPECT_FALSE(FormatOfText(doc, "Bekijk de grafiek van ").fontItalic());
+    EXPECT_FALSE(FormatOfText(doc, "(x) = 2x + 1").fontItalic());
     EXPECT_TRUE(FormatOfText(doc, "onderstreept").fontUnderline());
     EXPECT_DOUBLE_EQ(FormatOfText(doc, "Bekijk").fontPointSize(), 10);
 
@@ -101,7 +115,7 @@ TEST(RtfReader, AssignmentWithATableReadsTextStylesLinksTableAndPicture)
     viewer.SetRichDocument(&doc);
     viewer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-    viewer.grab().save("/tmp/richtext_rtf_assignment.png");
+    KeepPicture(viewer.grab(), QStringLiteral("richtext_rtf_assignment.png"));
 }
 
 TEST(RtfReader, UnknownAndDamagedInputIsSkippedNeverFatal)

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextTable>
 
@@ -194,7 +195,8 @@ TEST(RichStorage, AComboBoxWithoutAChoiceStaysWithoutOne)
 
 TEST(RichStorage, PicturesComeOnlyFromTheDocumentItself)
 {
-    const QString path = QStringLiteral("/tmp/richtext_storage_outside.png");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("outside.png"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(SamplePng(Qt::red));
@@ -204,7 +206,6 @@ TEST(RichStorage, PicturesComeOnlyFromTheDocumentItself)
     EXPECT_TRUE(doc.resource(QTextDocument::ImageResource, QUrl(path)).isNull());
     EXPECT_TRUE(doc.AddImage(QByteArray("kein Bild")).isEmpty());
     EXPECT_FALSE(doc.AddImageNamed(QStringLiteral("../x.png"), SamplePng(Qt::red)));
-    QFile::remove(path);
 }
 
 TEST(RichStorage, DamagedDocumentsAreRefusedAndLeaveTheDocumentAsItWas)

@@ -12,6 +12,7 @@
 #include "richsample.h"
 #include "richtext/richviewer.h"
 #include "tests/support/fakedesktop.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(RichViewer, QuestionCellsArePaintedAndAnsweredByAClickInTheirStrip)
 {
-    viewer->grab().save("/tmp/richtext_viewer_before.png");
+    KeepPicture(viewer->grab(), QStringLiteral("richtext_viewer_before.png"));
     // The pupil's choice shows: the second radio cell and the first tick cell.
     const QImage before = viewer->grab().toImage();
     const QRectF radio = CellRect(0, 1);
@@ -78,7 +79,7 @@ TEST_F(RichViewer, QuestionCellsArePaintedAndAnsweredByAClickInTheirStrip)
     TRVTableItemInfo(table).MarkControlled();
     viewer->repaint();
     const QImage after = viewer->grab().toImage();
-    after.save("/tmp/richtext_viewer_checked.png");
+    KeepPicture(after, QStringLiteral("richtext_viewer_checked.png"));
     EXPECT_EQ(PixelAt(after, CellRect(0, 2).bottomRight() - QPointF(4, 4)), QColor(Qt::red)) << "a wrong radio choice";
     EXPECT_EQ(PixelAt(after, CellRect(1, 0).bottomRight() - QPointF(4, 4)), QColor(Qt::green));
     EXPECT_EQ(PixelAt(after, CellRect(1, 1).bottomRight() - QPointF(4, 4)), QColor(Qt::red));
@@ -97,7 +98,7 @@ TEST_F(RichViewer, EditorShowsAndSetsTheAnswerKey)
     EXPECT_TRUE(TRVTableCellData(table, 0, 0).rvchecked());
     EXPECT_FALSE(TRVTableCellData(table, 0, 1).rvchecked());
     EXPECT_FALSE(TRVTableCellData(table, 1, 0).rvchecked()) << "the key of the whole table was emptied";
-    viewer->grab().save("/tmp/richtext_editor.png");
+    KeepPicture(viewer->grab(), QStringLiteral("richtext_editor.png"));
 }
 
 TEST_F(RichViewer, CaretStaysOutOfRankedChoiceCells)
@@ -179,7 +180,7 @@ TEST_F(RichViewer, PrintedPagesCarryMarksAndControls)
         RenderRichPage(*doc, painter, 0, true);
     }
     doc->SetDrawControls(false);
-    page.save("/tmp/richtext_print_page.png");
+    KeepPicture(page, QStringLiteral("richtext_print_page.png"));
     const QRectF radio = CellRect(0, 1);
     EXPECT_EQ(page.pixelColor((QuestionMarkOrigin(rvcRadio, radio) + QPointF(8, 8)).toPoint()), QColor(Qt::black));
     // The combo box is drawn where it stands.

@@ -16,6 +16,7 @@
 #include "shell/assignment.h"
 #include "shell/assignmentwindow.h"
 #include "shell/showedit.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(AssignmentWindow, ShownBesideTheTopicWindowAndHiddenByTheEditorButton)
     EXPECT_EQ(editor->TabSet1->tabText(0), "Tekst");
     EXPECT_EQ(editor->TabSet1->tabText(1), "Antwoord");
     EXPECT_EQ(editor->Notebook1->currentIndex(), 0);
-    editor->grab().save("/tmp/assignment_text_tab.png");
+    KeepPicture(editor->grab(), QStringLiteral("assignment_text_tab.png"));
 
     // The RTF text with its table is shown.
     ASSERT_EQ(editor->FirstDocument()->Tables().size(), 1);
@@ -212,7 +213,7 @@ TEST_F(AssignmentWindow, CheckingCountsEveryKindOfAnswerAndOpnieuwTakesItBack)
     ClickStrip(e, 0, 1);         // the right radio cell
     ClickStrip(e, 1, 1);         // a tick cell that is not in the key: wrong
     ASSERT_TRUE(TRVTableCellData(table, 1, 1).rvselected());
-    e->grab().save("/tmp/assignment_answered.png");
+    KeepPicture(e->grab(), QStringLiteral("assignment_answered.png"));
 
     TDialogScript dialogs;
     e->LMDShapeButton2->click();
@@ -232,7 +233,7 @@ TEST_F(AssignmentWindow, CheckingCountsEveryKindOfAnswerAndOpnieuwTakesItBack)
     table = e->PageDocument()->Tables().first();
     EXPECT_TRUE(TRVTableCellData(table, 1, 1).RVcontrolled());
     e->opdracht1->repaint();
-    e->grab().save("/tmp/assignment_checked.png");
+    KeepPicture(e->grab(), QStringLiteral("assignment_checked.png"));
 
     // A checked page refuses presses on its cells.
     ClickStrip(e, 1, 0);
@@ -326,7 +327,7 @@ TEST_F(AssignmentWindow, LabelsAreDraggedOntoTheBlanks)
     EXPECT_EQ(pool, QStringList({"breuk", "noemer", "teller"}));
     // The pool stands below a line after the text.
     EXPECT_GT(labels[2]->y(), labels[0]->y());
-    e->grab().save("/tmp/assignment_labels.png");
+    KeepPicture(e->grab(), QStringLiteral("assignment_labels.png"));
 
     auto poolLabel = [&](const QString& text) {
         for (int i = 2; i < 5; ++i)
@@ -341,7 +342,7 @@ TEST_F(AssignmentWindow, LabelsAreDraggedOntoTheBlanks)
     e->LMDShapeButton2->click();
     EXPECT_EQ(CurrentAssignment->Lesson->RightTotal, 2);
     EXPECT_EQ(CurrentAssignment->Lesson->WrongTotal, 0);
-    e->grab().save("/tmp/assignment_labels_checked.png");
+    KeepPicture(e->grab(), QStringLiteral("assignment_labels_checked.png"));
 }
 
 TEST_F(AssignmentWindow, CaptionShowsTheWindowPlaceWithToonInfo)
