@@ -12,6 +12,7 @@
 #include "formula/savefile.h"
 #include "formula/stream.h"
 #include "plotting/compilefun.h"
+#include "plotting/loadmessages.h"
 
 std::unique_ptr<tfunctielijst> CurrentGraphDocument;
 std::unique_ptr<tfunctielijst> WorkingFunctionList;
@@ -59,6 +60,8 @@ std::unique_ptr<t_assen> ProfileAxes()
 
 void Warn(const QString& message)
 {
+    if (TQuietGraphBody::Active())
+        return;
     ShowMessageDialog(message, QString(), mtWarning, {mbOK});
 }
 

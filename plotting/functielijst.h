@@ -110,7 +110,7 @@ public:
     // Header and body, as SaveToFile writes them.
     QByteArray ToBytes();
     // Reads a body of the given version into this document (shows the warnings of
-    // the top of this file). Formula items are compiled against the axes read;
+    // the top of this file, except while a TQuietGraphBody lives). Formula items are compiled against the axes read;
     // names are not registered.
     TLoadResult LoadFromStream(TStreamReader& stream, int version);
 

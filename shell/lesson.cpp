@@ -13,8 +13,6 @@
 #include "formula/stream.h"
 #include "formula/textcodec.h"
 
-const char* const LessonNewerVersionMessage = "Dit bestand is aangemaakt met latere versie van Plotmira\rKan bestand niet laden.";
-const char* const LessonDamagedMessage = "Dit bestand is beschadigd\rKan bestand niet laden.";
 
 tRVF tRVF::CreateFromStream(TStreamReader& stream)
 {
@@ -97,7 +95,7 @@ tles::TLoadResult tles::LoadFromStream(TStreamReader& stream)
         const qint32 version = stream.readInt32();
         LoadedFileVersion = version;
         if (version > LessonVersion) {
-            ShowMessageDialog(QString::fromLatin1(LessonNewerVersionMessage), QString(), mtWarning, {mbOK});
+            ShowMessageDialog(LessonNewerVersionMessage, QString(), mtWarning, {mbOK});
             return TLoadResult::NewerVersion;
         }
         int count = 0;
@@ -118,7 +116,7 @@ tles::TLoadResult tles::LoadFromStream(TStreamReader& stream)
         return TLoadResult::Ok;
     } catch (const StreamError&) {
     }
-    ShowMessageDialog(QString::fromLatin1(LessonDamagedMessage), QString(), mtWarning, {mbOK});
+    ShowMessageDialog(LessonDamagedMessage, QString(), mtWarning, {mbOK});
     return TLoadResult::Damaged;
 }
 

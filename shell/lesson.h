@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include "formula/extended.h"
+#include "plotting/loadmessages.h"
 
 class QWidget;
 class TStreamReader;
@@ -117,5 +118,6 @@ void CheckQuestionAnswers(tquestion& q);
 // The page as loaded, unchecked, to be registered again.
 void ResetQuestion(tquestion& q);
 
-extern const char* const LessonNewerVersionMessage;
-extern const char* const LessonDamagedMessage;
+// The topic documents' texts.
+inline const QString& LessonNewerVersionMessage = LoadMessage::Newer;
+inline const QString& LessonDamagedMessage = LoadMessage::Damaged;

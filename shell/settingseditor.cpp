@@ -31,6 +31,7 @@
 #include "formula/globals.h"
 #include "formula/numberedit.h"
 #include "formula/numbertext.h"
+#include "plotting/loadmessages.h"
 #include "plotting/profilelist.h"
 #include "shell/password.h"
 #include "shell/services.h"
@@ -1023,7 +1024,7 @@ void Tsettingsform::OpenClick()
         return;
     const QFileInfo info(name);
     if (!info.isFile() || !info.isReadable()) {
-        ShellError(QStringLiteral("Het bestand %1 kan niet worden gelezen.").arg(name));
+        ShellError(LoadMessage::CannotOpen(name));
         return;
     }
     std::unique_ptr<tinstellijst> list = tinstellijst::CreateFromFile(name);

@@ -1,0 +1,39 @@
+#pragma once
+// The messages every topic document shows when it cannot be read, one set for all of
+// them, so that a pupil sees the same words whichever document failed. A topic
+// document holds a graph body: while it reads that body the body's own warnings are
+// off (TQuietGraphBody), and the topic document shows exactly one message itself.
+#include <QString>
+
+#include "plotting/functielijst.h"
+
+namespace LoadMessage {
+// "Het bestand <naam> kan niet worden gelezen."
+QString CannotOpen(const QString& name);
+// The graph document's texts serve unchanged for a newer file.
+inline const QString& Newer = GraphFileMessage::Newer;
+inline const QString Damaged = QStringLiteral("Dit bestand is beschadigd\rKan bestand niet laden.");
+} // namespace LoadMessage
+
+// How reading a topic document ended.
+enum class TDocumentLoad {
+    Loaded,
+    CannotOpen, // the file is missing or cannot be opened
+    Newer,      // written by a newer version: refused
+    Damaged,    // truncated or impossible contents: nothing taken
+};
+
+// The one warning of a failed load (nothing for Loaded); `name` is the file as the
+// user chose it.
+void ShowLoadMessage(TDocumentLoad result, const QString& name);
+
+// While one lives, tfunctielijst::LoadFromStream shows no warning. Nests.
+class TQuietGraphBody {
+public:
+    TQuietGraphBody();
+    ~TQuietGraphBody();
+    TQuietGraphBody(const TQuietGraphBody&) = delete;
+    TQuietGraphBody& operator=(const TQuietGraphBody&) = delete;
+
+    static bool Active();
+};
