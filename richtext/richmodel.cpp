@@ -32,6 +32,12 @@ void TRichFrame::Normalise()
                 cell.content.Normalise();
 }
 
+bool MergeFits(qint64 rows, qint64 columns, qint64 row, qint64 column, qint64 rowSpan, qint64 columnSpan)
+{
+    return row >= 0 && column >= 0 && rowSpan >= 1 && columnSpan >= 1 && row + rowSpan <= rows
+        && column + columnSpan <= columns;
+}
+
 bool ExistingCells(int rows, int columns, const std::vector<QRect>& merges, std::vector<std::pair<int, int>>& cells)
 {
     cells.clear();
@@ -41,8 +47,10 @@ bool ExistingCells(int rows, int columns, const std::vector<QRect>& merges, std:
     std::vector<int> owner(size_t(rows) * size_t(columns), -1);
     for (size_t m = 0; m < merges.size(); ++m) {
         const QRect& r = merges[m];
-        if (r.x() < 0 || r.y() < 0 || r.width() < 1 || r.height() < 1 || r.x() + r.width() > columns
-            || r.y() + r.height() > rows)
+        // The far corner in 64 bits: a rectangle built from wild values has a width
+        // that overflows an int.
+        if (!MergeFits(rows, columns, r.top(), r.left(), qint64(r.bottom()) - r.top() + 1,
+                qint64(r.right()) - r.left() + 1))
             return false;
         for (int y = r.y(); y < r.y() + r.height(); ++y)
             for (int x = r.x(); x < r.x() + r.width(); ++x) {

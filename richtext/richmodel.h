@@ -81,6 +81,10 @@ struct TRichLoadHooks {
     std::function<void(QTextTable* table)> tableInserted;
 };
 
+// True when a merge of rowSpan by columnSpan cells from (row, column) lies inside a
+// rows by columns table; computed in 64 bits, so stored values cannot overflow.
+bool MergeFits(qint64 rows, qint64 columns, qint64 row, qint64 column, qint64 rowSpan, qint64 columnSpan);
+
 // The positions of a rows by columns table that exist after the merges, row by
 // row; false when a merge leaves the table or overlaps another.
 bool ExistingCells(int rows, int columns, const std::vector<QRect>& merges, std::vector<std::pair<int, int>>& cells);

@@ -604,8 +604,11 @@ private:
             throw TReadError();
         m_r.requireAvailable(merges, 16);
         for (qint32 i = 0; i < merges; ++i) {
-            const int row = m_r.readInt32(), col = m_r.readInt32();
-            const int rs = m_r.readInt32(), cs = m_r.readInt32();
+            const qint32 row = m_r.readInt32(), col = m_r.readInt32();
+            const qint32 rs = m_r.readInt32(), cs = m_r.readInt32();
+            // Checked before a rectangle is built: its corners must not overflow.
+            if (!MergeFits(t.rows, t.columns, row, col, rs, cs))
+                throw TReadError();
             t.merges.emplace_back(col, row, cs, rs);
         }
         std::vector<std::pair<int, int>> existing;

@@ -6,8 +6,11 @@
 #include <QTextBlock>
 #include <QTextTable>
 
+#include <limits>
+
 #include "formula/stream.h"
 #include "richsample.h"
+#include "richtext/richmodel.h"
 #include "richtext/richstorage.h"
 
 namespace {
@@ -279,6 +282,89 @@ TEST(RichStorage, DamagedDocumentsAreRefusedAndLeaveTheDocumentAsItWas)
         TRichDocument d;
         EXPECT_EQ(LoadRichDocument(d, c.bytes), c.expected) << c.what;
     }
+}
+
+// A document of one rows by columns table with one merge and the cells that
+// exist after it, each with an empty paragraph.
+QByteArray TableWithMerge(qint32 rows, qint32 columns, const qint32 (&merge)[4])
+{
+    QByteArray out;
+    TStreamWriter w(&out);
+    w.writeBytes("PMRT", 4);
+    w.writeInt32(1);
+    w.writeInt32(0);
+    auto block = [&] {
+        w.writeByte(1);
+        w.writeInt32(0);
+        w.writeInt32(0);
+        w.writeInt32(0);
+    };
+    w.writeInt32(3);
+    block();
+    w.writeByte(2);
+    w.writeInt32(rows);
+    w.writeInt32(columns);
+    w.writeInt32(0);
+    w.writeInt32(1);
+    for (qint32 v : merge)
+        w.writeInt32(v);
+    std::vector<std::pair<int, int>> cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const bool inside = r >= merge[0] && c >= merge[1] && qint64(r) < qint64(merge[0]) + merge[2]
+                && qint64(c) < qint64(merge[1]) + merge[3];
+            if (!inside || (r == merge[0] && c == merge[1]))
+                cells.emplace_back(r, c);
+        }
+    w.writeInt32(qint32(cells.size()));
+    for (const auto& [r, c] : cells) {
+        w.writeInt32(r);
+        w.writeInt32(c);
+        w.writeInt32(0);
+        w.writeInt32(1);
+        block();
+    }
+    block();
+    return out;
+}
+
+// Stored merges are checked against the table before anything is built from them;
+// values whose far corner overflows an int are refused, not wrapped round.
+TEST(RichStorage, MergesOutsideTheTableAreRefusedWithoutOverflow)
+{
+    const qint32 big = std::numeric_limits<qint32>::max(), small = std::numeric_limits<qint32>::min();
+    const struct {
+        qint32 merge[4]; // row, column, row span, column span
+        TRichLoadResult expected;
+    } cases[] = {
+        {{0, 1, 1, 2}, TRichLoadResult::Ok},
+        {{0, 0, 2, 3}, TRichLoadResult::Ok},
+        {{0, 1, 1, big}, TRichLoadResult::Damaged},
+        {{1, 0, big, 1}, TRichLoadResult::Damaged},
+        {{0, 0, 1, big}, TRichLoadResult::Damaged},
+        {{big, big, 1, 1}, TRichLoadResult::Damaged},
+        {{0, small, 1, 2}, TRichLoadResult::Damaged},
+        {{small, 0, big, 1}, TRichLoadResult::Damaged},
+        {{0, 0, 1, small}, TRichLoadResult::Damaged},
+        {{0, 2, 1, 2}, TRichLoadResult::Damaged},
+        {{0, 0, 0, 1}, TRichLoadResult::Damaged},
+    };
+    for (const auto& c : cases) {
+        TRichDocument doc;
+        EXPECT_EQ(LoadRichDocument(doc, TableWithMerge(2, 3, c.merge)), c.expected)
+            << c.merge[0] << " " << c.merge[1] << " " << c.merge[2] << " " << c.merge[3];
+        if (c.expected == TRichLoadResult::Ok) {
+            QTextTable* table = FirstTable(doc);
+            ASSERT_TRUE(table);
+            const QTextTableCell cell = table->cellAt(c.merge[0], c.merge[1]);
+            EXPECT_EQ(cell.rowSpan(), c.merge[2]);
+            EXPECT_EQ(cell.columnSpan(), c.merge[3]);
+        }
+    }
+    // The same check guards the model's own cell walk.
+    std::vector<std::pair<int, int>> cells;
+    EXPECT_FALSE(ExistingCells(2, 3, {QRect(QPoint(1, 0), QPoint(big, 0))}, cells));
+    EXPECT_FALSE(ExistingCells(2, 3, {QRect(QPoint(0, 0), QPoint(small, 0))}, cells));
 }
 
 TEST(RichStorage, EmptyDocumentRoundTrips)
