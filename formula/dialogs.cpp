@@ -172,10 +172,12 @@ TInputForm* BuildInputForm(const QString& caption, const QString& prompt, bool m
     const int buttonTop = vy(multiLine ? 91 : 41);
     auto* ok = new QPushButton(QStringLiteral("OK"), form);
     ok->setGeometry(hx(38), buttonTop, hx(50), vy(14));
+    ok->setAutoDefault(true);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, form, [form] { form->done(mrOk); });
     auto* cancel = new QPushButton(QStringLiteral("Annuleer"), form);
     cancel->setGeometry(hx(92), buttonTop, hx(50), vy(14));
+    cancel->setAutoDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, form, [form] { form->done(mrCancel); });
 
     input->setFocus();
@@ -326,8 +328,10 @@ QDialog* BuildMessageDialog(const QString& msg, const QString& title, TMsgDlgTyp
     for (const TButtonDef& def : ButtonDefs) {
         if (!buttons.contains(def.button))
             continue;
+        // Auto-default: Enter presses the button that has the focus (Tab moves it),
+        // the default button only while no other one has it.
         auto* b = new QPushButton(QString::fromLatin1(def.caption), form);
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
         row->addWidget(b);
         if (def.button == mbHelp) {
             QObject::connect(b, &QPushButton::clicked, form, [helpContext] { ShowHelpTopic(helpContext); });

@@ -406,7 +406,10 @@ bool tfunctielijst::SaveToFile(const QString& fileName)
 
 TLoadResult tfunctielijst::LoadFromStream(TStreamReader& r, int version)
 {
-    if (version > FileVersion) {
+    // Later versions count up from ours; a field far beyond them (a text file, say)
+    // is no graph file at all.
+    constexpr int HighestPlausibleVersion = 1000;
+    if (version > FileVersion && version <= HighestPlausibleVersion) {
         Warn(GraphFileMessage::Newer);
         return TLoadResult::Refused;
     }
@@ -414,7 +417,7 @@ TLoadResult tfunctielijst::LoadFromStream(TStreamReader& r, int version)
     bool axesRead = false;
     bool compiled = false;
     try {
-        if (v < 1)
+        if (v < 1 || v > HighestPlausibleVersion)
             throw StreamError("graph document: no such version");
         Axes = t_assen::CreateFromStream(r, v);
         axesRead = true;
@@ -519,6 +522,12 @@ std::unique_ptr<tfunctielijst> tfunctielijst::LoadFromBytes(const QByteArray& by
         outcome = doc->LoadFromStream(r, LoadedFileVersion);
     } else {
         Warn(GraphFileMessage::Damaged);
+    }
+    if (outcome == TLoadResult::Damaged) {
+        // Only part of the file is in the document: saving it under the file's name
+        // would replace the file with that part, so it has no name until given one.
+        doc->FilePath.clear();
+        doc->FileName.clear();
     }
     if (outcome == TLoadResult::Refused || !headerRead) {
         // Nothing of the file is in the document: it is a new one, and saving it must

@@ -138,6 +138,15 @@ TEST(MessageDialog, RealModalBoxKeysButtonsAndCloseBox)
         int expected;
     };
     auto key = [](Qt::Key k) { return [k](QWidget* w) { QTest::keyClick(w, k); }; };
+    // As a user types: each key goes to the widget that has the focus.
+    auto keys = [](std::vector<Qt::Key> ks) {
+        return [ks](QWidget* w) {
+            for (Qt::Key k : ks) {
+                QWidget* target = QApplication::focusWidget();
+                QTest::keyClick(target && w->isAncestorOf(target) ? target : w, k);
+            }
+        };
+    };
     auto click = [](const char* caption) {
         return [caption](QWidget* w) {
             QPushButton* b = ButtonWithText(w, caption);
@@ -154,6 +163,13 @@ TEST(MessageDialog, RealModalBoxKeysButtonsAndCloseBox)
         {"Esc with No", {mbYes, mbNo}, key(Qt::Key_Escape), mrNo},
         {"Esc with OK only", {mbOK}, key(Qt::Key_Escape), mrOk},
         {"close box", {mbYes, mbNo}, [](QWidget* w) { w->close(); }, mrCancel},
+        // Enter presses the button Tab put the focus on, not the default one.
+        {"Tab Enter on Ja/Nee", {mbYes, mbNo}, keys({Qt::Key_Tab, Qt::Key_Return}), mrNo},
+        {"Tab Tab Enter on Ja/Nee/Annuleer", {mbYes, mbNo, mbCancel}, keys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}),
+            mrCancel},
+        {"Tab Enter on OK/Annuleer", {mbOK, mbCancel}, keys({Qt::Key_Tab, Qt::Key_Return}), mrCancel},
+        {"Tab Tab Enter back on Ja", {mbYes, mbNo}, keys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}), mrYes},
+        {"Tab Esc on Ja/Nee", {mbYes, mbNo}, keys({Qt::Key_Tab, Qt::Key_Escape}), mrNo},
     };
     for (const Case& c : cases) {
         WhenModal(c.act);
@@ -194,6 +210,15 @@ TEST(InputQueryDialog, RealDialogOkAndEsc)
     EXPECT_EQ(value, "Anna");
 
     WhenModal([](QWidget* w) { w->close(); });
+    EXPECT_FALSE(InputQueryDialog("Naam leerling", "Geef je naam", value));
+    EXPECT_EQ(value, "Anna");
+
+    // Tab to "Annuleer" and Enter cancels, typed text or not.
+    WhenModal([](QWidget* w) {
+        QTest::keyClicks(w->findChild<QLineEdit*>(), "Cor");
+        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget(), k);
+    });
     EXPECT_FALSE(InputQueryDialog("Naam leerling", "Geef je naam", value));
     EXPECT_EQ(value, "Anna");
 }

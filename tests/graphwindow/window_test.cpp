@@ -265,6 +265,39 @@ TEST(GraphWindowDocument, OpeningAFileThatIsRefusedKeepsTheDocument)
     EXPECT_EQ(CurrentGraphDocument->Count(), 4);
 }
 
+// A file cut in half opens with a warning as far as it can be read; it keeps no name,
+// so "Opslaan" asks for one instead of overwriting the file with the part read.
+TEST(GraphWindowDocument, DamagedFileIsNeverOverwrittenByASave)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("half.grf"));
+    {
+        TTestWindow source(MixedDocument());
+        ASSERT_TRUE(CurrentGraphDocument->SaveToFile(path));
+    }
+    QByteArray bytes = FileBytes(path);
+    bytes.truncate(bytes.size() / 2);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    TTestWindow w(SquareDocument());
+    TDialogScript dialogs;
+    TFileDialogScript files;
+    w->OpenDocumentFile(path);
+    EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Grafieken tekenen"));
+    w->Opslaab1Click(); // the save dialog opens, and is cancelled
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].Kind, TFileDialogKind::Save);
+    EXPECT_EQ(FileBytes(path), bytes);
+    // It starts beside the damaged file, not in the program's folder.
+    EXPECT_EQ(files.requests[0].InitialFolder, QFileInfo(path).absolutePath());
+    LastGraphFileFolder.clear();
+}
+
 TEST(GraphWindowDocument, ClearingAsksOnlyForANamedDocument)
 {
     TTestProfile profile;

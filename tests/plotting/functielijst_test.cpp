@@ -454,7 +454,9 @@ TEST(GraphFile, CutInTheThirdItemKeepsTheFirstTwo)
     EXPECT_EQ(doc->PlotStyle, 0);
     EXPECT_EQ(doc->AnimationSpeed, 2);
     EXPECT_EQ(ValueAt(*doc->Function(0), 1), 3);
-    EXPECT_EQ(doc->FileName, "kapot.grf");
+    // Saving only that part must not replace the file: the document keeps no name.
+    EXPECT_TRUE(doc->FileName.isEmpty());
+    EXPECT_TRUE(doc->FilePath.isEmpty());
     EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
 }
 
@@ -496,12 +498,29 @@ TEST(GraphFile, BadCountsAndVersionsAreReadFailures)
         EXPECT_EQ(result, TLoadResult::Damaged);
         EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
     }
-    for (qint32 version : {0, -5}) {
+    // Below 1 or above 1000 the field is no version: damaged. 31 to 1000 is a later
+    // version; 1 to 30 are read.
+    const struct {
+        qint32 version;
+        TLoadResult result;
+        QString message;
+    } versions[] = {
+        {0, TLoadResult::Damaged, GraphFileMessage::Damaged},
+        {-5, TLoadResult::Damaged, GraphFileMessage::Damaged},
+        {1001, TLoadResult::Damaged, GraphFileMessage::Damaged},
+        {0x656D6F53, TLoadResult::Damaged, GraphFileMessage::Damaged}, // "Some" of a text file
+        {31, TLoadResult::Refused, GraphFileMessage::Newer},
+        {1000, TLoadResult::Refused, GraphFileMessage::Newer},
+    };
+    for (const auto& c : versions) {
+        SCOPED_TRACE(c.version);
         TDialogScript dialogs;
         TLoadResult result = TLoadResult::Loaded;
-        auto doc = tfunctielijst::CreateFromBytes(patched(0, version), QString(), &result);
-        EXPECT_EQ(result, TLoadResult::Damaged);
+        auto doc = tfunctielijst::CreateFromBytes(patched(0, c.version), "tekst.grf", &result);
+        EXPECT_EQ(result, c.result);
         EXPECT_EQ(doc->Count(), 0);
+        EXPECT_TRUE(doc->FilePath.isEmpty());
+        EXPECT_EQ(dialogs.messages(), QStringList{c.message});
     }
 }
 
