@@ -1,5 +1,7 @@
 #include "formula/painting.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -101,4 +103,59 @@ bool PointInsideRect(int x, int y, int left, int top, int right, int bottom)
 int GetLabelMargin(const QPainter& painter)
 {
     return QFontMetrics(painter.font()).horizontalAdvance(QLatin1Char('D')) * 3 / 2;
+}
+
+QString SymbolText(const QString& text)
+{
+    QString s = text;
+    for (QChar& c : s) {
+        if (c == QLatin1Char('D'))
+            c = DeltaLetter;
+        else if (c == QLatin1Char('p'))
+            c = PiLetter;
+    }
+    return s;
+}
+
+int DeltaNameWidth(const QPainter& painter, const QString& name)
+{
+    const QFontMetrics fm(painter.font());
+    return fm.horizontalAdvance(DeltaLetter) + 1 + fm.horizontalAdvance(name);
+}
+
+int DrawDeltaName(QPainter& painter, int x, int y, const QString& name, bool rightToLeft)
+{
+    const QFontMetrics fm(painter.font());
+    const int delta = fm.horizontalAdvance(DeltaLetter);
+    const int nameWidth = fm.horizontalAdvance(name);
+    const int baseline = y + fm.ascent();
+    if (rightToLeft) {
+        painter.drawText(x, baseline, name);
+        painter.drawText(x + nameWidth + 1, baseline, QString(DeltaLetter));
+    } else {
+        painter.drawText(x, baseline, QString(DeltaLetter));
+        painter.drawText(x + delta + 1, baseline, name);
+    }
+    return delta + 1 + nameWidth;
+}
+
+void DrawDeltaQuotientHeader(QPainter& painter, const QRect& cell, const QString& yName, const QString& xName,
+    bool rightToLeft)
+{
+    const QFontMetrics fm(painter.font());
+    const int offset = GetLabelMargin(painter);
+    const int left = cell.left(), right = cell.left() + cell.width();
+    const int bottom = cell.top() + cell.height();
+    const int topWidth = fm.horizontalAdvance(yName) + offset;
+    const int lowWidth = fm.horizontalAdvance(xName) + offset;
+    const int topStart = std::max(left, (left + right - topWidth) / 2);
+    const int lowStart = std::max(left, (left + right - lowWidth) / 2);
+    const int middle = bottom / 2 > cell.top() ? bottom / 2 : cell.top() + cell.height() / 2;
+    DrawDeltaName(painter, topStart, cell.top(), yName, rightToLeft);
+    DrawDeltaName(painter, lowStart, middle, xName, rightToLeft);
+    const QPen old = painter.pen();
+    painter.setPen(Qt::black);
+    painter.drawLine(std::min(topStart, lowStart), middle, std::min(topStart, lowStart) + std::max(topWidth, lowWidth),
+        middle);
+    painter.setPen(old);
 }

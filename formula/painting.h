@@ -76,3 +76,23 @@ inline bool PointInsideRect(int x, int y, const QRect& r)
 }
 // Width of "D" in the painter's font, times 3, divided by 2.
 int GetLabelMargin(const QPainter& painter);
+
+// ---- Greek letters of the old Symbol-font labels ----
+// The labels were written as Latin letters in the Symbol font ("D" for the step
+// sign, "p" for pi); here they are the Unicode letters in the painter's own font.
+inline constexpr QChar DeltaLetter = QChar(0x0394); // the Symbol font's "D"
+inline constexpr QChar PiLetter = QChar(0x03C0);    // the Symbol font's "p"
+// `text` with every "D" written as Delta and every "p" as pi; other letters stay.
+QString SymbolText(const QString& text);
+
+// A Delta followed, one pixel after it, by `name` (Delta-x, Delta-y) with its top at
+// y. Right-to-left puts the name first and the Delta after it, so that the label
+// reads the same way from the right. Returns the width drawn.
+int DrawDeltaName(QPainter& painter, int x, int y, const QString& name, bool rightToLeft = false);
+int DeltaNameWidth(const QPainter& painter, const QString& name);
+// The header "Delta-y over Delta-x" in a table cell: each line is centred over the
+// width of its name + GetLabelMargin (never left of the cell), the upper at the cell
+// top, the lower and the dividing line (black, from the smaller start, as long as
+// the wider) at half the cell's bottom.
+void DrawDeltaQuotientHeader(QPainter& painter, const QRect& cell, const QString& yName, const QString& xName,
+    bool rightToLeft = false);
