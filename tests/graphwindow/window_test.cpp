@@ -81,10 +81,14 @@ TEST(GraphWindowDrawing, GridStyleResetsTheViewAndSquareUnitsKeepTheScale)
     const Extended xUnit = w->PaintBox1->width() / (v.XMax - v.XMin) / w->logicalDpiX();
     const Extended yUnit = w->PaintBox1->height() / (v.YMax - v.YMin) / w->logicalDpiY();
     EXPECT_NEAR(static_cast<double>(xUnit), static_cast<double>(yUnit), 1e-9);
-    // One range stays, the other grows around its centre.
-    EXPECT_TRUE((v.XMin == -5 && v.XMax == 5) || (v.YMin == -5 && v.YMax == 5));
-    EXPECT_GE(v.XMax - v.XMin, 10);
-    EXPECT_GE(v.YMax - v.YMin, 10);
+    // The paint box is wider than high, so the y range for the x scale would end below
+    // YMax: the y range stays and the x range widens around its centre.
+    const int pw = w->PaintBox1->width(), ph = w->PaintBox1->height();
+    ASSERT_GT(pw, ph);
+    EXPECT_EQ(v.YMin, -5);
+    EXPECT_EQ(v.YMax, 5);
+    const double dpiRatio = double(w->logicalDpiY()) / w->logicalDpiX();
+    EXPECT_NEAR(static_cast<double>(v.XMax - v.XMin), dpiRatio * pw * 10.0 / ph, 1e-9);
     EXPECT_NEAR(static_cast<double>(v.XMin + v.XMax), 0, 1e-12);
     EXPECT_EQ(w->ScrollBase, v);
 }
@@ -499,7 +503,10 @@ TEST(GraphWindowItems, EditingTheOnlyFormulaFollowsItsCopy)
     w->Wijzigen1Click();
     EXPECT_EQ(ActiveFunction, CurrentGraphDocument->Function(0));
     EXPECT_EQ(ActiveFunction->Name, QStringLiteral("K"));
-    EXPECT_TRUE(IncreaseDiagramFunction == nullptr || IncreaseDiagramFunction == ActiveFunction);
+    // The increase-diagram button stays down, so the redraw after the edit draws the
+    // diagram of the edited copy.
+    EXPECT_TRUE(w->SpeedButton10->isChecked());
+    EXPECT_EQ(IncreaseDiagramFunction, ActiveFunction);
 }
 
 TEST(GraphWindowItems, NewFormulaStartsAsTheProfileSaysAndIsNamed)
