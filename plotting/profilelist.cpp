@@ -4,10 +4,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QStringList>
 
 #include "formula/dialogs.h"
@@ -271,22 +269,4 @@ void InitDataFolder(const QString& programFolder)
         LinePoint1 = QPoint(CurrentProfile->lijn_x1, CurrentProfile->lijn_y1);
         LinePoint2 = QPoint(CurrentProfile->lijn_x2, CurrentProfile->lijn_y2);
     }
-}
-
-bool ScreenResolutionAllowed(int width, int height)
-{
-    return !(width <= 640 && height <= 480);
-}
-
-bool CheckScreenResolution()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return true;
-    const QSize size = screen->size();
-    if (ScreenResolutionAllowed(size.width(), size.height()))
-        return true;
-    ShowMessageDialog(QStringLiteral("Dit programma vereist tenminste een 800*600 resolutie"), QString(), mtWarning,
-        {mbOK});
-    return false;
 }

@@ -75,12 +75,6 @@ extern QPoint LinePoint1, LinePoint2;
 // the running program.
 void InitDataFolder(const QString& programFolder = QString());
 
-// A screen of at most 640 by 480 pixels is too small for the program.
-bool ScreenResolutionAllowed(int width, int height);
-// False, after the warning "Dit programma vereist tenminste een 800*600 resolutie",
-// when the primary screen is too small.
-bool CheckScreenResolution();
-
 // --- Password digests (used by the list; also by its tests) -------------------
 
 // A stored digest starts with this mark: "$pbkdf2-sha256$<rounds>$<salt>$<key>",

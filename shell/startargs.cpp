@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "formula/stream.h"
 #include "formula/textcodec.h"
 #include "plotting/profilelist.h"
 #include "shell/profiles.h"
@@ -41,14 +42,20 @@ int PercentOf(int total, int percent)
     return int(std::nearbyint(double(total) * percent / 100.0)); // halves to even
 }
 
-// A loader may fail in any way; the document then stays at its defaults and the
-// start goes on.
-void RunLoader(const TDocumentKind& kind, const QString& name, bool isUrl)
+// A document that cannot be read stays at its defaults and the start goes on; the
+// loaders report their own messages, so a read error that escapes one is dropped here.
+template <typename Load>
+void LoadQuietly(Load&& load)
 {
     try {
-        kind.load(name, isUrl);
-    } catch (...) {
+        load();
+    } catch (const StreamError&) {
     }
+}
+
+void RunLoader(const TDocumentKind& kind, const QString& name, bool isUrl)
+{
+    LoadQuietly([&] { kind.load(name, isUrl); });
 }
 } // namespace
 
@@ -290,10 +297,7 @@ void ProcessStartArguments(const QStringList& arguments, bool& searchListGiven, 
     if (graph.exists && !graph.exists()) {
         const QString startFile = ResolvePath(ProfileText(QStringLiteral("bestand")), programFolder);
         if (FileExists(startFile) && graph.load) {
-            try {
-                graph.load(startFile, false);
-            } catch (...) {
-            }
+            LoadQuietly([&] { graph.load(startFile, false); });
         }
         if (!graph.exists() && graph.makeNew) {
             StartDocumentIsNew = true;

@@ -22,7 +22,7 @@
 
 bool ScreenTooSmall(const QSize& screen)
 {
-    return !ScreenResolutionAllowed(screen.width(), screen.height());
+    return screen.width() <= 640 && screen.height() <= 480;
 }
 
 bool CheckStartScreen(const QSize& screen)

@@ -274,17 +274,4 @@ TEST(StartupHelpers, InitDataFolder)
     QDir::setCurrent(before);
 }
 
-TEST(StartupHelpers, ScreenResolution)
-{
-    EXPECT_FALSE(ScreenResolutionAllowed(640, 480));
-    EXPECT_FALSE(ScreenResolutionAllowed(320, 200));
-    EXPECT_TRUE(ScreenResolutionAllowed(800, 480));
-    EXPECT_TRUE(ScreenResolutionAllowed(640, 600));
-    EXPECT_TRUE(ScreenResolutionAllowed(800, 600));
-
-    TDialogScript dialogs; // the offscreen screen is large enough: no message
-    EXPECT_TRUE(CheckScreenResolution());
-    EXPECT_TRUE(dialogs.shown().isEmpty());
-}
-
 } // namespace

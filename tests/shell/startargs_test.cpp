@@ -9,6 +9,7 @@
 #include "formula/dialogs.h"
 #include "formula/globals.h"
 #include "formula/profile.h"
+#include "formula/stream.h"
 #include "plotting/profilelist.h"
 #include "shell/profiles.h"
 #include "shell/programstate.h"
@@ -247,7 +248,7 @@ TEST_F(StartArguments, WindowsSeparatorsAndDocumentFolder)
 TEST_F(StartArguments, LoaderFailureNeverEndsTheStart)
 {
     file("a.dvg");
-    RegisterDocumentKind(".dvg", {true, false, [](const QString&, bool) { throw std::runtime_error("kapot"); }});
+    RegisterDocumentKind(".dvg", {true, false, [](const QString&, bool) { throw StreamError("kapot"); }});
     EXPECT_NO_THROW(Process({"a.dvg", "1001"}));
     EXPECT_EQ(StartTopicCode, 1001);
     ASSERT_NE(CurrentProfile, nullptr);
