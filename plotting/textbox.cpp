@@ -92,6 +92,20 @@ std::unique_ptr<ttextbox> ttextbox::CreateCopy(const ttextbox& source)
     return box;
 }
 
+namespace {
+
+// A stored offset beyond this many ten-thousandths (or pixels) lands on the pixel
+// clamp for any picture at least one pixel wide, so nothing is lost by reading it
+// into this range; the anchor arithmetic (negating RelX) then never overflows.
+constexpr std::int32_t MaxStoredOffset = 16000 * 10000;
+
+std::int32_t ReadOffset(TStreamReader& stream)
+{
+    return std::clamp(stream.readInt32(), -MaxStoredOffset, MaxStoredOffset);
+}
+
+} // namespace
+
 std::unique_ptr<ttextbox> ttextbox::CreateFromStream(TStreamReader& stream, int version)
 {
     auto box = Create();
@@ -100,8 +114,8 @@ std::unique_ptr<ttextbox> ttextbox::CreateFromStream(TStreamReader& stream, int 
     else
         box->Lines = QStringList{ReadShortString(stream)};
     box->Font = ReadFontRecord(stream);
-    box->RelX = stream.readInt32();
-    box->RelY = stream.readInt32();
+    box->RelX = ReadOffset(stream);
+    box->RelY = ReadOffset(stream);
     box->Transparent = stream.readBool();
     box->BackColour = stream.readInt32();
     box->WorldX = stream.readExtended();

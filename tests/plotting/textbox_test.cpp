@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <limits>
+
 #include "formula/globals.h"
 #include "formula/stream.h"
 #include "plotting/axes.h"
@@ -150,6 +152,36 @@ TEST(TextBoxDraw, AnchorsAndStoredPlace)
         EXPECT_EQ(box->AnchorY, c.anchorY);
         EXPECT_EQ(box->RelX, c.relXAfter);
         EXPECT_EQ(box->RelY, c.relYAfter);
+    }
+}
+
+// Offsets from a file are read into the range the placement can use: the extreme
+// int32 values (whose negation overflows) land on the pixel clamp.
+TEST(TextBoxRecord, ExtremeOffsetsAreReadIntoThePlacementRange)
+{
+    const qint32 big = std::numeric_limits<qint32>::max(), small = std::numeric_limits<qint32>::min();
+    const struct {
+        qint32 relX, relY;
+        qint32 readX, readY;
+        int anchorX, anchorY;
+    } cases[] = {
+        {small, 2500, -160000000, 2500, 16000, 75},
+        {small, small, -160000000, -160000000, 16000, -16000},
+        {-5000, big, -5000, 160000000, 200, 16000},
+        {big, big, 160000000, 160000000, 16000, 16000}, // the old pixel form
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.relX);
+        auto box = ttextbox::Create();
+        box->Lines = {"x"};
+        box->RelX = c.relX;
+        box->RelY = c.relY;
+        auto back = Read(Saved(*box), FileVersion);
+        EXPECT_EQ(back->RelX, c.readX);
+        EXPECT_EQ(back->RelY, c.readY);
+        Drawn(*back);
+        EXPECT_EQ(back->AnchorX, c.anchorX);
+        EXPECT_EQ(back->AnchorY, c.anchorY);
     }
 }
 
