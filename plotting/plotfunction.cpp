@@ -20,6 +20,10 @@ std::vector<QPolygon>* PolylineRecorder = nullptr;
 // More samples than any picture needs: a walk that would take more (a mapping that
 // does not fit the bounds it was given) stops there instead of running for hours.
 constexpr long MaxWalkSamples = 4000000;
+// A curve's walk takes at most this many steps per pixel of the picture, and its
+// refinements as many samples again (never fewer than the minimum, for tiny pictures).
+constexpr long CurveSamplesPerPixel = 1;
+constexpr long MinCurveSamples = 20000;
 // Whole numbers drawn as dots: beyond this many they are thinned evenly.
 constexpr long MaxWholeNumberDots = 100000;
 
@@ -610,10 +614,12 @@ struct TCurveSample {
 
 class TCurveWalk {
 public:
+    // refineBudget: the samples the refinements may take in all; once they are spent
+    // the curve is drawn from the samples of the walk alone.
     TCurveWalk(const tkromme& curve, TPlotCanvas& canvas, Extended step, const TDensity& d, Extended jumpThreshold,
-        Extended valueLimit)
+        Extended valueLimit, long refineBudget)
         : x_(*curve.XFormula), y_(*curve.YFormula), canvas_(canvas), step_(step), probeLimit_(d.probeLimit),
-          jump_(jumpThreshold), valueLimit_(valueLimit)
+          jump_(jumpThreshold), valueLimit_(valueLimit), refineBudget_(refineBudget)
     {
     }
 
@@ -622,26 +628,28 @@ public:
         C_ = Eval(tMin);
         N_ = Eval(tMin + step_);
         Directions(C_, N_, xRising_, yRising_);
-        long samples = 0;
         while (N_.t < tMax) {
             P_ = C_;
             C_ = N_;
             xPrevious_ = xRising_;
             yPrevious_ = yRising_;
             Extended next = C_.t + step_;
-            if (!(next > C_.t) || ++samples > MaxWalkSamples)
+            if (!(next > C_.t))
                 break;
             if (next > tMax)
                 next = tMax;
             N_ = Eval(next);
             Directions(C_, N_, xRising_, yRising_);
+            const bool refine = samples_ < refineBudget_;
             if (P_.defined && C_.defined && N_.defined) {
-                if (xRising_ == xPrevious_ && yRising_ == yPrevious_)
+                if ((xRising_ == xPrevious_ && yRising_ == yPrevious_) || !refine)
                     Segment(P_, C_);
                 else
                     RefineTurn();
-            } else {
+            } else if (refine) {
                 RefineBreak(P_, C_, N_);
+            } else if (P_.defined && C_.defined) {
+                Segment(P_, C_);
             }
         }
         if (C_.defined && N_.defined)
@@ -650,8 +658,9 @@ public:
 
 private:
     // y(t) is evaluated only where x(t) is defined.
-    TCurveSample Eval(Extended t) const
+    TCurveSample Eval(Extended t)
     {
+        ++samples_;
         TCurveSample s;
         s.t = t;
         s.x = EvaluateFunction(x_, s.defined, t);
@@ -710,8 +719,12 @@ private:
         }
     }
 
+    // The window's last point becomes the walk's next sample only when it lies beyond
+    // the walk's current one: on a curve that turns between every two samples it can
+    // lie behind it, and a walk that steps back there crawls along without end.
     void RefineTurn()
     {
+        const TCurveSample reached = C_, ahead = N_;
         TCurveSample W0 = P_, W1 = C_, W2 = Eval((C_.t + N_.t) / 2), W3 = N_;
         int counter = 1;
         Extended V, S;
@@ -750,13 +763,23 @@ private:
         }
         const bool runsOff = S > 4 * valueLimit_;
         const bool jumps = counter >= 21 && V >= jump_;
+        const bool forward = W3.t > reached.t;
         if (runsOff || jumps) {
             // No line across: the walk continues behind the stretch.
-            C_ = W3;
-            N_ = Eval(W3.t + (W3.t - W2.t) / 2);
+            if (forward) {
+                C_ = W3;
+                N_ = Eval(W3.t + (W3.t - W2.t) / 2);
+            } else {
+                N_ = ahead;
+            }
         } else {
             Segment(W0, W3);
-            N_ = W3;
+            if (forward) {
+                N_ = W3;
+            } else {
+                Segment(W3, reached);
+                N_ = ahead;
+            }
         }
         Directions(C_, N_, xRising_, yRising_);
     }
@@ -767,6 +790,8 @@ private:
     Extended step_;
     int probeLimit_;
     Extended jump_, valueLimit_;
+    long refineBudget_;
+    long samples_ = 0;
     TCurveSample P_, C_, N_;
     bool xRising_ = false, yRising_ = false, xPrevious_ = false, yPrevious_ = false;
 };
@@ -811,12 +836,17 @@ void PlotCurve(const tkromme& curve, int width, int height, int leftMargin, int 
     Extended step = density.stepPixels * base;
     if (!(step > smallest))
         step = smallest;
-    // A t range far longer than the curve's own would take ages at its step.
-    if ((tMax - tMin) / step > MaxWalkSamples)
-        step = (tMax - tMin) / MaxWalkSamples;
+    // At most a few samples for every pixel of the picture: the walk's steps take one
+    // share (a t range far longer than the curve's own takes a coarser step), the
+    // refinements the rest; a curve that turns faster than that is drawn from its
+    // samples, as dense as it looks.
+    const long pixels = static_cast<long>(std::max(width, 1)) * std::max(height, 1);
+    const long walkSamples = std::max(CurveSamplesPerPixel * pixels, MinCurveSamples);
+    if ((tMax - tMin) / step > walkSamples)
+        step = (tMax - tMin) / walkSamples;
     const Extended jumpThreshold = density.jumpRows * (yMax - yMin) / height;
     const Extended valueLimit = (sum + 100) * density.valueFactor;
 
-    TCurveWalk walk(curve, plot, step, density, jumpThreshold, valueLimit);
+    TCurveWalk walk(curve, plot, step, density, jumpThreshold, valueLimit, walkSamples);
     walk.Run(tMin, tMax);
 }

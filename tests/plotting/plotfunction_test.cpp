@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -13,6 +15,7 @@
 #include "formula/functie.h"
 #include "formula/funtab.h"
 #include "formula/globals.h"
+#include "formula/stream.h"
 #include "plotting/axes.h"
 #include "plotting/compilefun.h"
 #include "plotting/kromme.h"
@@ -489,6 +492,52 @@ TEST(PlotCurve, PoleLeavesTheViewWithoutAJoiningLine)
     EXPECT_TRUE(pic.Near(Column(-2), Row(-0.5L), blue));
     // A joining line would cross the middle of the picture around the origin.
     EXPECT_EQ(pic.Count(blue, 0, W - 1, Row(0.05L), Row(-0.05L)), 0);
+}
+
+// A curve sampled far more coarsely than it turns (the ellipse x = 3cos t, y = 2sin t
+// over a vast t range) turns at nearly every sample: the walk still only moves
+// forward and takes a bounded number of samples per pixel, and what it draws stays
+// on and inside the ellipse.
+TEST_F(Counted, CurvesOverVastTRangesTakeBoundedSamples)
+{
+    const QRgb blue = Rgb(clBlue);
+    for (const Extended tMax : {1e12L, 1e16L})
+        for (int density = 0; density <= 2; ++density) {
+            SCOPED_TRACE(testing::Message() << double(tMax) << " density " << density);
+            const auto k = Curve("3cos([n](t))", "2sin(t)", 0, tMax);
+            k->XFormula->PointDensity = density;
+            Evaluations = 0;
+            Picture pic;
+            Plot(*k, pic);
+            EXPECT_LE(Evaluations, 2 * W * H + 100);
+            EXPECT_GT(pic.Count(blue), 400);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    if (pic.image.pixel(x, y) == blue) {
+                        ASSERT_LE(std::hypot((x - 200) / 120.0, (y - 200) / 80.0), 1.03) << x << "," << y;
+                    }
+        }
+}
+
+// The stored record of such a curve draws quickly at every point density.
+TEST(PlotCurve, StoredCurveOverAVastTRangeDrawsQuickly)
+{
+    QFile file(QStringLiteral(PLOTMIRA_TEST_DATA "/../../fuzz/corpus/kromme/slow-curve.kromme.bin"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    TStreamReader reader(bytes.mid(1));
+    const auto k = tkromme::CreateFromStream(reader, bytes[0] & 0x7F);
+    ASSERT_TRUE(k->XFormula && k->YFormula && k->XFormula->Compiled.HasCode() && k->YFormula->Compiled.HasCode());
+    ASSERT_GT(k->TMax, 1e11L);
+    QElapsedTimer clock;
+    clock.start();
+    for (int density = 0; density <= 2; ++density) {
+        k->XFormula->PointDensity = density;
+        Picture pic;
+        Plot(*k, pic);
+        EXPECT_GT(pic.Count(Rgb(clBlue)), 400) << density;
+    }
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST(PlotCurve, EmptyViewGivesTheMessageAndDrawsNothing)
