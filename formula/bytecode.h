@@ -209,7 +209,7 @@ private:
 using TCodeBytes = TStampedVector<std::uint8_t>;
 using TConstantTable = TStampedVector<Extended>;
 
-// The interpreter's decoded form of a code and its constants (see formula/interpreter.cpp):
+// The interpreter's decoded form of a code and its constants (see formula/interpreter_decode.cpp):
 // one instruction per opcode, constants already in double, every stack depth, slot,
 // jump and operand count checked once. It is built on the first evaluation and rebuilt
 // whenever the stamps of Code or Constants, or ConstantCount, differ from the ones it

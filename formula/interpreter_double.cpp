@@ -1,0 +1,756 @@
+#include "formula/interpreter_private.h"
+
+#include "formula/numerics.h"
+
+using namespace interp;
+
+namespace {
+
+
+// The whole evaluation at x; XArg is the type the caller passes x in and gets the value
+// back in (the double run never touches an Extended argument but through its bits). Where
+// the double run cannot decide, the Extended run gives the value, rounded to XArg.
+//
+// The code is run in double first (see above) when it ends with its NUL: every opcode
+// then lies before the end, and jumps that reach the end finish the run. The top of the
+// stack is kept in a register, the values below it in `stack`; dispatch is threaded
+// (each handler jumps to the next one directly). The domain comes as references to the
+// caller's bounds: copying two Extended values costs more than a short run.
+template <class XArg>
+using TArgument = std::conditional_t<std::is_same_v<XArg, double>, double, const Extended&>;
+
+
+// Leaving the double runs: BAIL hands the evaluation to the Extended run, FAIL makes
+// it undefined. Both runs below have the two labels.
+#define BAIL goto extended
+#define FAIL goto undefined
+#define CHECK(v) \
+    if (!(std::fabs(v) <= DBL_MAX)) \
+    BAIL
+#define GUARD(cond) \
+    if (!(cond)) \
+    FAIL
+#define RESULT(call) \
+    do { \
+        const TFast f_ = (call); \
+        if (f_ == TFast::Undefined) \
+            FAIL; \
+        if (f_ == TFast::NeedExtended) \
+            BAIL; \
+    } while (0)
+// The value of each one-operand opcode in double, the same in the checked run and the
+// decoded run: `pre` may refuse the argument (BAIL to the Extended run, GUARD to
+// undefined) before `expr` of v, the top of the stack, replaces it.
+#define DOUBLE_UNARY_OPS(X) \
+    X(Arctan, , std::atan(v)) \
+    X(Arccot, , static_cast<double>(HalfPi) - std::atan(v)) \
+    X(Abs, , std::fabs(v)) \
+    X(Sinh, if (!(std::fabs(top) < 700)) BAIL;, std::sinh(v)) \
+    X(Cosh, if (!(std::fabs(top) < 700)) BAIL;, std::cosh(v)) \
+    X(Tanh, , std::tanh(v)) \
+    X(Coth, const double t = std::tanh(top); GUARD(t != 0);, 1 / t) \
+    X(Cosec, const double s = std::sin(top); GUARD(s != 0);, 1 / s) \
+    X(Sec, const double s = std::cos(top); GUARD(s != 0);, 1 / s) \
+    X(Sin, , std::sin(v)) \
+    X(Cos, , std::cos(v)) \
+    X(Tan, const double s = std::sin(top); const double co = std::cos(top); GUARD(co != 0);, s / co) \
+    X(Cot, const double s = std::sin(top); const double co = std::cos(top); GUARD(s != 0);, co / s) \
+    X(Exp, if (!(top > -708 && top < 709)) BAIL;, std::exp(v)) \
+    X(Ln, GUARD(top > 0);, std::log(v)) \
+    X(Log10, GUARD(top > 0);, std::log10(v)) \
+    X(Sqrt, GUARD(top >= 0);, std::sqrt(v)) \
+    X(Sign, , v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0)) \
+    X(Int, , std::floor(v)) \
+    X(Arcsin, GUARD(std::fabs(top) <= 1);, std::asin(v)) \
+    X(Arccos, GUARD(std::fabs(top) <= 1);, std::acos(v)) \
+    X(Negate, , -v) \
+    X(Not, , v == 0 ? 1.0 : 0.0)
+// The comparisons and logical operators, of l (below the top) and r (the top).
+#define DOUBLE_COMPARE_OPS(X) \
+    X(Equal, l == r) \
+    X(Greater, l > r) \
+    X(Less, l < r) \
+    X(And, l != 0 && r != 0) \
+    X(Or, l != 0 || r != 0) \
+    X(LessEqual, l <= r) \
+    X(GreaterEqual, l >= r) \
+    X(NotEqual, l != r)
+
+// The double run of code the decoder did not take.
+template <class XArg>
+[[gnu::noinline]] XArg RunUndecoded(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
+    unsigned flags, bool& defined, TArgument<XArg> xarg)
+{
+    const bool wholeNumbers = flags & WholeNumbersFlag;
+    if (c.Code.empty())
+        goto undefined;
+    TExtendedBits xbits;
+    if constexpr (std::is_same_v<XArg, double>) {
+        // Doubles outside the normal range (and not zero) take the Extended road, which
+        // tests domain and whole numbers itself.
+        if (!(xarg == 0 || (std::fabs(xarg) >= DBL_MIN && std::fabs(xarg) <= DBL_MAX)))
+            goto extended;
+        xbits = BitsOfDouble(xarg);
+    } else {
+        xbits = BitsOf(xarg);
+    }
+    // The domain test comes at the end of the double run (or before a call): the caller
+    // has usually just stored the bounds, and their loads then wait a while; the run
+    // does not depend on them and goes on meanwhile.
+    if (wholeNumbers) {
+        const Extended xe = xarg;
+        if (!InDomain(domainFrom, domainTo, xbits, xarg) || !IsWhole(xe))
+            goto undefined;
+    }
+    if (c.Code.back() != Op::End)
+        goto extended;
+    {
+    const std::uint8_t* const code = c.Code.data();
+    const std::uint8_t* const end = code + c.Code.size();
+    const std::uint8_t* p = code;
+    const Extended* const k = c.Constants.data();
+    const long size = static_cast<long>(c.Constants.size()) - 1;
+    const long usedSlots = c.ConstantCount < size ? c.ConstantCount : size;
+
+    double x;
+    if constexpr (std::is_same_v<XArg, double>)
+        x = xarg;
+    else if (!ToDouble(xbits, x))
+        goto extended;
+    double stack[EvalStackSize + 1];
+    stack[0] = 0;
+    double* sp = stack; // sp - stack values on the stack; the top one is `top`
+    double* const spMax = stack + EvalStackSize;
+    double top = 0;
+    const std::uint8_t* separatorsEnd = nullptr; // just after the last separator run
+    long separatorCount = 0;
+    std::uint8_t op;
+
+    static const void* const labels[] = {&&NoOp, &&End, &&Constant, &&Call, &&X, &&Third, &&Fourth, &&Minus, &&Plus,
+        &&Times, &&Divide, &&Power, &&Min, &&Max, &&Arctan, &&Arccot, &&Abs, &&Sinh, &&Cosh, &&Tanh, &&Coth, &&Cosec,
+        &&Sec, &&Sin, &&Cos, &&Tan, &&Cot, &&Exp, &&Ln, &&Log10, &&Sqrt, &&Sqr, &&Sign, &&Int, &&Arcsin, &&Arccos,
+        &&Negate, &&Equal, &&E, &&Greater, &&Less, &&And, &&Or, &&Not, &&JumpIfZero, &&Jump, &&LessEqual,
+        &&GreaterEqual, &&NotEqual, &&Pi, &&Separator, &&RationalPower, &&Extended_};
+    static_assert(sizeof(labels) / sizeof(labels[0]) == hHandlerCount);
+    // Opcode to handler in one load: the dispatch of every opcode waits on it.
+    static const std::array<const void*, 256> dispatch = [] {
+        std::array<const void*, 256> d{};
+        for (std::size_t i = 0; i < d.size(); ++i)
+            d[i] = labels[DoubleHandlers[i]];
+        return d;
+    }();
+
+#define NEXT \
+    do { \
+        op = *p++; \
+        goto* dispatch[op]; \
+    } while (0)
+#define NEED(n) \
+    if (sp - stack < (n)) \
+    FAIL
+#define PUSH(v) \
+    do { \
+        if (sp == spMax) \
+            FAIL; \
+        *sp++ = top; \
+        top = (v); \
+    } while (0)
+#define UNARY(expr) \
+    do { \
+        [[maybe_unused]] const double v = top; \
+        top = (expr); \
+        CHECK(top); \
+        NEXT; \
+    } while (0)
+#define COMPARE(expr) \
+    do { \
+        NEED(2); \
+        const double l = sp[-1], r = top; \
+        top = (expr) ? 1.0 : 0.0; \
+        --sp; \
+        NEXT; \
+    } while (0)
+// The value d and the arithmetic opcode after it in one step, as push and opcode would
+// do it (only where the push could not overflow and the opcode has its left operand).
+#define FUSE_OPERAND(d) \
+    if (sp != stack && sp != spMax) { \
+        switch (*p) { \
+        case Op::Minus: \
+            top = top - (d); \
+            CHECK(top); \
+            ++p; \
+            NEXT; \
+        case Op::Plus: \
+            top = top + (d); \
+            CHECK(top); \
+            ++p; \
+            NEXT; \
+        case Op::Times: { \
+            const double v_ = top * (d); \
+            if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0 && (d) != 0)) \
+                BAIL; \
+            top = v_; \
+            ++p; \
+            NEXT; \
+        } \
+        case Op::Divide: \
+        case Op::Divide2: \
+        case Op::Fraction: { \
+            if ((d) == 0) \
+                FAIL; \
+            const double v_ = top / (d); \
+            if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0)) \
+                BAIL; \
+            top = v_; \
+            ++p; \
+            NEXT; \
+        } \
+        default: \
+            break; \
+        } \
+    }
+
+    NEXT;
+
+NoOp:
+    NEXT;
+End:
+    goto finished;
+Constant: {
+    if (op > usedSlots)
+        FAIL;
+    double d;
+    if (!ToDouble(k[op], d))
+        BAIL;
+    // A constant is mostly the right operand of the next opcode, or the denominator of a
+    // power whose numerator follows: both are done here without the stack. p is inside
+    // the code, since this opcode is not its final NUL.
+    FUSE_OPERAND(d);
+    if (*p >= Op::FirstConstant && *p <= usedSlots && end - p > 1 && p[1] == Op::RationalPower && sp != stack
+        && spMax - sp >= 2) {
+        double num, v;
+        if (ToDouble(k[*p], num)) {
+            RESULT(RationalPowerD(top, d, num, v));
+            top = v;
+            p += 2;
+            NEXT;
+        }
+    }
+    PUSH(d);
+    NEXT;
+}
+Call: {
+    const int slot = op - Op::FirstCall;
+    if (slot < 1 || slot > c.ConstantCount)
+        FAIL;
+    const TFunDesc* entry = c.SlotReferences[static_cast<std::size_t>(slot)];
+    NEED(1);
+    if (!InDomain(domainFrom, domainTo, xbits, xarg))
+        FAIL;
+    if (CallDepth == 0)
+        WorkBudget = MaxNestedEvaluations;
+    if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
+        FAIL;
+    bool d = true;
+    ++CallDepth;
+    const Extended v = CallFunDesc(entry, d, top);
+    --CallDepth;
+    if (!d)
+        FAIL;
+    if (!ToDouble(v, top))
+        BAIL;
+    NEXT;
+}
+X:
+    FUSE_OPERAND(x);
+    PUSH(x);
+    NEXT;
+Third: {
+    double d;
+    if (!ToDouble(ThirdVariableValue, d))
+        BAIL;
+    PUSH(d);
+    NEXT;
+}
+Fourth: {
+    double d;
+    if (!ToDouble(FourthVariableValue, d))
+        BAIL;
+    PUSH(d);
+    NEXT;
+}
+Minus:
+    NEED(2);
+    top = *--sp - top;
+    CHECK(top);
+    NEXT;
+Plus:
+    NEED(2);
+    top = *--sp + top;
+    CHECK(top);
+    NEXT;
+Times: {
+    NEED(2);
+    const double l = *--sp, v = l * top;
+    if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0 && top != 0))
+        BAIL;
+    top = v;
+    NEXT;
+}
+Divide: {
+    NEED(2);
+    if (top == 0)
+        FAIL;
+    const double l = *--sp, v = l / top;
+    if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0))
+        BAIL;
+    top = v;
+    NEXT;
+}
+Power: {
+    NEED(2);
+    double v;
+    RESULT(RealPowerD(sp[-1], top, v));
+    --sp;
+    top = v;
+    NEXT;
+}
+Min:
+Max: {
+    const long count = (p - 1 == separatorsEnd) ? separatorCount : 0;
+    NEED(count + 1);
+    double m = top;
+    if (op == Op::Min) {
+        for (const double* q = sp - count; q < sp; ++q)
+            m = *q < m ? *q : m;
+    } else {
+        for (const double* q = sp - count; q < sp; ++q)
+            m = *q > m ? *q : m;
+    }
+    sp -= count;
+    top = m;
+    NEXT;
+}
+Sqr: {
+    NEED(1);
+    const double v = top * top;
+    if (!(v <= DBL_MAX) || (v < DBL_MIN && top != 0))
+        BAIL;
+    top = v;
+    NEXT;
+}
+#define CHECKED_UNARY(name, pre, expr) \
+    name: { \
+        NEED(1); \
+        pre UNARY(expr); \
+    }
+    DOUBLE_UNARY_OPS(CHECKED_UNARY)
+#undef CHECKED_UNARY
+#define CHECKED_COMPARE(name, expr) \
+    name: \
+    COMPARE(expr);
+    DOUBLE_COMPARE_OPS(CHECKED_COMPARE)
+#undef CHECKED_COMPARE
+E:
+    PUSH(static_cast<double>(EulerE));
+    NEXT;
+JumpIfZero: {
+    // The target lies d + 1 bytes after the opcode, that is d bytes after p.
+    NEED(1);
+    const long d = *p;
+    if (d > end - p)
+        FAIL;
+    const std::uint8_t* target = (top == 0) ? p + d : p + 1;
+    top = *--sp;
+    if (target == end)
+        goto finished;
+    p = target;
+    NEXT;
+}
+Jump: {
+    const long d = *p;
+    if (d > end - p)
+        FAIL;
+    if (p + d == end)
+        goto finished;
+    p += d;
+    NEXT;
+}
+Pi:
+    PUSH(static_cast<double>(Pi));
+    NEXT;
+Separator:
+    separatorCount = (p - 1 == separatorsEnd) ? separatorCount + 1 : 1;
+    separatorsEnd = p;
+    NEXT;
+RationalPower: {
+    NEED(3);
+    double v;
+    RESULT(RationalPowerD(sp[-2], sp[-1], top, v));
+    sp -= 2;
+    top = v;
+    NEXT;
+}
+Extended_:
+    BAIL;
+
+finished:
+    if (sp == stack)
+        FAIL;
+    const double r = sp == stack + 1 ? top : stack[1];
+    if (std::fabs(r) > static_cast<double>(ValueLimit) || !InDomain(domainFrom, domainTo, xbits, xarg))
+        FAIL;
+    defined = true;
+    return r;
+    }
+
+extended:
+    return static_cast<XArg>(
+        EvaluateExtended(c, domainFrom, domainTo, flags, defined, static_cast<Extended>(xarg)));
+undefined:
+    defined = false;
+    return static_cast<XArg>(NoValue);
+
+#undef NEXT
+#undef NEED
+#undef PUSH
+#undef UNARY
+#undef COMPARE
+#undef FUSE_OPERAND
+}
+
+
+// from <= x <= to as InDomain decides it, through what the decoded code keeps of the
+// bounds of the last call (they rarely change between calls).
+template <class XArg>
+inline bool InDomainKept(TDecodedCode& dc, const Extended& from, const Extended& to, TExtendedBits xbits,
+    const XArg& x)
+{
+    const TExtendedBits fb = BitsOf(from), tb = BitsOf(to);
+    if (!dc.DomainKnown || fb.m != dc.FromSignificand || fb.se != dc.FromExponent || tb.m != dc.ToSignificand
+        || tb.se != dc.ToExponent) {
+        dc.DomainKnown = true;
+        dc.FromSignificand = fb.m;
+        dc.FromExponent = fb.se;
+        dc.ToSignificand = tb.m;
+        dc.ToExponent = tb.se;
+        // The doubles inside are those from the first at or above `from` to the last at
+        // or below `to` (none when a bound is not a number).
+        double lo = static_cast<double>(from), hi = static_cast<double>(to);
+        if (static_cast<Extended>(lo) < from)
+            lo = std::nextafter(lo, HUGE_VAL);
+        if (static_cast<Extended>(hi) > to)
+            hi = std::nextafter(hi, -HUGE_VAL);
+        dc.LowestDouble = std::isnan(from) ? std::nan("") : lo;
+        dc.HighestDouble = std::isnan(to) ? std::nan("") : hi;
+        dc.KeysValid = OrderKey(fb, dc.FromKey) && OrderKey(tb, dc.ToKey);
+    }
+    if constexpr (std::is_same_v<XArg, double>) {
+        return dc.LowestDouble <= x && x <= dc.HighestDouble;
+    } else {
+        __int128 kx;
+        if (dc.KeysValid && OrderKey(xbits, kx))
+            return dc.FromKey <= kx && kx <= dc.ToKey;
+        return InDomain(from, to, xbits, x);
+    }
+}
+
+// The whole evaluation at x (see above); code the decoder took runs from its decoded
+// form, other code undecoded.
+template <class XArg>
+XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
+    bool& defined, TArgument<XArg> xarg)
+{
+    TDecodedCode& dc = c.Decoded;
+    if (dc.CodeStamp != c.Code.Stamp() || dc.ConstantStamp != c.Constants.Stamp()
+        || dc.ConstantCount != c.ConstantCount) {
+        if (c.Code.empty() || c.Code.back() != Op::End)
+            return RunUndecoded<XArg>(c, domainFrom, domainTo, flags, defined, xarg);
+        Decode(c);
+    }
+    if (dc.State != 1)
+        return RunUndecoded<XArg>(c, domainFrom, domainTo, flags, defined, xarg);
+    {
+    TExtendedBits xbits;
+    if constexpr (std::is_same_v<XArg, double>) {
+        // Zero or normal, on the bits: the magnitude less the smallest normal one lies
+        // below the span of the normal ones.
+        const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(xarg) & ~(std::uint64_t{1} << 63);
+        if (magnitude != 0 && magnitude - (std::uint64_t{1} << 52) >= (std::uint64_t{0x7fe} << 52))
+            goto extended;
+        xbits = BitsOfDouble(xarg);
+    } else {
+        xbits = BitsOf(xarg);
+    }
+    if (flags & WholeNumbersFlag) {
+        const Extended xe = xarg;
+        if (!InDomainKept(dc, domainFrom, domainTo, xbits, xarg) || !IsWhole(xe))
+            goto undefined;
+    }
+    double x;
+    if constexpr (std::is_same_v<XArg, double>)
+        x = xarg;
+    else if (!ToDouble(xbits, x))
+        goto extended;
+    double stack[EvalStackSize + 1];
+    stack[0] = 0;
+    double* sp = stack; // sp - stack values on the stack; the top one is `top`
+    double top = 0;
+        static const void* const dlabels[] = {&&D_End, &&D_Fail, &&D_Bail, &&D_Push, &&D_Subtract, &&D_Add,
+            &&D_Multiply, &&D_DivideBy, &&D_RationalPowerOf, &&D_PushX, &&D_SubtractX, &&D_AddX, &&D_MultiplyX,
+            &&D_DivideByX, &&D_Third, &&D_Fourth, &&D_Call, &&D_Minus, &&D_Plus, &&D_Times, &&D_Divide, &&D_Power,
+            &&D_Min, &&D_Max, &&D_Arctan, &&D_Arccot, &&D_Abs, &&D_Sinh, &&D_Cosh, &&D_Tanh, &&D_Coth, &&D_Cosec,
+            &&D_Sec, &&D_Sin, &&D_Cos, &&D_Tan, &&D_Cot, &&D_Exp, &&D_Ln, &&D_Log10, &&D_Sqrt, &&D_Sqr, &&D_Sign,
+            &&D_Int, &&D_Arcsin, &&D_Arccos, &&D_Negate, &&D_Equal, &&D_Greater, &&D_Less, &&D_And, &&D_Or, &&D_Not,
+            &&D_JumpIfZero, &&D_Jump, &&D_LessEqual, &&D_GreaterEqual, &&D_NotEqual, &&D_RationalPower,
+            &&D_IntPower};
+        static_assert(sizeof(dlabels) / sizeof(dlabels[0]) == dHandlerCount);
+        const TDecodedInstruction* const base = c.Decoded.Instructions.data();
+        const TDecodedInstruction* ip = base;
+
+// The decoder has checked every stack depth: no handler below tests for one.
+#define DNEXT \
+    do { \
+        ++ip; \
+        goto* dlabels[ip->handler]; \
+    } while (0)
+#define DPUSH(v) \
+    do { \
+        *sp++ = top; \
+        top = (v); \
+        DNEXT; \
+    } while (0)
+#define DUNARY(expr) \
+    do { \
+        [[maybe_unused]] const double v = top; \
+        top = (expr); \
+        CHECK(top); \
+        DNEXT; \
+    } while (0)
+#define DCOMPARE(expr) \
+    do { \
+        const double l = sp[-1], r = top; \
+        top = (expr) ? 1.0 : 0.0; \
+        --sp; \
+        DNEXT; \
+    } while (0)
+// The value d as the right operand of -, +, * or / (d is not 0 for /).
+#define DARITHMETIC(name, d) \
+    D_Subtract##name: \
+    top = top - (d); \
+    CHECK(top); \
+    DNEXT; \
+    D_Add##name: \
+    top = top + (d); \
+    CHECK(top); \
+    DNEXT; \
+    D_Multiply##name: { \
+        const double d_ = (d), v_ = top * d_; \
+        if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0 && d_ != 0)) \
+            BAIL; \
+        top = v_; \
+        DNEXT; \
+    } \
+    D_DivideBy##name: { \
+        const double d_ = (d); \
+        if (d_ == 0) \
+            FAIL; \
+        const double v_ = top / d_; \
+        if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0)) \
+            BAIL; \
+        top = v_; \
+        DNEXT; \
+    }
+
+        goto* dlabels[ip->handler];
+
+    D_End:
+        goto finished;
+    D_Fail:
+        FAIL;
+    D_Bail:
+        BAIL;
+    D_Push:
+        DPUSH(ip->value);
+    DARITHMETIC(, ip->value)
+    D_RationalPowerOf: {
+        double v;
+        RESULT(RationalPowerD(top, ip->value, ip[1].value, v));
+        top = v;
+        ++ip;
+        DNEXT;
+    }
+    D_IntPower: {
+        double v;
+        RESULT(IntPowerD(top, static_cast<long long>(ip->value), v));
+        top = v;
+        DNEXT;
+    }
+    D_PushX:
+        DPUSH(x);
+    DARITHMETIC(X, x)
+    D_Third: {
+        double d;
+        if (!ToDouble(ThirdVariableValue, d))
+            BAIL;
+        DPUSH(d);
+    }
+    D_Fourth: {
+        double d;
+        if (!ToDouble(FourthVariableValue, d))
+            BAIL;
+        DPUSH(d);
+    }
+    D_Call: {
+        const TFunDesc* entry = c.SlotReferences[ip->count];
+        if (!InDomainKept(dc, domainFrom, domainTo, xbits, xarg))
+            FAIL;
+        if (CallDepth == 0)
+            WorkBudget = MaxNestedEvaluations;
+        if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
+            FAIL;
+        const std::uint64_t codeStamp = c.Code.Stamp(), constantStamp = c.Constants.Stamp();
+        bool d = true;
+        ++CallDepth;
+        const Extended v = CallFunDesc(entry, d, top);
+        --CallDepth;
+        if (!d)
+            FAIL;
+        // A call that changed this very code leaves nothing of this run valid.
+        if (c.Code.Stamp() != codeStamp || c.Constants.Stamp() != constantStamp)
+            BAIL;
+        if (!ToDouble(v, top))
+            BAIL;
+        DNEXT;
+    }
+    D_Minus:
+        top = *--sp - top;
+        CHECK(top);
+        DNEXT;
+    D_Plus:
+        top = *--sp + top;
+        CHECK(top);
+        DNEXT;
+    D_Times: {
+        const double l = *--sp, v = l * top;
+        if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0 && top != 0))
+            BAIL;
+        top = v;
+        DNEXT;
+    }
+    D_Divide: {
+        if (top == 0)
+            FAIL;
+        const double l = *--sp, v = l / top;
+        if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0))
+            BAIL;
+        top = v;
+        DNEXT;
+    }
+    D_Power: {
+        double v;
+        RESULT(RealPowerD(sp[-1], top, v));
+        --sp;
+        top = v;
+        DNEXT;
+    }
+    D_Min: {
+        const long count = ip->count;
+        double m = top;
+        for (const double* q = sp - count; q < sp; ++q)
+            m = *q < m ? *q : m;
+        sp -= count;
+        top = m;
+        DNEXT;
+    }
+    D_Max: {
+        const long count = ip->count;
+        double m = top;
+        for (const double* q = sp - count; q < sp; ++q)
+            m = *q > m ? *q : m;
+        sp -= count;
+        top = m;
+        DNEXT;
+    }
+    D_Sqr: {
+        const double v = top * top;
+        if (!(v <= DBL_MAX) || (v < DBL_MIN && top != 0))
+            BAIL;
+        top = v;
+        DNEXT;
+    }
+#define DECODED_UNARY(name, pre, expr) \
+    D_##name: { \
+        pre DUNARY(expr); \
+    }
+        DOUBLE_UNARY_OPS(DECODED_UNARY)
+#undef DECODED_UNARY
+#define DECODED_COMPARE(name, expr) \
+    D_##name: \
+    DCOMPARE(expr);
+        DOUBLE_COMPARE_OPS(DECODED_COMPARE)
+#undef DECODED_COMPARE
+    D_JumpIfZero: {
+        const bool zero = top == 0;
+        top = *--sp;
+        ip = zero ? base + ip->target : ip + 1;
+        goto* dlabels[ip->handler];
+    }
+    D_Jump:
+        ip = base + ip->target;
+        goto* dlabels[ip->handler];
+    D_RationalPower: {
+        double v;
+        RESULT(RationalPowerD(sp[-2], sp[-1], top, v));
+        sp -= 2;
+        top = v;
+        DNEXT;
+    }
+#undef DNEXT
+#undef DPUSH
+#undef DUNARY
+#undef DCOMPARE
+#undef DARITHMETIC
+#undef DOUBLE_UNARY_OPS
+#undef DOUBLE_COMPARE_OPS
+    
+finished:
+    if (sp == stack)
+        FAIL;
+    const double r = sp == stack + 1 ? top : stack[1];
+    if (std::fabs(r) > static_cast<double>(ValueLimit) || !InDomainKept(dc, domainFrom, domainTo, xbits, xarg))
+        FAIL;
+    defined = true;
+    return r;
+#undef BAIL
+#undef FAIL
+#undef CHECK
+#undef GUARD
+#undef RESULT
+    }
+extended:
+    return static_cast<XArg>(
+        EvaluateExtended(c, domainFrom, domainTo, flags, defined, static_cast<Extended>(xarg)));
+undefined:
+    defined = false;
+    return static_cast<XArg>(NoValue);
+}
+
+} // namespace
+
+Extended EvaluateCodeIn(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, bool& defined, const Extended& x)
+{
+    return RunDouble<Extended>(c, domainFrom, domainTo, DomainFlags(wholeNumbers, pointsOnly), defined, x);
+}
+
+double EvaluateCodeDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, bool& defined, double x)
+{
+    return RunDouble<double>(c, domainFrom, domainTo, DomainFlags(wholeNumbers, pointsOnly), defined, x);
+}
+
+Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& defined, const Extended& x)
+{
+    return EvaluateCodeIn(c, domain.DomainFrom, domain.DomainTo, domain.WholeNumbers, domain.PointsOnly, defined, x);
+}
