@@ -9,6 +9,7 @@
 #include "graphwindow/tekengrafiek.h"
 #include "graphwindow/valuetables.h"
 #include "plotting/functielijst.h"
+#include "shell/analysistopic.h"
 #include "shell/programstate.h"
 #include "shell/registry.h"
 
@@ -42,6 +43,9 @@ void RegisterGraphWindow()
         kind.load = LoadGraphDocument;
         RegisterDocumentKind(ext, std::move(kind));
     }
+    // The analysis topics take the active formula as their working formula.
+    if (!ActiveGraphFunctionSeam())
+        ActiveGraphFunctionSeam() = [] { return ActiveFunction; };
     TGraphDocumentSeam& seam = GraphDocumentSeam();
     if (!seam.exists)
         seam.exists = [] { return CurrentGraphDocument != nullptr; };

@@ -17,6 +17,8 @@
 #include "plotting/functielijst.h"
 #include "plotting/kromme.h"
 #include "shell/aboutbox.h"
+#include "shell/analysistopic.h"
+#include "shell/registry.h"
 #include "shell/resources.h"
 #include "shell/topiccodes.h"
 
@@ -324,7 +326,10 @@ void Ttekengrafiekform::OpenAnalysisFromWindow(int code, bool hideList)
     const bool listFloating = hideList && ListWindow && ListWindow->isWindow() && ListWindow->isVisible();
     if (listFloating)
         ListWindow->hide();
-    TresourcesForm::OpenTopic(code);
+    if (AnalysisWindowRegistered(TopicOfCode(code)))
+        OpenAnalysisTopic(code, true); // the working document is rebuilt from this graph document
+    else
+        TresourcesForm::OpenTopic(code);
     if (listFloating && ListWindow)
         ListWindow->show();
 }

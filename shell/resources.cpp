@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "formula/globals.h"
+#include "shell/analysistopic.h"
 #include "shell/documents.h"
 #include "shell/menuform.h"
 #include "shell/profiles.h"
@@ -102,6 +103,10 @@ void TresourcesForm::OpenTopic(int code)
     const TTopicCode topic = TopicOfCode(code);
     if (topic < 0)
         return;
+    if (AnalysisWindowRegistered(topic)) {
+        OpenAnalysisTopic(topic, false);
+        return;
+    }
     if (const TTopicOpener* opener = FindTopicOpener(topic)) {
         const TTopicOpener open = *opener; // the opener may re-register while it runs
         if (topic == tcFindFormula)

@@ -1,0 +1,319 @@
+#include "shell/analysistopic.h"
+
+#include <map>
+
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "formula/formule.h"
+#include "formula/functie.h"
+#include "formula/globals.h"
+#include "formula/numbertext.h"
+#include "formula/profile.h"
+#include "plotting/axes.h"
+#include "plotting/axisdialogs.h"
+#include "plotting/defformula.h"
+#include "plotting/functielijst.h"
+#include "shell/registry.h"
+
+namespace {
+std::map<TTopicCode, TAnalysisWindowFactory>& Factories()
+{
+    static std::map<TTopicCode, TAnalysisWindowFactory> factories;
+    return factories;
+}
+
+QString ProfileText(QString tinstelobject::*field, int maxLength = -1)
+{
+    if (!CurrentProfile)
+        return QString();
+    const QString& s = CurrentProfile->*field;
+    return maxLength < 0 ? s : s.left(maxLength);
+}
+
+// A formula that may be analysed: without parameters, or, where sliders are
+// allowed (1004, 2003), with slider parameters.
+bool Analysable(const tfunctie& f, int code)
+{
+    return f.ParameterCount() == 0 || ((code == tcIncrease || code == tcWebGraphs) && f.SliderMode);
+}
+
+void DropWorkingDocument()
+{
+    WorkingFunction = nullptr;
+    WorkingFunctionList.reset();
+}
+
+void ShowTopicFormBehind(TAnalysisWindow& w, int code)
+{
+    switch (code) {
+    case tcIncrease:
+        w.PREPAREFORM();
+        w.ShowBehind(false);
+        break;
+    case tcSlopesAlt:
+        w.preparebuttons();
+        w.ShowBehind(false);
+        break;
+    case tcAreas:
+        w.prepform();
+        w.ShowBehind(true);
+        break;
+    case tcWebGraphs:
+        w.prepform();
+        w.ShowBehind(false);
+        break;
+    default:
+        w.ShowBehind(false);
+        break;
+    }
+}
+
+// A fresh window with the preparation of its creation.
+TAnalysisWindow* CreateWindow(int code)
+{
+    const auto it = Factories().find(code);
+    if (it == Factories().end() || !it->second)
+        return nullptr;
+    TAnalysisWindow* w = it->second();
+    if (!w)
+        return nullptr;
+    w->prepform();
+    if (code == tcWebGraphs)
+        w->prepareform();
+    return w;
+}
+
+// The formula dialog for a missing working formula; false (and no working document)
+// on Cancel.
+bool AskWorkingFormula(bool showParameters, bool slidersOnly)
+{
+    Tdefform3 dialog;
+    dialog.ParametersAllowed = false;
+    dialog.AnalysisMode = true; // no name field
+    dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
+    dialog.Document = WorkingFunctionList.get();
+    dialog.CallerParameters = nullptr;
+    dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(dialog.Axes->VertName, false)));
+    PlaceStartCursor(*dialog.Formule1);
+    dialog.prepare();
+    dialog.parameterbutton->setVisible(showParameters);
+    if (slidersOnly) {
+        dialog.RadioButton1->setEnabled(false);
+        dialog.RadioButton2->setChecked(true);
+    }
+    if (dialog.ShowModal() != mrOk) {
+        DropWorkingDocument();
+        return false;
+    }
+    ReplaceWorkingFormula(tfunctie::CreateCopy(dialog.EditedFunction()));
+    return true;
+}
+
+// The axis names when the working axes lack one; false (and no working document)
+// on Cancel.
+bool AskAxisNames()
+{
+    t_assen& axes = *WorkingFunctionList->Axes;
+    if (!axes.HorzName.isEmpty() && !axes.VertName.isEmpty())
+        return true;
+    std::unique_ptr<t_assen> edited;
+    if (axes.HorzName.isEmpty())
+        edited = t_assen::CreateFromBounds(QString(), QString(), ProfileText(&tinstelobject::from),
+            ProfileText(&tinstelobject::to));
+    else
+        edited = t_assen::CreateCopy(axes);
+    TasnaamForm dialog;
+    dialog.Axes = edited.get();
+    dialog.WorkListMode = true;
+    if (dialog.ShowModal() != mrOk) {
+        DropWorkingDocument();
+        return false;
+    }
+    AnalysisStep = NoValue;
+    WorkingFunctionList->Axes = t_assen::CreateCopy(*edited);
+    return true;
+}
+} // namespace
+
+void RegisterAnalysisWindow(TTopicCode code, TAnalysisWindowFactory factory)
+{
+    if (factory)
+        Factories()[code] = std::move(factory);
+    else
+        Factories().erase(code);
+}
+
+bool AnalysisWindowRegistered(TTopicCode code)
+{
+    return Factories().count(code) > 0;
+}
+
+std::function<tfunctie*()>& ActiveGraphFunctionSeam()
+{
+    static std::function<tfunctie*()> seam;
+    return seam;
+}
+
+tfunctie* ReplaceWorkingFormula(std::unique_ptr<tfunctie> formula, const QString& name)
+{
+    if (!WorkingFunctionList)
+        WorkingFunctionList = tfunctielijst::Create();
+    if (WorkingFunction) {
+        const int old = WorkingFunctionList->IndexOf(WorkingFunction);
+        WorkingFunction = nullptr;
+        if (old >= 0)
+            WorkingFunctionList->Delete(old);
+    }
+    WorkingDerivative.reset();
+    WorkingPrimitive.reset();
+    if (!formula)
+        return nullptr;
+    formula->SetName(name);
+    tfunctie* f = formula.get();
+    WorkingFunctionList->Insert(0, std::move(formula));
+    WorkingFunction = f;
+    WorkingFunctionList->ComputeAutoRange(true, f, AnalysisStep);
+    return f;
+}
+
+bool PrepareWorkingFunctionList(bool rebuild, int code)
+{
+    if (WorkingFunction && WorkingFunction->HasSliderParameters() && code != tcIncrease)
+        rebuild = true;
+    if (rebuild) {
+        DropWorkingDocument();
+        WorkingDerivative.reset();
+        WorkingPrimitive.reset();
+        AnalysisStep = NoValue;
+    }
+    if (WorkingFunctionList && WorkingFunctionList->Axes && !WorkingFunctionList->Axes->HorzName.isEmpty())
+        return true;
+    if (!WorkingFunctionList)
+        WorkingFunctionList = tfunctielijst::Create();
+    tfunctielijst* graph = CurrentGraphDocument.get();
+    if (graph && graph->Axes && !graph->Axes->HorzName.isEmpty()) {
+        WorkingFunctionList->Axes = t_assen::CreateCopy(*graph->Axes);
+    } else {
+        if (!WorkingFunctionList->Axes)
+            WorkingFunctionList->Axes = t_assen::Create();
+        t_assen& axes = *WorkingFunctionList->Axes;
+        axes.HorzName = ProfileText(&tinstelobject::xaxis);
+        axes.VertName = ProfileText(&tinstelobject::yaxis);
+        axes.HorzUnit = ProfileText(&tinstelobject::eenheidx, 30);
+        axes.VertUnit = ProfileText(&tinstelobject::eenheidy, 30);
+    }
+    if (graph && graph->Count() > 0 && !WorkingFunction) {
+        const tfunctie* chosen = nullptr;
+        const tfunctie* active = ActiveGraphFunctionSeam() ? ActiveGraphFunctionSeam()() : nullptr;
+        if (active && Analysable(*active, code)) {
+            chosen = active;
+        } else {
+            for (int i = 0; i < graph->Count() && !chosen; ++i)
+                if (const tfunctie* f = graph->Function(i); f && Analysable(*f, code))
+                    chosen = f;
+        }
+        if (chosen)
+            WorkingFunction = WorkingFunctionList->Add(tfunctie::CreateCopy(*chosen));
+    }
+    AnalysisSourceDocument = graph;
+    return true;
+}
+
+void OpenAnalysisTopic(int code, bool fromGraphWindow)
+{
+    if (code == tcSlopes)
+        code = tcSlopesAlt;
+    if (!fromGraphWindow)
+        AnalysisSourceDocument = nullptr;
+    TAnalysisWindow* w = CreateWindow(code);
+    if (!w)
+        return;
+    PrepareWorkingFunctionList(fromGraphWindow, code);
+    bool shownBehind = false;
+    if (!WorkingFunction) {
+        shownBehind = true;
+        ShowTopicFormBehind(*w, code);
+        if (!AskAxisNames()) {
+            w->Release();
+            return;
+        }
+    }
+    const auto askFormula = [&](bool showParameters, bool slidersOnly) {
+        if (!shownBehind) {
+            shownBehind = true;
+            ShowTopicFormBehind(*w, code);
+        }
+        return AskWorkingFormula(showParameters, slidersOnly);
+    };
+    // A window shown behind the dialogs makes way for a fresh one.
+    const auto renew = [&] {
+        if (!shownBehind)
+            return true;
+        w->Release();
+        w = CreateWindow(code);
+        return w != nullptr;
+    };
+    switch (code) {
+    case tcIncrease: {
+        if (!renew())
+            return;
+        const t_assen& axes = *WorkingFunctionList->Axes;
+        Extended start = 0;
+        QString message;
+        QString startText = axes.XMinText;
+        if (!TextToValue(startText, start, message))
+            startText = FormatValueBrief(-1, axes.XMin);
+        w->SetIncreaseFields(axes.HorzName, axes.VertName, QStringLiteral("1"), startText);
+        if (WorkingFunction) {
+            w->SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+            WorkingFunctionList->ComputeAutoRange(true, WorkingFunction, AnalysisStep);
+            w->vulschuiven();
+            w->SetFormulaCaption(IsTableFunction(*WorkingFunction) ? QStringLiteral("Tabel")
+                                                                   : QStringLiteral("Voorschrift "));
+        }
+        w->PREPAREFORM();
+        break;
+    }
+    case tcSlopesAlt:
+        if (!WorkingFunction && !askFormula(false, false)) {
+            w->Release();
+            return;
+        }
+        if (!renew())
+            return;
+        w->prepareform();
+        break;
+    case tcAreas:
+    case tcWebGraphs:
+    case tcTaylor: {
+        if (WorkingFunction && IsTableFunction(*WorkingFunction)) {
+            const int index = WorkingFunctionList->IndexOf(WorkingFunction);
+            WorkingFunction = nullptr;
+            if (index >= 0)
+                WorkingFunctionList->Delete(index);
+        }
+        if (!WorkingFunction && !askFormula(code == tcWebGraphs, code == tcWebGraphs)) {
+            w->Release();
+            return;
+        }
+        if (!renew())
+            return;
+        w->SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+        if (code == tcAreas) {
+            w->prepform();
+            w->prepareform();
+        } else if (code == tcWebGraphs) {
+            w->prepareform();
+            w->vulschuiven();
+        } else {
+            w->prepareform();
+        }
+        break;
+    }
+    default:
+        w->Release();
+        return;
+    }
+    w->ShowModal();
+}

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "../support/fakedesktop.h"
+#include "../support/profilescope.h"
+#include "formula/editnode.h"
+#include "formula/formule.h"
+#include "formula/functie.h"
+#include "plotting/axes.h"
+#include "plotting/axisdialogs.h"
+#include "plotting/defformula.h"
+#include "plotting/functielijst.h"
+#include "shell/analysistopic.h"
+#include "shell/programstate.h"
+#include "shell/resources.h"
+#include "shell/topicform.h"
+
+namespace {
+
+// ---- the frame ----
+
+class TFramedWindow : public TTopicForm {
+public:
+    TFramedWindow() : TTopicForm(8)
+    {
+        auto* picture = new QLabel(this);
+        picture->setAutoFillBackground(true);
+        picture->setStyleSheet("background: rgb(10, 200, 30)");
+        setCentralWidget(picture);
+        Own = AddToolButton("Vierkant", "Vierkant", [this] { ++ownClicks; });
+    }
+    QToolButton* Own;
+    int ownClicks = 0;
+};
+
+bool Shown(const TTopicForm& w, QToolButton* b)
+{
+    for (QAction* a : w.ToolBar->actions())
+        if (w.ToolBar->widgetForAction(a) == b)
+            return a->isVisible();
+    return false;
+}
+
+TEST(TopicFrame, ToolbarFollowsProfileDockingAndAssignment)
+{
+    TProfileScope scope;
+    struct TCase {
+        bool printen, dock, assignment;
+    };
+    for (const TCase c : {TCase{true, false, false}, TCase{false, true, true}}) {
+        scope.profile.printen = c.printen;
+        DockTopicForms = c.dock;
+        AssignmentSeam() = {};
+        if (c.assignment)
+            AssignmentSeam().exists = [] { return true; };
+        TFramedWindow w;
+        w.PrepareFrame();
+        EXPECT_EQ(Shown(w, w.BitBtnPrinter), c.printen);
+        EXPECT_EQ(Shown(w, w.BitBtnMenu), !c.dock);
+        EXPECT_EQ(Shown(w, w.editorbutton), c.assignment);
+        EXPECT_TRUE(Shown(w, w.BitBtnHelp));
+        // The window's own buttons stand between the printer and the editor button.
+        const auto& actions = w.ToolBar->actions();
+        int printer = -1, own = -1, editor = -1;
+        for (int i = 0; i < actions.size(); ++i) {
+            QWidget* b = w.ToolBar->widgetForAction(actions[i]);
+            printer = b == w.BitBtnPrinter ? i : printer;
+            own = b == w.Own ? i : own;
+            editor = b == w.editorbutton ? i : editor;
+        }
+        EXPECT_LT(printer, own);
+        EXPECT_LT(own, editor);
+    }
+    DockTopicForms = false;
+    AssignmentSeam() = {};
+}
+
+TEST(TopicFrame, ButtonsHelpClipboardPrintAndMenu)
+{
+    TProfileScope scope;
+    TFakeDesktop desktop;
+    TFramedWindow w;
+    w.resize(400, 300);
+    w.PrepareFrame();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    w.BitBtnHelp->click();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(desktop.opened[0].toString().endsWith("index.html?lijn.htm"));
+
+    w.BitBtnClipboard->click();
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.size(), w.centralWidget()->size());
+    EXPECT_EQ(copied.pixelColor(copied.width() / 2, copied.height() / 2), QColor(10, 200, 30));
+
+    QImage printed;
+    const auto saved = PicturePrinter();
+    PicturePrinter() = [&](const QImage& p) { printed = p; };
+    w.BitBtnPrinter->click();
+    PicturePrinter() = saved;
+    ASSERT_EQ(printed.size(), w.size());
+    EXPECT_EQ(printed.pixelColor(0, 0), QColor(Qt::black)); // the frame
+    EXPECT_EQ(printed.pixelColor(printed.width() - 1, printed.height() - 1), QColor(Qt::black));
+
+    w.Own->click();
+    EXPECT_EQ(w.ownClicks, 1);
+    w.BitBtnMenu->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+// ---- the analysis opener ----
+
+// A stand-in analysis window: it writes down what the opener asks of it.
+struct TStandIn : TAnalysisWindow {
+    static inline QStringList log;
+    static inline int alive = 0;
+    static inline QString formula;
+    TStandIn() { ++alive; log << "create"; }
+    ~TStandIn() override { --alive; }
+    void prepform() override { log << "prepform"; }
+    void prepareform() override { log << "prepareform"; }
+    void PREPAREFORM() override { log << "PREPAREFORM"; }
+    void preparebuttons() override { log << "preparebuttons"; }
+    void vulschuiven() override { log << "vulschuiven"; }
+    void SetWorkingFormula(std::unique_ptr<tfunctie> f) override
+    {
+        formula = GetFormulaText(f->Tree.get()).value_or("?");
+        log << "formula";
+    }
+    void SetIncreaseFields(const QString& h, const QString& v, const QString& step, const QString& start) override
+    {
+        log << "fields " + h + " " + v + " " + step + " " + start;
+    }
+    void SetFormulaCaption(const QString& caption) override { log << "caption " + caption; }
+    void ShowBehind(bool maximised) override { log << (maximised ? "behind max" : "behind"); }
+    void ShowModal() override
+    {
+        log << "modal";
+        delete this;
+    }
+    void Release() override
+    {
+        log << "release";
+        delete this;
+    }
+};
+
+class AnalysisOpener : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scope.profile.xaxis = "x";
+        scope.profile.yaxis = "y";
+        for (int code : {tcIncrease, tcSlopesAlt, tcAreas, tcWebGraphs, tcTaylor})
+            RegisterAnalysisWindow(code, [] { return new TStandIn(); });
+        TStandIn::log.clear();
+        WorkingFunction = nullptr;
+        WorkingFunctionList.reset();
+        ReplaceCurrentGraphDocument(tfunctielijst::Create());
+        CurrentGraphDocument->Axes->HorzName = "x";
+        CurrentGraphDocument->Axes->VertName = "y";
+        ActiveGraphFunctionSeam() = [this] { return active; };
+    }
+    void TearDown() override
+    {
+        for (int code : {tcIncrease, tcSlopesAlt, tcAreas, tcWebGraphs, tcTaylor})
+            RegisterAnalysisWindow(code, nullptr);
+        ActiveGraphFunctionSeam() = nullptr;
+        WorkingFunction = nullptr;
+        WorkingFunctionList.reset();
+        ReplaceCurrentGraphDocument(nullptr);
+        EXPECT_EQ(TStandIn::alive, 0);
+    }
+    tfunctie* AddGraphFormula(const QString& text)
+    {
+        return CurrentGraphDocument->Add(tfunctie::CreateFromText(text));
+    }
+    static void TypeFormula(TDefinitionDialog& d, const QString& text)
+    {
+        auto& f = dynamic_cast<Tdefform3&>(d);
+        f.Formule1->SetFunction(tfunctie::CreateFromText(text));
+        f.ClickOk();
+    }
+    TProfileScope scope;
+    tfunctie* active = nullptr;
+};
+
+TEST_F(AnalysisOpener, CancelDropsTheWorkingDocumentAndASecondVisitReusesIt)
+{
+    {
+        TDefinitionDialogScript run;
+        run.cancel();
+        TresourcesForm::OpenTopic(tcSlopes); // from the menu, the graph document empty
+    }
+    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "preparebuttons", "behind", "release"}).join(","));
+    EXPECT_EQ(WorkingFunctionList, nullptr);
+
+    TStandIn::log.clear();
+    {
+        TDefinitionDialogScript run;
+        run.then([](TDefinitionDialog& d) { TypeFormula(d, "y = x^2"); });
+        OpenAnalysisTopic(tcSlopes, false);
+    }
+    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "preparebuttons", "behind", "release", "create",
+                                 "prepform", "prepareform", "modal"}).join(","));
+    ASSERT_NE(WorkingFunction, nullptr);
+    EXPECT_EQ(WorkingFunctionList->IndexOf(WorkingFunction), 0);
+    EXPECT_EQ(WorkingFunction->Name, "f");
+
+    // The second visit asks nothing.
+    TStandIn::log.clear();
+    tfunctie* kept = WorkingFunction;
+    OpenAnalysisTopic(tcSlopesAlt, false);
+    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "prepareform", "modal"}).join(","));
+    EXPECT_EQ(WorkingFunction, kept);
+}
+
+TEST_F(AnalysisOpener, AreasDropATableAndTheGraphWindowRebuilds)
+{
+    // A table as the working formula: the areas topic drops it and asks for a formula.
+    WorkingFunctionList = tfunctielijst::Create();
+    WorkingFunctionList->Axes->HorzName = "x";
+    WorkingFunctionList->Axes->VertName = "y";
+    auto table = tfunctie::CreateFromText("");
+    table->Tree = std::make_unique<teditnode>(enTable, QStringLiteral("tabeltype"));
+    WorkingFunction = WorkingFunctionList->Add(std::move(table));
+    {
+        TDefinitionDialogScript run;
+        run.then([](TDefinitionDialog& d) { TypeFormula(d, "y = 2x"); });
+        OpenAnalysisTopic(tcAreas, false);
+    }
+    ASSERT_NE(WorkingFunction, nullptr);
+    EXPECT_FALSE(IsTableFunction(*WorkingFunction));
+    EXPECT_EQ(WorkingFunctionList->Count(), 1);
+    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "prepform", "behind max", "release", "create",
+                                 "prepform", "formula", "prepform", "prepareform", "modal"}).join(","));
+
+    // From the graph window: the working document is rebuilt from the active formula,
+    // a family formula skipped in favour of the next plain one.
+    AddGraphFormula("y = x + 1");
+    active = AddGraphFormula("y = x - 5");
+    TStandIn::log.clear();
+    OpenAnalysisTopic(tcAreas, true);
+    EXPECT_EQ(TStandIn::formula, "y = x - 5");
+    EXPECT_EQ(AnalysisSourceDocument, CurrentGraphDocument.get());
+    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "formula", "prepform", "prepareform", "modal"}).join(","));
+
+    // The increase diagram: its fields, caption and preparation.
+    active = nullptr;
+    TStandIn::log.clear();
+    CurrentGraphDocument->Axes->XMinText = "-3";
+    OpenAnalysisTopic(tcIncrease, true);
+    EXPECT_EQ(TStandIn::formula, "y = x + 1");
+    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "fields x y 1 -3", "formula", "vulschuiven",
+                                 "caption Voorschrift ", "PREPAREFORM", "modal"}).join(","));
+}
+
+TEST_F(AnalysisOpener, ReplacingTheWorkingFormulaFreesDerivativeAndPrimitive)
+{
+    WorkingFunctionList = tfunctielijst::Create();
+    WorkingFunction = WorkingFunctionList->Add(tfunctie::CreateFromText("y = 1"));
+    WorkingDerivative = tfunctie::CreateFromText("y = 0");
+    WorkingPrimitive = tfunctie::CreateFromText("y = x");
+    tfunctie* f = ReplaceWorkingFormula(tfunctie::CreateFromText("y = 3x"), "een heel lange naam van dertig tekens");
+    EXPECT_EQ(WorkingFunction, f);
+    EXPECT_EQ(WorkingFunctionList->Count(), 1);
+    EXPECT_EQ(WorkingFunctionList->IndexOf(f), 0);
+    EXPECT_EQ(f->Name.size(), 20);
+    EXPECT_EQ(WorkingDerivative, nullptr);
+    EXPECT_EQ(WorkingPrimitive, nullptr);
+}
+
+} // namespace
