@@ -59,19 +59,9 @@ const TMyfundesc BuiltInFunctionRows[BuiltInRowCount] = {
     {"cnorm", 189, 1, 1, "", ""},
 };
 
-TNameTable* FunctionNames = nullptr;
+std::unique_ptr<TNameTable> FunctionNames;
 
 namespace {
-
-// Frees the table at program end, with every entry still in it.
-struct TableOwner {
-    ~TableOwner()
-    {
-        delete FunctionNames;
-        FunctionNames = nullptr;
-    }
-};
-TableOwner g_tableOwner;
 
 // Start-up builds the table through the hook of InitProgramGlobals.
 [[maybe_unused]] const bool g_hookRegistered = [] {
@@ -374,8 +364,7 @@ void TNameTable::Clear()
 
 void BuildFunctionNames()
 {
-    delete FunctionNames;
-    FunctionNames = TNameTable::CreateFromRows(BuiltInFunctionRows, BuiltInRowCount - 1);
+    FunctionNames.reset(TNameTable::CreateFromRows(BuiltInFunctionRows, BuiltInRowCount - 1));
 }
 
 TNameTable& FunctionNameTable()

@@ -5,6 +5,7 @@
 //
 // Names are held in the program's 8-bit character set (Windows-1252), the set the
 // formula text is scanned in; the QString overloads convert with ToWin1252.
+#include <memory>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -119,7 +120,7 @@ private:
 
 // The program's table, built from the 48 rows at start-up (through the name-table hook
 // of InitProgramGlobals) and freed at program end.
-extern TNameTable* FunctionNames;
+extern std::unique_ptr<TNameTable> FunctionNames;
 // (Re)builds FunctionNames from the built-in rows, freeing any previous table.
 void BuildFunctionNames();
 // FunctionNames, built first when start-up has not built it yet.

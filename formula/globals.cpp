@@ -9,7 +9,6 @@
 Extended PowersOfTenTable[81];
 
 tinstelobject* CurrentProfile = nullptr;
-tinstellijst* ProfileList = nullptr;
 QString SettingsFileName;
 QString EditorSettingsFileName;
 QString DataFolder;
@@ -38,10 +37,10 @@ bool DockTopicForms = false;
 bool ShowWindowInfo = false;
 int ScreenWidthAtStart = 0;
 bool SearchListGiven = false;
-QFont* MainSymbolFont = nullptr;
+std::unique_ptr<QFont> MainSymbolFont;
 QPixmap* MenuBitmap = nullptr;
 
-QFont* SymbolFont = nullptr;
+std::unique_ptr<QFont> SymbolFont;
 bool ManyDecimals = false;
 bool DirectPowerMode = false;
 
@@ -93,7 +92,7 @@ void InitProgramGlobals()
 {
     // 1. Formula font.
     if (!SymbolFont)
-        SymbolFont = new QFont(QStringLiteral("Symbol"));
+        SymbolFont = std::make_unique<QFont>(QStringLiteral("Symbol"));
     ManyDecimals = false;
     DirectPowerMode = false;
     // 2. Function-name table.
@@ -132,6 +131,5 @@ void FinalizeProgramGlobals()
 {
     DataFolder.clear();
     DocumentFolder.clear();
-    delete SymbolFont;
-    SymbolFont = nullptr;
+    SymbolFont.reset();
 }

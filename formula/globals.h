@@ -2,18 +2,18 @@
 // Program-wide constants and state of the graphing program. Everything runs on the
 // window thread; the start values are set by InitProgramGlobals, in one place.
 #include <bitset>
+#include <memory>
 
 #include <QChar>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
 #include "formula/extended.h"
 #include "formula/painting.h"
 
-class QFont;
 class QPixmap;
 class tinstelobject;
-class tinstellijst;
 
 // Constants.
 inline constexpr int FileVersion = 30;
@@ -45,7 +45,6 @@ inline const QString X = QStringLiteral("x"), Y = QStringLiteral("y"), Z = QStri
 
 // State.
 extern tinstelobject* CurrentProfile;
-extern tinstellijst* ProfileList;
 extern QString SettingsFileName;
 extern QString EditorSettingsFileName;
 extern QString DataFolder;
@@ -74,11 +73,11 @@ extern bool DockTopicForms;
 extern bool ShowWindowInfo;
 extern int ScreenWidthAtStart;
 extern bool SearchListGiven;
-extern QFont* MainSymbolFont;
+extern std::unique_ptr<QFont> MainSymbolFont;
 extern QPixmap* MenuBitmap;
 
 // Formula-font module.
-extern QFont* SymbolFont;
+extern std::unique_ptr<QFont> SymbolFont;
 extern bool ManyDecimals;
 extern bool DirectPowerMode;
 

@@ -14,6 +14,8 @@
 #include "formula/inifile.h"
 #include "formula/textcodec.h"
 
+std::unique_ptr<tinstellijst> ProfileList;
+
 QPoint LinePoint1(3, 3), LinePoint2(4, 4);
 
 namespace {

@@ -65,6 +65,9 @@ private:
     QString storedPassword_;
 };
 
+// The profiles of the settings file, for as long as the program runs.
+extern std::unique_ptr<tinstellijst> ProfileList;
+
 // The start points of the line topic, which the line window copies when it opens
 // and writes back when it closes. InitDataFolder takes them from the profile.
 extern QPoint LinePoint1, LinePoint2;

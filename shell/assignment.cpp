@@ -8,7 +8,7 @@
 #include "shell/registry.h"
 #include "shell/showedit.h"
 
-topdracht* CurrentAssignment = nullptr;
+std::unique_ptr<topdracht> CurrentAssignment;
 bool FirstTextIsRvf = false;
 bool SecondTextIsRvf = false;
 bool FitEditorToText = true;
@@ -38,7 +38,7 @@ namespace {
 topdracht& EnsureAssignment()
 {
     if (!CurrentAssignment)
-        CurrentAssignment = new topdracht;
+        CurrentAssignment = std::make_unique<topdracht>();
     return *CurrentAssignment;
 }
 } // namespace
@@ -71,8 +71,7 @@ void LoadAssignmentLesson(const QString& name, bool isUrl)
 
 void ReleaseAssignment()
 {
-    delete CurrentAssignment;
-    CurrentAssignment = nullptr;
+    CurrentAssignment.reset();
     FirstTextIsRvf = SecondTextIsRvf = false;
     FitEditorToText = true;
 }

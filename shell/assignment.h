@@ -36,7 +36,7 @@ public:
 };
 
 // None until an assignment text or lesson is given.
-extern topdracht* CurrentAssignment;
+extern std::unique_ptr<topdracht> CurrentAssignment;
 extern bool FirstTextIsRvf, SecondTextIsRvf;
 extern bool FitEditorToText; // the window is fitted to a short text the first time it shows
 

@@ -194,7 +194,7 @@ void Teditorform::LoadText(TRichDocument& doc, const QByteArray& bytes)
 
 void Teditorform::FormShow()
 {
-    topdracht* a = CurrentAssignment;
+    topdracht* a = CurrentAssignment.get();
     if (!a)
         return;
     const bool first = a->FirstText != nullptr, second = a->SecondText != nullptr, lesson = a->Lesson != nullptr;
@@ -449,7 +449,7 @@ void Teditorform::afsluitenvraag()
 
 void Teditorform::LMDShapeButton2Click()
 {
-    topdracht* a = CurrentAssignment;
+    topdracht* a = CurrentAssignment.get();
     if (!Question || !a || !a->Lesson)
         return;
     tles& les = *a->Lesson;
@@ -493,7 +493,7 @@ void Teditorform::PaintBox1Paint(QPainter& p)
 
 void Teditorform::PaintBox1MouseDown(int y)
 {
-    topdracht* a = CurrentAssignment;
+    topdracht* a = CurrentAssignment.get();
     if (!a || !a->Lesson)
         return;
     const int index = std::max(y - 10, 0) / std::max(RowStep, 1);
@@ -507,7 +507,7 @@ void Teditorform::PaintBox1MouseDown(int y)
 
 void Teditorform::SpeedButton3Click()
 {
-    topdracht* a = CurrentAssignment;
+    topdracht* a = CurrentAssignment.get();
     if (!a || !a->Lesson || a->CurrentQuestion <= 0)
         return;
     afsluitenvraag();
@@ -518,7 +518,7 @@ void Teditorform::SpeedButton3Click()
 
 void Teditorform::SpeedButton4Click()
 {
-    topdracht* a = CurrentAssignment;
+    topdracht* a = CurrentAssignment.get();
     if (!a || !a->Lesson || a->CurrentQuestion >= int(a->Lesson->Questions.size()) - 1)
         return;
     afsluitenvraag();
@@ -532,7 +532,7 @@ void Teditorform::SpeedButton4Click()
 
 void Teditorform::TabSet1Change(int index)
 {
-    topdracht* a = CurrentAssignment;
+    topdracht* a = CurrentAssignment.get();
     if (!a || index < 0)
         return;
     a->Page = TabSet1->tabData(index).toInt();
@@ -561,7 +561,7 @@ void Teditorform::StoreBounds()
 void Teditorform::tooncaption()
 {
     StoreBounds();
-    const topdracht* a = CurrentAssignment;
+    const topdracht* a = CurrentAssignment.get();
     QString caption = QStringLiteral("Opdracht");
     if (a && a->Page == 2 && Question)
         caption = Question->Title;
@@ -583,7 +583,7 @@ void Teditorform::FitToText()
     if (!FitEditorToText)
         return;
     FitEditorToText = false;
-    const topdracht* a = CurrentAssignment;
+    const topdracht* a = CurrentAssignment.get();
     if (!a || a->Lesson || !a->FirstText)
         return;
     const int textHeight = Richedit1->DocumentHeight();

@@ -67,8 +67,7 @@ void LoadStartProfiles(const QString& settingsFileName, bool isUrl)
         list = std::make_unique<tinstellijst>();
     if (list->Count() == 0)
         list->AddDefault();
-    delete ProfileList;
-    ProfileList = list.release();
+    ProfileList = std::move(list);
     CurrentProfile = ProfileList->Items(0);
     CurrentProfile->left_to_right = true;
 }
@@ -76,8 +75,7 @@ void LoadStartProfiles(const QString& settingsFileName, bool isUrl)
 void ReleaseProfiles()
 {
     CurrentProfile = nullptr;
-    delete ProfileList;
-    ProfileList = nullptr;
+    ProfileList.reset();
     g_builtIn.reset();
 }
 

@@ -99,7 +99,7 @@ void TresourcesForm::startmenu(int code)
 void TresourcesForm::OpenTopic(int code)
 {
     if (!MainSymbolFont)
-        MainSymbolFont = new QFont(ResourcesForm ? ResourcesForm->Label1->font() : MakeSymbolFont());
+        MainSymbolFont = std::make_unique<QFont>(ResourcesForm ? ResourcesForm->Label1->font() : MakeSymbolFont());
     const TTopicCode topic = TopicOfCode(code);
     if (topic < 0)
         return;

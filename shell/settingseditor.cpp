@@ -892,7 +892,7 @@ void Tsettingsform::Activate()
 {
     m_activated = true;
     if (!ProfileList)
-        ProfileList = new tinstellijst();
+        ProfileList = std::make_unique<tinstellijst>();
     if (ProfileList->Count() == 0)
         ProfileList->AddDefault();
     m_savedList = std::make_unique<tinstellijst>(*ProfileList);
@@ -972,8 +972,7 @@ void Tsettingsform::RestoreList()
     if (!m_savedList)
         return;
     EditedProfile = nullptr;
-    delete ProfileList;
-    ProfileList = m_savedList.release();
+    ProfileList = std::move(m_savedList);
     const int index = std::clamp(m_savedIndex, 0, ProfileList->Count() - 1);
     CurrentProfile = ProfileList->Items(index);
 }
@@ -1037,8 +1036,7 @@ void Tsettingsform::OpenClick()
     if (list->HasPassword() && !CheckTeacherPassword(list.get(), this))
         return;
     EditorSettingsFileName = info.absoluteFilePath();
-    delete ProfileList;
-    ProfileList = list.release();
+    ProfileList = std::move(list);
     EditedProfile = ProfileList->Items(0);
     CurrentProfile = EditedProfile; // never left pointing into the list just freed
     vulobjects();

@@ -67,7 +67,7 @@ TmainForm::TmainForm(QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &TmainForm::Timer1Timer);
     // FormCreate: the Greek-letter font of the whole program.
     if (!MainSymbolFont)
-        MainSymbolFont = new QFont(Label1->font());
+        MainSymbolFont = std::make_unique<QFont>(Label1->font());
 }
 
 void TmainForm::Timer1Timer()
@@ -94,8 +94,7 @@ void ReleaseStartState()
     StartArguments = nullptr;
     delete MenuBitmap;
     MenuBitmap = nullptr;
-    delete MainSymbolFont;
-    MainSymbolFont = nullptr;
+    MainSymbolFont.reset();
 }
 } // namespace
 

@@ -55,7 +55,7 @@ void Tleraarform::showEvent(QShowEvent* event)
 
 void Tleraarform::BitBtn1Click()
 {
-    if (!CheckTeacherPassword(ProfileList, this))
+    if (!CheckTeacherPassword(ProfileList.get(), this))
         return;
     if (const auto open = TeacherMenuSeam().openExerciseEditor)
         open(this);
@@ -64,7 +64,7 @@ void Tleraarform::BitBtn1Click()
 
 void Tleraarform::BitBtn3Click()
 {
-    if (!CheckTeacherPassword(ProfileList, this))
+    if (!CheckTeacherPassword(ProfileList.get(), this))
         return;
     EditorSettingsFileName = SettingsFileName;
     {

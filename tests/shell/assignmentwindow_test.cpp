@@ -55,7 +55,7 @@ protected:
     }
     topdracht& Assignment(bool firstText, bool secondText, std::optional<TQuestionSpec> lesson)
     {
-        CurrentAssignment = new topdracht;
+        CurrentAssignment = std::make_unique<topdracht>();
         if (firstText) {
             CurrentAssignment->FirstText = std::make_unique<trtf>();
             CurrentAssignment->FirstText->Bytes = RtfFixture();

@@ -20,8 +20,7 @@ protected:
     {
         for (int topic : kTopics)
             RegisterTopicWindow(topic, [this](TTopicCode code) { opened.push_back(code); });
-        delete ProfileList;
-        ProfileList = new tinstellijst();
+        ProfileList = std::make_unique<tinstellijst>();
         CurrentProfile = ProfileList->Items(0);
     }
     void TearDown() override
@@ -30,8 +29,7 @@ protected:
             UnregisterTopicWindow(topic);
         TresourcesForm::SetMenuRunner({});
         CurrentProfile = nullptr;
-        delete ProfileList;
-        ProfileList = nullptr;
+        ProfileList.reset();
     }
     // The tile menu replaced by a script: each pass records its mode and returns the
     // next answer as MenuResult.
@@ -79,14 +77,12 @@ TEST_F(Dispatcher, UnregisteredTopicDoesNothing)
 
 TEST_F(Dispatcher, SymbolFontMadeOnFirstTopic)
 {
-    delete MainSymbolFont;
-    MainSymbolFont = nullptr;
+    MainSymbolFont.reset();
     TresourcesForm::OpenTopic(1002);
     ASSERT_NE(MainSymbolFont, nullptr);
     EXPECT_EQ(MainSymbolFont->family(), "Symbol");
     EXPECT_EQ(MainSymbolFont->pixelSize(), 11);
-    delete MainSymbolFont;
-    MainSymbolFont = nullptr;
+    MainSymbolFont.reset();
 }
 
 TEST_F(Dispatcher, MainMenuLoopRunsUntilQuit)

@@ -89,8 +89,7 @@ protected:
     void SetUp() override
     {
         ScreenWidthAtStart = 1024;
-        delete ProfileList;
-        ProfileList = new tinstellijst();
+        ProfileList = std::make_unique<tinstellijst>();
         CurrentProfile = ProfileList->Items(0);
         DirectStartCode = 0;
         StartDocumentIsNew = false;
@@ -100,8 +99,7 @@ protected:
         SetTeacherMenuOpener({});
         GraphDocumentSeam() = {};
         CurrentProfile = nullptr;
-        delete ProfileList;
-        ProfileList = nullptr;
+        ProfileList.reset();
     }
     std::unique_ptr<Tmenuform> Menu(int mode, QSize size = QSize(1024, 768))
     {

@@ -105,8 +105,7 @@ protected:
     {
         SetPasswordRounds(1000); // keeps the digests quick
         SetDecimalSeparator('.');
-        delete ProfileList;
-        ProfileList = new tinstellijst();
+        ProfileList = std::make_unique<tinstellijst>();
         ProfileList->Items(0)->naam = "Klas 3";
         ProfileList->AddDefault()->naam = "Klas 4";
         // The editor turns this on for the profile current when it closes; on from
@@ -131,8 +130,7 @@ protected:
         TeacherMenuSeam() = {};
         SetPasswordRounds(DefaultPasswordRounds);
         CurrentProfile = nullptr;
-        delete ProfileList;
-        ProfileList = nullptr;
+        ProfileList.reset();
     }
     std::unique_ptr<Tsettingsform> OpenEditor()
     {
