@@ -169,8 +169,34 @@ void TRichDocument::DropUnusedImages()
             if (f.isImageFormat())
                 used.insert(f.toImageFormat().name());
         }
+    used.insert(BackgroundPicture());
     for (auto it = m_images.begin(); it != m_images.end();)
         it = used.count(it->first) ? std::next(it) : m_images.erase(it);
+}
+
+void TRichDocument::SetBackgroundPicture(const QString& name, int mode)
+{
+    QTextFrameFormat f = rootFrame()->frameFormat();
+    if (name.isEmpty() || !HasImage(name) || mode <= RichProp::BackgroundNone || mode > RichProp::BackgroundCentred) {
+        f.clearProperty(RichProp::BackgroundImage);
+        f.clearProperty(RichProp::BackgroundMode);
+    } else {
+        f.setProperty(RichProp::BackgroundImage, name);
+        f.setProperty(RichProp::BackgroundMode, mode);
+    }
+    rootFrame()->setFrameFormat(f);
+}
+
+QString TRichDocument::BackgroundPicture() const
+{
+    const QString name = rootFrame()->frameFormat().stringProperty(RichProp::BackgroundImage);
+    return HasImage(name) ? name : QString();
+}
+
+int TRichDocument::BackgroundMode() const
+{
+    return BackgroundPicture().isEmpty() ? RichProp::BackgroundNone
+                                         : rootFrame()->frameFormat().intProperty(RichProp::BackgroundMode);
 }
 
 bool TRichDocument::eventFilter(QObject* watched, QEvent* event)

@@ -40,7 +40,20 @@ enum : int {
     CellStateFill,                                    // bool: the cell's background is a right/wrong fill, not its own colour
     ControlId = QTextFormat::UserProperty + 0x5200,   // int: the embedded control an object character stands for
     TableHint,                                        // QString: the table's hint text
+    // Paragraph borders (drawn by the viewer around the paragraph).
+    BlockBorderWidth = QTextFormat::UserProperty + 0x5300, // double, pixels; absent: no border
+    BlockBorderBrush,                                 // QBrush, the border's colour
+    BlockBorderSides,                                 // int, TBorderSide bits; absent: all four
+    // A paragraph's list, as stored (the document holds QTextList objects instead).
+    ListStyle,                                        // int, QTextListFormat::Style
+    ListIndent,                                       // int
+    ListId,                                           // int: paragraphs with one id share a list
+    // Of the root frame: the page's background picture.
+    BackgroundImage = QTextFormat::UserProperty + 0x5400, // QString, a picture of the document
+    BackgroundMode,                                   // int, TBackgroundMode
 };
+enum TBorderSide : int { BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8, BorderAll = 15 };
+enum TBackgroundMode : int { BackgroundNone = 0, BackgroundTiled = 1, BackgroundStretched = 2, BackgroundCentred = 3 };
 }
 
 // Object type of the character that stands for an embedded control.
@@ -86,8 +99,14 @@ public:
     QStringList ImageNames() const; // sorted
     // Inserts the picture at the cursor; size 0 means its natural size.
     void InsertImage(QTextCursor& cursor, const QString& name, const QSizeF& size = QSizeF());
-    // Drops pictures that no character of the text refers to any more.
+    // Drops pictures that no character of the text refers to any more (the
+    // background picture stays).
     void DropUnusedImages();
+    // The page's background picture (one of the document's pictures) and how it
+    // fills the page; an empty name or BackgroundNone removes it.
+    void SetBackgroundPicture(const QString& name, int mode);
+    QString BackgroundPicture() const;
+    int BackgroundMode() const; // RichProp::TBackgroundMode
 
     // Embedded controls -----------------------------------------------------
     // Creates a control of a registered class (embeddedcontrols.h) and inserts it
