@@ -1,6 +1,9 @@
 #include "richtext/richmodel.h"
 
+#include <map>
+
 #include <QTextBlock>
+#include <QTextList>
 #include <QTextCursor>
 #include <QTextTable>
 #include <QWidget>
@@ -74,11 +77,32 @@ struct TBuilder {
     TRichDocument& doc;
     const TRichLoadHooks* hooks;
     int itemNo = 0;
+    std::map<int, QTextList*> lists;
+
+    // Paragraphs stored with one list id join one list.
+    void ListBlock(QTextCursor& cursor, QTextBlockFormat f)
+    {
+        const int id = f.intProperty(RichProp::ListId);
+        QTextListFormat lf;
+        lf.setStyle(QTextListFormat::Style(f.intProperty(RichProp::ListStyle)));
+        lf.setIndent(f.intProperty(RichProp::ListIndent));
+        for (int p : {int(RichProp::ListStyle), int(RichProp::ListIndent), int(RichProp::ListId)})
+            f.clearProperty(p);
+        cursor.setBlockFormat(f);
+        const auto it = lists.find(id);
+        if (it != lists.end())
+            it->second->add(cursor.block());
+        else
+            lists[id] = cursor.createList(lf);
+    }
 
     // firstInCell: the paragraph mark before it is the cell's own, set with the cell.
     void Block(QTextCursor& cursor, const TRichBlock& block, bool firstInCell)
     {
-        cursor.setBlockFormat(block.blockFormat);
+        if (block.blockFormat.hasProperty(RichProp::ListStyle))
+            ListBlock(cursor, block.blockFormat);
+        else
+            cursor.setBlockFormat(block.blockFormat);
         if (!firstInCell)
             cursor.setBlockCharFormat(block.blockCharFormat);
         for (const TRichFragment& f : block.fragments) {
@@ -174,5 +198,7 @@ void BuildRichDocument(TRichDocument& doc, const TRichTree& tree, const TRichLoa
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
     builder.Frame(cursor, tree.root, false);
+    doc.SetBackgroundPicture(tree.pageFormat.stringProperty(RichProp::BackgroundImage),
+        tree.pageFormat.intProperty(RichProp::BackgroundMode));
     cursor.endEditBlock();
 }

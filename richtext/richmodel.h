@@ -72,6 +72,8 @@ struct TRichTable {
 struct TRichTree {
     std::vector<std::pair<QString, QByteArray>> images; // name, picture bytes
     TRichFrame root;
+    // The page: its background picture (RichProp::BackgroundImage, BackgroundMode).
+    QTextFrameFormat pageFormat;
 };
 
 struct TRichLoadHooks {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include <QBrush>
@@ -9,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLength>
+#include <QTextList>
 #include <QTextTable>
 #include <QWidget>
 
@@ -26,7 +28,7 @@ enum TKind : quint8 { kBool = 1, kInt = 2, kDouble = 3, kString = 4, kBrush = 5,
     kStringList = 8, kBytes = 9 };
 
 // Which formats a property belongs to.
-enum TScope : quint8 { sChar = 1, sBlock = 2, sTable = 4, sCell = 8 };
+enum TScope : quint8 { sChar = 1, sBlock = 2, sTable = 4, sCell = 8, sDoc = 16 };
 
 struct TPropSpec {
     quint16 tag;
@@ -72,6 +74,9 @@ const TPropSpec kProps[] = {
     {51, QTextFormat::PageBreakPolicy, kInt, sBlock | sTable, 0, 3},
     {52, QTextFormat::LayoutDirection, kInt, sBlock, 0, 2},
     {54, QTextFormat::HeadingLevel, kInt, sBlock, 0, 6},
+    {55, RichProp::BlockBorderWidth, kDouble, sBlock, 0, 100},
+    {56, RichProp::BlockBorderBrush, kBrush, sBlock, 0, 0},
+    {57, RichProp::BlockBorderSides, kInt, sBlock, 0, RichProp::BorderAll},
     {60, QTextFormat::FrameBorder, kDouble, sTable, 0, 100},
     {61, QTextFormat::FrameBorderBrush, kBrush, sTable, 0, 0},
     {62, QTextFormat::FrameBorderStyle, kInt, sTable, 0, 10},
@@ -110,6 +115,13 @@ const TPropSpec kProps[] = {
     {102, RichProp::CellSelected, kBool, sCell, 0, 0},
     {103, RichProp::CellControlled, kBool, sCell, 0, 0},
     {104, RichProp::TableHint, kString, sTable, 0, 0},
+    // A paragraph's list.
+    {105, RichProp::ListStyle, kInt, sBlock, QTextListFormat::ListUpperRoman, QTextListFormat::ListDisc},
+    {106, RichProp::ListIndent, kInt, sBlock, 0, 20},
+    {107, RichProp::ListId, kInt, sBlock, 0, 10'000'000},
+    // The page's background picture, after the content.
+    {110, RichProp::BackgroundImage, kString, sDoc, 0, 0},
+    {111, RichProp::BackgroundMode, kInt, sDoc, RichProp::BackgroundNone, RichProp::BackgroundCentred},
 };
 
 const TPropSpec* FindTag(quint16 tag)
@@ -296,7 +308,15 @@ public:
 private:
     void Block(const QTextBlock& block, bool firstInCell)
     {
-        WriteProps(m_w, block.blockFormat(), sBlock);
+        QTextBlockFormat bf = block.blockFormat();
+        if (QTextList* list = block.textList()) {
+            // Lists are numbered in the order they first appear.
+            const auto [it, added] = m_lists.emplace(list, int(m_lists.size()));
+            bf.setProperty(RichProp::ListStyle, int(list->format().style()));
+            bf.setProperty(RichProp::ListIndent, list->format().indent());
+            bf.setProperty(RichProp::ListId, it->second);
+        }
+        WriteProps(m_w, bf, sBlock);
         WriteProps(m_w, firstInCell ? QTextCharFormat() : block.charFormat(), sChar);
         QByteArray body;
         TStreamWriter bw(&body);
@@ -390,6 +410,7 @@ private:
 
     const TRichDocument& m_doc;
     TStreamWriter& m_w;
+    std::map<const QTextList*, int> m_lists;
 };
 
 // Reading --------------------------------------------------------------------
@@ -655,6 +676,8 @@ QByteArray SaveRichDocument(const TRichDocument& doc)
             if (f.isImageFormat() && doc.HasImage(f.toImageFormat().name()))
                 used.insert(f.toImageFormat().name());
         }
+    if (!doc.BackgroundPicture().isEmpty())
+        used.insert(doc.BackgroundPicture());
     w.writeInt32(qint32(used.size()));
     for (const QString& name : used) {
         WriteUtf8(w, name);
@@ -664,6 +687,15 @@ QByteArray SaveRichDocument(const TRichDocument& doc)
     }
     TWriter writer(doc, w);
     writer.Content(doc.rootFrame()->begin(), 0, false);
+    // The document's own properties follow the content only when it has any,
+    // so documents without them keep the bytes they always had.
+    QTextFrameFormat page;
+    if (!doc.BackgroundPicture().isEmpty()) {
+        page.setProperty(RichProp::BackgroundImage, doc.BackgroundPicture());
+        page.setProperty(RichProp::BackgroundMode, doc.BackgroundMode());
+    }
+    if (!page.properties().isEmpty())
+        WriteProps(w, page, sDoc);
     return out;
 }
 
@@ -699,6 +731,8 @@ TRichLoadResult ParseRichForm(const QByteArray& bytes, TRichTree& tree)
                 parsed.images.emplace_back(name, data);
         }
         reader.Content(parsed.root, 0);
+        if (!r.atEnd())
+            reader.Props(parsed.pageFormat, sDoc);
         tree = std::move(parsed);
         return TRichLoadResult::Ok;
     } catch (const StreamError&) {

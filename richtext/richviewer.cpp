@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -189,14 +190,92 @@ bool TRichViewer::AllowCaretMove(QTextTable* table, int, int, int toRow, int toC
     return TRVTableItemInfo(table).IsNotRankedChoiceCell(toRow, toColumn);
 }
 
+void TRichViewer::SetShowGridLines(bool show)
+{
+    m_gridLines = show;
+    viewport()->update();
+}
+
+void PaintParagraphBorders(QPainter& painter, QTextDocument* doc, const QRectF& clip)
+{
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        const qreal width = f.doubleProperty(RichProp::BlockBorderWidth);
+        if (!(width > 0))
+            continue;
+        const QRectF r = layout->blockBoundingRect(b).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+        if (!r.intersects(clip))
+            continue;
+        const int sides = f.hasProperty(RichProp::BlockBorderSides) ? f.intProperty(RichProp::BlockBorderSides)
+                                                                    : int(RichProp::BorderAll);
+        const QBrush brush = f.hasProperty(RichProp::BlockBorderBrush)
+            ? qvariant_cast<QBrush>(f.property(RichProp::BlockBorderBrush))
+            : QBrush(Qt::black);
+        painter.save();
+        painter.setPen(QPen(brush, width));
+        if (sides & RichProp::BorderLeft)
+            painter.drawLine(r.topLeft(), r.bottomLeft());
+        if (sides & RichProp::BorderTop)
+            painter.drawLine(r.topLeft(), r.topRight());
+        if (sides & RichProp::BorderRight)
+            painter.drawLine(r.topRight(), r.bottomRight());
+        if (sides & RichProp::BorderBottom)
+            painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.restore();
+    }
+}
+
+void PaintBackgroundPicture(QPainter& painter, TRichDocument& doc, const QRectF& area, const QPointF& offset)
+{
+    const QString name = doc.BackgroundPicture();
+    if (name.isEmpty())
+        return;
+    const QImage image = qvariant_cast<QImage>(doc.resource(QTextDocument::ImageResource, QUrl(name)));
+    if (image.isNull())
+        return;
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    switch (doc.BackgroundMode()) {
+    case RichProp::BackgroundTiled:
+        // The tiles scroll with the text.
+        painter.drawTiledPixmap(area, pixmap, area.topLeft() - offset);
+        break;
+    case RichProp::BackgroundStretched: painter.drawPixmap(area, pixmap, QRectF(pixmap.rect())); break;
+    case RichProp::BackgroundCentred: {
+        QRectF r(QPointF(), QSizeF(pixmap.size()));
+        r.moveCenter(area.center());
+        painter.drawPixmap(r.topLeft(), pixmap);
+        break;
+    }
+    default: break;
+    }
+}
+
 void TRichViewer::paintEvent(QPaintEvent* event)
 {
+    if (m_doc && !m_doc->BackgroundPicture().isEmpty()) {
+        QPainter back(viewport());
+        back.setClipRect(event->rect());
+        PaintBackgroundPicture(back, *m_doc, QRectF(viewport()->rect()),
+            QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+    }
     QTextEdit::paintEvent(event);
     if (!m_doc)
         return;
     QPainter painter(viewport());
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const QRectF clip = QRectF(event->rect()).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    PaintParagraphBorders(painter, m_doc, clip);
+    if (m_gridLines)
+        for (QTextTable* table : m_doc->Tables())
+            for (const TCellGeometry& g : LayoutCellGeometry(table))
+                if (g.rect.intersects(clip)) {
+                    painter.save();
+                    painter.setPen(QPen(QColor(160, 160, 160), 0, Qt::DotLine));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(g.rect);
+                    painter.restore();
+                }
     for (QTextTable* table : m_doc->Tables()) {
         if (!TRVTableItemInfo(table).HasQuestionCells())
             continue;
@@ -330,6 +409,7 @@ void RenderRichPage(TRichDocument& doc, QPainter& painter, int pageIndex, bool r
     context.clip = clip;
     context.palette.setColor(QPalette::Text, Qt::black);
     doc.documentLayout()->draw(&painter, context);
+    PaintParagraphBorders(painter, &doc, clip);
     PaintQuestionMarks(painter, &doc, reading, clip);
     painter.restore();
 }

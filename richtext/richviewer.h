@@ -45,6 +45,9 @@ public:
 
     // The page colour behind the text.
     void SetPageColour(const QColor& colour);
+    // Dotted lines around the cells of tables, for editing tables without borders.
+    void SetShowGridLines(bool show);
+    bool ShowGridLines() const { return m_gridLines; }
 
     // Places every control of the document over its character now (it also
     // happens by itself after every change of the layout).
@@ -83,7 +86,15 @@ private:
     bool m_layoutPending = false;
     bool m_linksNeedControl = false;
     bool m_openLinks = true;
+    bool m_gridLines = false;
 };
+
+// The borders of paragraphs that have one (RichProp::BlockBorder*), in document
+// coordinates, for the paragraphs that meet clip.
+void PaintParagraphBorders(QPainter& painter, QTextDocument* doc, const QRectF& clip);
+// The document's background picture over area (the page in view, in the
+// painter's coordinates); offset: where the document's origin lies in them.
+void PaintBackgroundPicture(QPainter& painter, TRichDocument& doc, const QRectF& area, const QPointF& offset);
 
 // Prints the document on a paged device (a printer or a PDF writer), page by
 // page, with its question marks and its controls; reading says which flag the

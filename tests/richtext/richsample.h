@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTextTable>
 
 #include "formula/smallcontrols.h"
@@ -136,5 +137,39 @@ inline std::unique_ptr<TRichDocument> MakeSampleDocument()
     TRVTableItemInfo(table).SetHint(QStringLiteral("vraag 1|1"));
     MoveAfter(c, table);
     c.insertText(QStringLiteral("Einde."));
+    return doc;
+}
+
+// Two lists (a numbered one of two paragraphs, then a bulleted one), a paragraph
+// with a border on two sides, and a tiled background picture.
+inline std::unique_ptr<TRichDocument> MakeLayoutDocument()
+{
+    auto doc = std::make_unique<TRichDocument>();
+    QTextCursor c(doc.get());
+    c.insertText(QStringLiteral("Stappen"));
+    QTextListFormat numbered;
+    numbered.setStyle(QTextListFormat::ListDecimal);
+    numbered.setIndent(1);
+    c.insertBlock();
+    QTextList* list = c.createList(numbered);
+    c.insertText(QStringLiteral("eerst"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("dan"));
+    c.insertBlock(QTextBlockFormat());
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    bullets.setIndent(2);
+    c.createList(bullets);
+    c.insertText(QStringLiteral("los"));
+    (void)list;
+    c.insertBlock(QTextBlockFormat());
+    QTextBlockFormat bordered;
+    bordered.setProperty(RichProp::BlockBorderWidth, 2.0);
+    bordered.setProperty(RichProp::BlockBorderBrush, QBrush(QColor(0, 0, 200)));
+    bordered.setProperty(RichProp::BlockBorderSides, RichProp::BorderTop | RichProp::BorderBottom);
+    c.setBlockFormat(bordered);
+    c.insertText(QStringLiteral("omrand"));
+    doc->SetBackgroundPicture(doc->AddImage(SamplePng(QColor(250, 240, 200), 16, 16), QStringLiteral("achter")),
+        RichProp::BackgroundTiled);
     return doc;
 }

@@ -367,6 +367,39 @@ TEST(RichStorage, MergesOutsideTheTableAreRefusedWithoutOverflow)
     EXPECT_FALSE(ExistingCells(2, 3, {QRect(QPoint(0, 0), QPoint(small, 0))}, cells));
 }
 
+TEST(RichStorage, ListsBordersAndBackgroundRoundTrip)
+{
+    auto doc = MakeLayoutDocument();
+    const QByteArray saved = SaveRichDocument(*doc);
+    TRichDocument back;
+    back.SetBackgroundPicture(back.AddImage(SamplePng(Qt::red)), RichProp::BackgroundStretched);
+    ASSERT_EQ(LoadRichDocument(back, saved), TRichLoadResult::Ok);
+    EXPECT_EQ(SaveRichDocument(back), saved);
+
+    const QTextBlock eerst = back.findBlockByNumber(1), dan = eerst.next(), los = dan.next(), omrand = los.next();
+    ASSERT_NE(eerst.textList(), nullptr);
+    EXPECT_EQ(eerst.textList(), dan.textList()) << "one list of two paragraphs";
+    EXPECT_EQ(eerst.textList()->format().style(), QTextListFormat::ListDecimal);
+    ASSERT_NE(los.textList(), nullptr);
+    EXPECT_NE(los.textList(), eerst.textList());
+    EXPECT_EQ(los.textList()->format().indent(), 2);
+    EXPECT_EQ(omrand.textList(), nullptr);
+    EXPECT_FALSE(eerst.blockFormat().hasProperty(RichProp::ListId)) << "lists live in list objects";
+    EXPECT_EQ(omrand.blockFormat().doubleProperty(RichProp::BlockBorderWidth), 2.0);
+    EXPECT_EQ(omrand.blockFormat().intProperty(RichProp::BlockBorderSides), RichProp::BorderTop | RichProp::BorderBottom);
+    EXPECT_EQ(back.BackgroundPicture(), "achter");
+    EXPECT_EQ(back.BackgroundMode(), RichProp::BackgroundTiled);
+    EXPECT_EQ(back.ImageBytes("achter"), doc->ImageBytes("achter"));
+
+    // A document without them loses the background it had.
+    TRichDocument plain;
+    QTextCursor(&plain).insertText("gewoon");
+    ASSERT_EQ(LoadRichDocument(back, SaveRichDocument(plain)), TRichLoadResult::Ok);
+    EXPECT_TRUE(back.BackgroundPicture().isEmpty());
+    back.DropUnusedImages();
+    EXPECT_TRUE(back.ImageNames().isEmpty());
+}
+
 TEST(RichStorage, EmptyDocumentRoundTrips)
 {
     TRichDocument doc;

@@ -208,3 +208,43 @@ TEST_F(RichViewer, PrintedPagesCarryMarksAndControls)
 }
 
 } // namespace
+
+namespace {
+// Borders, grid lines and the background picture are painted by the viewer.
+TEST(RichViewerPainting, BordersGridLinesAndBackground)
+{
+    auto doc = MakeLayoutDocument();
+    QTextCursor c(doc.get());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    QTextTableFormat borderless;
+    borderless.setBorder(0);
+    borderless.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 80)});
+    QTextTable* table = c.insertTable(1, 1, borderless);
+    TRichViewer viewer;
+    viewer.resize(300, 400);
+    viewer.SetRichDocument(doc.get());
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+
+    const QImage plain = viewer.viewport()->grab().toImage();
+    EXPECT_EQ(plain.pixelColor(250, 380), QColor(250, 240, 200)) << "the tiled background shows where no text is";
+    const QTextBlock bordered = doc->findBlockByNumber(4);
+    ASSERT_EQ(bordered.text(), "omrand");
+    const QRectF r = doc->documentLayout()->blockBoundingRect(bordered);
+    const QPoint top = viewer.ToViewport(QPointF(r.center().x(), r.top() + 1));
+    const QPoint left = viewer.ToViewport(QPointF(r.left() + 1, r.center().y()));
+    EXPECT_EQ(plain.pixelColor(top), QColor(0, 0, 200)) << "top border";
+    EXPECT_NE(plain.pixelColor(left), QColor(0, 0, 200)) << "no left border";
+
+    const TCellGeometry cell = LayoutCellGeometry(table).first();
+    const QPoint edge = viewer.ToViewport(QPointF(cell.rect.left(), cell.rect.center().y()));
+    int grey = 0;
+    viewer.SetShowGridLines(true);
+    const QImage grid = viewer.viewport()->grab().toImage();
+    for (int dy = -3; dy <= 3; ++dy)
+        grey += grid.pixelColor(edge + QPoint(0, dy)) == QColor(160, 160, 160);
+    EXPECT_GT(grey, 0) << "dotted grid line at the cell's left edge";
+    EXPECT_NE(plain.pixelColor(edge), QColor(160, 160, 160));
+}
+} // namespace
