@@ -176,3 +176,66 @@ TEST(RtfReader, UnknownAndDamagedInputIsSkippedNeverFatal)
 }
 
 } // namespace
+
+#include "richsample.h"
+#include "richtext/rtfwriter.h"
+
+namespace {
+// Fonts, colours, a merged table with cell colours, a link and a PNG survive an
+// RTF write and read; question values stay behind (RTF has no place for them).
+TEST(RtfWriter, WrittenDocumentReadsBack)
+{
+    TRichDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat title;
+    title.setFontFamilies({QStringLiteral("Courier New")});
+    title.setFontPointSize(16);
+    title.setFontWeight(QFont::Bold);
+    title.setForeground(QColor(0, 0, 128));
+    QTextBlockFormat centre;
+    centre.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centre);
+    c.insertText(QStringLiteral("Opdracht één {x}\\"), title);
+    c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("https://voorbeeld.nl/les?a=1"));
+    c.insertText(QStringLiteral("de les"), link);
+    c.insertText(QStringLiteral(" en π"), QTextCharFormat());
+    doc.InsertImage(c, doc.AddImage(SamplePng(QColor(10, 200, 30), 6, 4)), QSizeF(24, 16));
+    c.insertBlock();
+    QTextTable* table = InsertQuestionTable(c);
+    table->mergeCells(1, 1, 2, 2);
+    TRVTableCellData(table, 1, 0).SetOwnColour(QColor(255, 255, 0));
+
+    const QByteArray rtf = WriteRtf(doc);
+    TRichDocument back;
+    ASSERT_TRUE(LoadRtfDocument(back, rtf)) << rtf.left(400).toStdString();
+
+    const QTextCharFormat t = FormatOfText(back, QStringLiteral("Opdracht één {x}\\"));
+    EXPECT_EQ(t.fontFamilies().toStringList().value(0, t.fontFamily()), "Courier New");
+    EXPECT_EQ(t.fontPointSize(), 16);
+    EXPECT_EQ(t.fontWeight(), QFont::Bold);
+    EXPECT_EQ(t.foreground().color(), QColor(0, 0, 128));
+    EXPECT_EQ(back.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCharFormat l = FormatOfText(back, QStringLiteral("de les"));
+    EXPECT_TRUE(l.isAnchor());
+    EXPECT_EQ(l.anchorHref(), "https://voorbeeld.nl/les?a=1");
+    EXPECT_TRUE(back.toPlainText().contains(QStringLiteral("en π")));
+
+    ASSERT_EQ(back.ImageNames().size(), 1);
+    const QImage picture = DecodeRichImage(back.ImageBytes(back.ImageNames().first()));
+    EXPECT_EQ(picture.size(), QSize(6, 4));
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(10, 200, 30));
+
+    ASSERT_EQ(back.Tables().size(), 1);
+    QTextTable* t2 = back.Tables().first();
+    EXPECT_EQ(std::pair(t2->rows(), t2->columns()), std::pair(3, 3));
+    const QTextTableCell merged = t2->cellAt(1, 1);
+    EXPECT_EQ(std::pair(merged.rowSpan(), merged.columnSpan()), std::pair(2, 2));
+    EXPECT_EQ(t2->cellAt(1, 0).format().background().color(), QColor(255, 255, 0));
+    EXPECT_EQ(t2->cellAt(2, 0).firstCursorPosition().block().text(), "eerst");
+    EXPECT_EQ(t2->cellAt(0, 2).firstCursorPosition().block().text(), "negen");
+    EXPECT_EQ(TRVTableCellData(t2, 0, 1).rvcelloptions(), rvcCDefault) << "RTF drops the question values";
+}
+} // namespace
