@@ -24,10 +24,9 @@ int Twips(qreal pixels)
 
 QString FamilyOf(const QTextCharFormat& f)
 {
+    // (fontFamily() of a format without families fails in this Qt.)
     const QStringList families = f.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    return f.fontFamily();
+    return families.isEmpty() ? QString() : families.first();
 }
 
 class TRtfWriter {

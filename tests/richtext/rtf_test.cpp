@@ -213,7 +213,7 @@ TEST(RtfWriter, WrittenDocumentReadsBack)
     ASSERT_TRUE(LoadRtfDocument(back, rtf)) << rtf.left(400).toStdString();
 
     const QTextCharFormat t = FormatOfText(back, QStringLiteral("Opdracht één {x}\\"));
-    EXPECT_EQ(t.fontFamilies().toStringList().value(0, t.fontFamily()), "Courier New");
+    EXPECT_EQ(t.fontFamilies().toStringList().value(0), "Courier New");
     EXPECT_EQ(t.fontPointSize(), 16);
     EXPECT_EQ(t.fontWeight(), QFont::Bold);
     EXPECT_EQ(t.foreground().color(), QColor(0, 0, 128));
