@@ -1,6 +1,7 @@
 // The graph window's commands on the document as a whole and on its picture:
 // clearing, opening, saving, importing a text table, exporting, printing, copying.
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPageSetupDialog>
-#include <QSaveFile>
 #include <QToolButton>
 
 #include "formula/dialogs.h"
@@ -17,6 +17,7 @@
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numbertext.h"
+#include "formula/savefile.h"
 #include "plotting/filechooser.h"
 #include "graphwindow/graphglobals.h"
 #include "graphwindow/sidewindows.h"
@@ -337,13 +338,16 @@ bool Ttekengrafiekform::ExportPicture(QString fileName, int filterIndex)
 {
     fileName = WithDefaultExtension(fileName, filterIndex == 1 ? QStringLiteral("BMP") : QStringLiteral("JPG"));
     const bool jpeg = QFileInfo(fileName).fileName().toUpper().contains(QStringLiteral(".JPG"));
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
+    // Encoded in memory and written whole, so that a full disk is a failure and
+    // leaves the old file as it was.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    bool written = buffer.open(QIODevice::WriteOnly);
     if (written) {
-        QImageWriter writer(&file, jpeg ? "JPG" : "BMP");
+        QImageWriter writer(&buffer, jpeg ? "JPG" : "BMP");
         written = writer.write(BackBuffer);
     }
-    written = written ? file.commit() : (file.cancelWriting(), false);
+    written = written && SaveBytesAtomically(fileName, bytes);
     if (!written)
         ShowMessageDialog(QStringLiteral("De afbeelding kan niet worden opgeslagen: ") + fileName, QString(), mtError,
             {mbOK});

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
+#include <QImageWriter>
 #include <QMenu>
 #include <QToolButton>
 
@@ -14,6 +16,7 @@
 #include "graphwindow/registration.h"
 #include "shell/registry.h"
 #include "tests/graphwindow/window_support.h"
+#include "tests/support/filesizelimit.h"
 
 namespace {
 
@@ -696,4 +699,40 @@ TEST(GraphWindowOverlays, MarkersAndZoomFrameComeAndGoWithoutARedraw)
     w->ZoomRectShown = false;
     w->updatescherm();
     EXPECT_EQ(w->BackBuffer, clean);
+}
+
+// On a full disk the export fails with its message and the old picture stays whole,
+// also when only the last few bytes find no room.
+TEST(GraphWindowPicture, FullDiskFailsAndKeepsTheOldFile)
+{
+    TTestProfile profile;
+    QTemporaryDir dir;
+    TTestWindow w(MixedDocument());
+    TDialogScript dialogs;
+    for (const char* format : {"BMP", "JPG"}) {
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QImageWriter(&buffer, format).write(w->BackBuffer));
+        for (const qsizetype room : {qsizetype(100), encoded.size() - 1}) {
+            SCOPED_TRACE(std::string(format) + " " + std::to_string(room));
+            const QString path = dir.filePath(QStringLiteral("oud.") + format);
+            {
+                QFile old(path);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("oude inhoud");
+            }
+            bool exported = true;
+            {
+                const TFileSizeLimit full{rlim_t(room)};
+                exported = w->ExportPicture(path, 1);
+            }
+            EXPECT_FALSE(exported);
+            ASSERT_FALSE(dialogs.shown().isEmpty());
+            EXPECT_EQ(dialogs.last().type, mtError);
+            EXPECT_EQ(FileBytes(path), "oude inhoud");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no half-written file is left";
+            QFile::remove(path);
+        }
+    }
 }

@@ -2,10 +2,7 @@
 // gate, damaged and newer files, atomic saving, web addresses.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
-
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +13,7 @@
 #include "formula/stream.h"
 #include "tests/plotting/documentserver.h"
 #include "tests/plotting/graphdoc_support.h"
+#include "tests/support/filesizelimit.h"
 
 namespace {
 
@@ -593,16 +591,11 @@ TEST(GraphFile, FailedSaveKeepsTheOldFileAndIsReported)
     }
     auto doc = RichDocument();
     TDialogScript dialogs;
-    // A disk that takes no more than 100 bytes of a file (root too is held to it).
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = doc->SaveToFile(path);
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, oldHandler);
+    bool saved = true;
+    {
+        TFileSizeLimit full;
+        saved = doc->SaveToFile(path);
+    }
     EXPECT_FALSE(saved);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last().type, mtError);
