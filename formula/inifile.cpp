@@ -29,6 +29,20 @@ TIniFile TIniFile::FromBytes(const QByteArray& bytes)
     return ini;
 }
 
+namespace {
+// Only spaces and tabs are trimmed around names and values, as the Windows ini
+// rules do: other characters (a no-break space, say) belong to the value.
+QString TrimBlanks(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return text.mid(begin, end - begin);
+}
+} // namespace
+
 void TIniFile::LoadFromBytes(const QByteArray& bytes)
 {
     sections_.clear();
@@ -37,12 +51,12 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes)
     for (QString line : text.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        const QString trimmed = line.trimmed();
+        const QString trimmed = TrimBlanks(line);
         if (trimmed.isEmpty())
             continue;
         if (trimmed.startsWith('[')) {
             const int close = trimmed.indexOf(']');
-            const QString name = (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
+            const QString name = TrimBlanks(close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1));
             current = findSection(name);
             if (!current) {
                 sections_.push_back(Section{name, {}, {}});
@@ -53,7 +67,7 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes)
         if (!current)
             continue; // lines before any section are not reachable by name
         const int eq = trimmed.indexOf('=');
-        const QString key = eq < 0 ? QString() : trimmed.left(eq).trimmed();
+        const QString key = eq < 0 ? QString() : TrimBlanks(trimmed.left(eq));
         if (trimmed.startsWith(';') || key.isEmpty()) {
             if (current->entries.empty())
                 current->rawLead << line;
@@ -61,7 +75,7 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes)
                 current->entries.back().rawAfter << line;
             continue;
         }
-        const QString value = trimmed.mid(eq + 1).trimmed();
+        const QString value = TrimBlanks(trimmed.mid(eq + 1));
         bool found = false;
         for (const Entry& e : current->entries)
             if (sameName(e.key, key)) {

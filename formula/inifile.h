@@ -1,6 +1,6 @@
 #pragma once
 // Ini files by the Windows rules: section and key names match case-insensitively,
-// values are raw text (trimmed, never quoted or escaped), sections and keys keep
+// values are raw text (spaces and tabs trimmed, never quoted or escaped), sections and keys keep
 // the order in which they were read or added. Text is Windows-1252.
 // Changes stay in memory until Save() writes the whole file atomically.
 #include <QByteArray>

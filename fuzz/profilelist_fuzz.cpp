@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool ready = [] {
         InitProgramGlobals();
-        SetPasswordRounds(1); // a legacy password is hashed on every read
+        SetPasswordRounds(MinPasswordRounds); // a legacy password is hashed on every read
         return true;
     }();
     (void)ready;
@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     tinstellijst copy(*list);
     const QString& stored = copy.StoredPassword();
-    // Digests from the input are checked only with a small work factor, so each
-    // input stays quick; the parse of the value is what matters here.
+    // Digests from the input are checked only when their count is refused at once
+    // (below the minimum), so each input stays quick; the parse is what matters here.
     const QString rounds = stored.mid(PasswordDigestMark.size()).section('$', 0, 0);
     if (!IsPasswordDigest(stored) || rounds.size() <= 3)
         copy.CheckPassword(QStringLiteral("abc"));

@@ -72,7 +72,7 @@ int PasswordRounds()
 
 void SetPasswordRounds(int rounds)
 {
-    g_rounds = qBound(1, rounds, MaxPasswordRounds);
+    g_rounds = qBound(MinPasswordRounds, rounds, MaxPasswordRounds);
 }
 
 QString HashTeacherPassword(const QString& plain)
@@ -102,7 +102,7 @@ bool VerifyTeacherPassword(const QString& stored, const QString& candidate)
         return false;
     bool ok = false;
     const int rounds = parts[0].toInt(&ok);
-    if (!ok || rounds < 1 || rounds > MaxPasswordRounds)
+    if (!ok || rounds < MinPasswordRounds || rounds > MaxPasswordRounds)
         return false;
     QByteArray salt, key;
     if (!decodeBase64(parts[1], salt) || !decodeBase64(parts[2], key) || salt.isEmpty() || key.size() != kKeyBytes)

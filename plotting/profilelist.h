@@ -90,9 +90,11 @@ bool IsPasswordDigest(const QString& stored);
 bool VerifyTeacherPassword(const QString& stored, const QString& candidate);
 // The complemented form of older files (255 - c on every Windows-1252 byte), both ways.
 QString ComplementPasswordText(const QString& text);
-// Work factor of new digests (tests and fuzzing lower it); a stored digest carries
-// its own count, accepted only up to MaxPasswordRounds.
+// Work factor of new digests (tests and fuzzing lower it to the minimum); a stored
+// digest carries its own count, accepted only within MinPasswordRounds ..
+// MaxPasswordRounds, the range SetPasswordRounds also keeps to.
 int PasswordRounds();
 void SetPasswordRounds(int rounds);
+inline constexpr int MinPasswordRounds = 10000;
 inline constexpr int DefaultPasswordRounds = 100000;
-inline constexpr int MaxPasswordRounds = 2000000;
+inline constexpr int MaxPasswordRounds = 1000000;

@@ -4,10 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "formula/savefile.h"
+#include "tests/support/filesizelimit.h"
 
 #include "formula/inifile.h"
 
@@ -26,6 +24,20 @@ TEST(IniFile, WindowsRules)
     EXPECT_EQ(ini.ReadString("plotmira_0", "naam", ""), "Klas 3");
     EXPECT_EQ(ini.ReadSections(), (QStringList{"Algemeen", "PLOTMIRA_0"}));
     EXPECT_EQ(ini.ReadSection("ALGEMEEN"), (QStringList{"Wachtwoord", "aantal", "hex", "bool"}));
+}
+
+// Only spaces and tabs are trimmed: a no-break space (the stored form of "_" in a
+// complemented password) and other characters at the ends stay in the value.
+TEST(IniFile, OnlySpacesAndTabsAreTrimmed)
+{
+    TIniFile ini = TIniFile::FromBytes("[S]\r\n\t nbsp =\xA0x\xA0\r\nvt= \x0B\x0Cv\x0C \t\r\nkey\xA0=1\r\n");
+    EXPECT_EQ(ini.ReadString("S", "nbsp", ""), QString::fromUtf8("\u00A0x\u00A0"));
+    EXPECT_EQ(ini.ReadString("S", "vt", ""), "\x0B\x0Cv\x0C");
+    EXPECT_EQ(ini.ReadString("S", QString::fromUtf8("key\u00A0"), ""), "1");
+    EXPECT_EQ(ini.ReadString("S", "key", "-"), "-");
+    TIniFile written;
+    written.WriteString("S", "k", QString::fromUtf8("\u00A0a\u00A0"));
+    EXPECT_EQ(TIniFile::FromBytes(written.ToBytes()).ReadString("S", "k", ""), QString::fromUtf8("\u00A0a\u00A0"));
 }
 
 TEST(IniFile, WritesInOrderWithoutQuoting)
@@ -86,18 +98,13 @@ TEST(SaveFile, AShortWriteIsAFailureAndKeepsTheOldFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("oud.ini");
     ASSERT_TRUE(SaveBytesAtomically(path, "oude inhoud"));
-    // A disk that takes no more than 100 bytes of a file (root too is held to it).
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
     TIniFile ini(path);
     ini.WriteString("S", "k", QString(5000, 'x'));
-    const bool saved = ini.Save();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    bool saved = true;
+    {
+        TFileSizeLimit full;
+        saved = ini.Save();
+    }
     EXPECT_FALSE(saved);
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

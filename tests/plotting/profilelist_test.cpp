@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPasswordDigestor>
 #include <QTemporaryDir>
 
 #include "formula/dialogs.h"
@@ -28,7 +29,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 class ProfileListTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetPasswordRounds(1000); } // keeps the digests quick
+    void SetUp() override { SetPasswordRounds(MinPasswordRounds); } // keeps the digests quick
     void TearDown() override { SetPasswordRounds(DefaultPasswordRounds); }
     QTemporaryDir dir;
 };
@@ -92,6 +93,15 @@ TEST_F(ProfileListTest, ComplementedPasswordOfOlderFilesIsAcceptedAndRewrittenAs
     EXPECT_TRUE(saved.contains(("wachtwoord=" + PasswordDigestMark).toLatin1()));
     EXPECT_TRUE(tinstellijst::CreateFromFile(path)->CheckPassword("abc"));
 
+    // A "_" complements to a no-break space, which the ini layer keeps at the ends.
+    for (const char* legacy : {"_x_", "_", " y"}) {
+        SCOPED_TRACE(legacy);
+        writeFile(path, "[ALGEMEEN]\r\nwachtwoord=" + ToWin1252(ComplementPasswordText(legacy)) + "\r\naantal=1\r\n");
+        const auto old = tinstellijst::CreateFromFile(path);
+        EXPECT_TRUE(old->CheckPassword(legacy));
+        EXPECT_FALSE(old->CheckPassword("x"));
+    }
+
     EXPECT_EQ(ToWin1252(ComplementPasswordText("abc")), QByteArray("\x9E\x9D\x9C"));
     EXPECT_EQ(ComplementPasswordText(ComplementPasswordText(QString::fromUtf8("wé€"))), QString::fromUtf8("wé€"));
 }
@@ -121,20 +131,34 @@ TEST_F(ProfileListTest, DamagedDigestsNeverPass)
     const QString salt = parts[1], key = parts[2];
     const QString cases[] = {
         PasswordDigestMark,
-        PasswordDigestMark + "1000$" + salt,
+        PasswordDigestMark + "10000$" + salt,
         PasswordDigestMark + "0$" + salt + "$" + key,
         PasswordDigestMark + "-5$" + salt + "$" + key,
         PasswordDigestMark + "999999999$" + salt + "$" + key, // would hang the check
-        PasswordDigestMark + "1000$" + salt + "$" + key.left(10),
-        PasswordDigestMark + "1000$!!$" + key,
-        PasswordDigestMark + "1000$$" + key,
-        PasswordDigestMark + "1000$" + salt + "$" + key + "$x",
+        PasswordDigestMark + "10000$" + salt + "$" + key.left(10),
+        PasswordDigestMark + "10000$!!$" + key,
+        PasswordDigestMark + "10000$$" + key,
+        PasswordDigestMark + "10000$" + salt + "$" + key + "$x",
         good.left(good.size() - 4) + "AAA=",
     };
     for (const QString& stored : cases) {
         EXPECT_FALSE(VerifyTeacherPassword(stored, "abc")) << stored.toStdString();
         EXPECT_FALSE(VerifyTeacherPassword(stored, "")) << stored.toStdString();
     }
+    // A digest whose count lies outside the accepted range is refused even when its
+    // key is right; new digests keep to the same range.
+    const QByteArray weakKey = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "abc",
+        QByteArray::fromBase64(salt.toLatin1()), MinPasswordRounds - 1, 32);
+    EXPECT_FALSE(VerifyTeacherPassword(
+        PasswordDigestMark + QString::number(MinPasswordRounds - 1) + "$" + salt + "$" + weakKey.toBase64(), "abc"));
+    EXPECT_FALSE(VerifyTeacherPassword(
+        PasswordDigestMark + QString::number(MaxPasswordRounds + 1) + "$" + salt + "$" + key, "abc"));
+    for (const auto& [asked, kept] : {std::pair{1, MinPasswordRounds}, {MaxPasswordRounds * 2, MaxPasswordRounds}}) {
+        SetPasswordRounds(asked);
+        EXPECT_EQ(PasswordRounds(), kept);
+    }
+    SetPasswordRounds(MinPasswordRounds);
+
     // Two digests of one password differ by their salt and both verify.
     const QString again = HashTeacherPassword("abc");
     EXPECT_NE(again, good);

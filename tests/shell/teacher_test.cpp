@@ -103,7 +103,7 @@ class Teacher : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPasswordRounds(1000); // keeps the digests quick
+        SetPasswordRounds(MinPasswordRounds); // keeps the digests quick
         SetDecimalSeparator('.');
         ProfileList = std::make_unique<tinstellijst>();
         ProfileList->Items(0)->naam = "Klas 3";
@@ -200,6 +200,20 @@ TEST_F(Teacher, PasswordCheckAsksUntilRightOrCancelled)
         EXPECT_EQ(script.seen().size(), c.typed.size());
         EXPECT_EQ(int(dialogs.shown().size()), shownBefore) << "a wrong text shows no message";
     }
+
+    // The complemented password of an older file with "_" at both ends (stored as
+    // no-break spaces) still opens the menu.
+    const QString legacy = dir.filePath("oud.ini");
+    {
+        QFile f(legacy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[ALGEMEEN]\r\nwachtwoord=\xA0\x87\xA0\r\naantal=1\r\n");
+    }
+    const auto old = tinstellijst::CreateFromFile(legacy);
+    TTeacherScript script;
+    script.password("_x_");
+    EXPECT_TRUE(CheckTeacherPassword(old.get()));
+    EXPECT_EQ(script.pending(), 0);
 }
 
 TEST_F(Teacher, NewPasswordNeedsTheSameTextTwice)
