@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a fixed time over its seed corpus (fuzz/corpus/<target>).
+# A target fails on a crash, a memory fault, undefined behaviour or an input that
+# takes longer than FUZZ_INPUT_SECONDS (default 5); what made it fail is kept in
+# BUILD_DIR/fuzz-failures.
 # Usage: fuzz/run.sh BUILD_DIR SECONDS
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
 seconds=${2:-20}
+per_input=${FUZZ_INPUT_SECONDS:-5}
+failures=$build/fuzz-failures
+mkdir -p "$failures"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pids=()
@@ -15,8 +21,10 @@ for exe in "$build"/fuzz/*_fuzz; do
     seeds="$here/corpus/${name%_fuzz}"
     mkdir -p "$work/$name"
     [ -d "$seeds" ] && cp -r "$seeds"/. "$work/$name"/ 2>/dev/null || true
-    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$here/../scripts/lsan.supp QT_QPA_PLATFORM=offscreen \
-        "$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=0 \
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$here/../scripts/lsan.supp \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+        "$exe" -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb=2048 -max_len=65536 \
+        -print_final_stats=0 -artifact_prefix="$failures/$name-" \
         "$work/$name" > "$work/$name.log" 2>&1 &
     pids+=($!)
     names+=("$name")
