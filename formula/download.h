@@ -3,9 +3,9 @@
 // memory for the document loaders, and a reachability test.
 //
 // A download blocks the calling (window) thread until it ends: the transfer runs on
-// a network thread of this module while the window thread waits without running
-// its event loop, so no user input reaches the windows and no timer or other event
-// can re-enter a loader meanwhile. One network session serves the whole run.
+// that thread, which runs no events meanwhile, so no user input reaches the windows
+// and no timer or other event can re-enter a loader. One transfer handle serves the
+// whole run.
 #include <QByteArray>
 #include <QString>
 
@@ -13,9 +13,12 @@
 // "http:\" or "https:\"; only then every "\" in name becomes "/".
 bool IsUrl(QString& name);
 
-// The body of url, or false. A status other than 2xx, a transfer that breaks off,
-// a TLS error, a timeout or a body above the size limit is a failure; body is then
-// empty. An empty 2xx body is a success with an empty body.
+// The body of url, or false. A status other than 2xx, a transfer that breaks off
+// (shorter than its length, a chunked body without its last chunk, a compressed
+// body that stops before its end), a TLS error, a timeout or a body above the size
+// limit is a failure; body is then empty. An empty 2xx body is a success with an
+// empty body. Redirects are followed to http(s) only, never from https to http, at
+// most ten.
 bool DownloadUrl(const QString& url, QByteArray& body);
 
 // True when IsUrl holds for (a copy of) url and the server answers it with a 2xx

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 JOBS=$(nproc)
 
-PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev libzip-dev
+PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libgl-dev libzip-dev libcurl4-openssl-dev zlib1g-dev
  libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang-14 libclang-rt-14-dev fonts-liberation
  xvfb xauth"
 

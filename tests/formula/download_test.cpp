@@ -12,11 +12,60 @@ namespace {
 const char DocumentBytes[] = "PLOT\x00\x1e\xff body\r\nline 2";
 const QByteArray Document(DocumentBytes, sizeof DocumentBytes - 1);
 
-// The answers of the test server, one path a case.
-void Respond(QTcpSocket* s, const QByteArray& path)
+// A body of several chunks that compresses well.
+QByteArray LongDocument()
+{
+    QByteArray body;
+    for (int i = 0; i < 60; ++i)
+        body += "regel " + QByteArray::number(i) + "\r\n";
+    return body;
+}
+const QByteArray Long = LongDocument();
+const QByteArray LongChunked = THttpTestServer::chunked(Long, 100);
+const QByteArray LongGzip = THttpTestServer::gzip(Long);
+const QByteArray Gzip = "Content-Encoding: gzip\r\n";
+const QByteArray Chunked = "Transfer-Encoding: chunked\r\n";
+// Where the first chunk (100 bytes, "64" in its head) ends.
+constexpr int FirstChunkEnd = 4 + 100 + 2;
+
+// The answers of the test server, one path a case. "?later" closes a cut-off answer
+// a little after its last byte instead of at once.
+void Respond(QTcpSocket* s, const QByteArray& target)
 {
     const auto send = &THttpTestServer::send;
-    if (path == "/body")
+    const QByteArray path = target.split('?').first();
+    const int closeMs = target.endsWith("?later") ? 30 : 0;
+    if (path == "/chunked")
+        send(s, "200 OK", Chunked, LongChunked, 0);
+    else if (path == "/chunked-cut-inside")
+        send(s, "200 OK", Chunked, LongChunked.left(FirstChunkEnd + 4 + 50), closeMs);
+    else if (path == "/chunked-cut-between")
+        send(s, "200 OK", Chunked, LongChunked.left(FirstChunkEnd), closeMs);
+    else if (path == "/gzip")
+        send(s, "200 OK", Gzip + "Content-Length: " + QByteArray::number(LongGzip.size()) + "\r\n", LongGzip, 0);
+    else if (path == "/gzip-cut") // no length: the connection's end ends the body
+        send(s, "200 OK", Gzip, LongGzip.left(LongGzip.size() / 2), closeMs);
+    else if (path == "/gzip-chunked")
+        send(s, "200 OK", Gzip + Chunked, THttpTestServer::chunked(LongGzip, 40), 0);
+    else if (path == "/gzip-chunked-cut") // every chunk whole, the compressed stream not
+        send(s, "200 OK", Gzip + Chunked, THttpTestServer::chunked(LongGzip.left(LongGzip.size() / 2), 40), closeMs);
+    else if (path == "/gzipbig") { // small on the wire, above the limit once inflated
+        const QByteArray packed = THttpTestServer::gzip(QByteArray(5000, 'z'));
+        send(s, "200 OK", Gzip + "Content-Length: " + QByteArray::number(packed.size()) + "\r\n", packed, 0);
+    } else if (path == "/gzipdamaged")
+        send(s, "200 OK", Gzip + "Content-Length: 12\r\n", "geen gzip!!!", 0);
+    else if (path == "/brotli")
+        send(s, "200 OK", "Content-Encoding: br\r\nContent-Length: 4\r\n", "abcd", 0);
+    else if (path == "/tofile")
+        send(s, "302 Found", "Location: file:///etc/passwd\r\nContent-Length: 0\r\n", "", 0);
+    else if (path.startsWith("/hops/")) { // /hops/n redirects n times before the body
+        const int n = path.mid(6).toInt();
+        if (n == 0)
+            send(s, "200 OK", "Content-Length: " + QByteArray::number(Document.size()) + "\r\n", Document, 0);
+        else
+            send(s, "301 Moved Permanently", "Location: /hops/" + QByteArray::number(n - 1) + "\r\nContent-Length: 5\r\n",
+                "moved", 0);
+    } else if (path == "/body")
         send(s, "200 OK", "Content-Length: " + QByteArray::number(Document.size()) + "\r\n", Document, 0);
     else if (path == "/empty")
         send(s, "200 OK", "Content-Length: 0\r\n", "", 0);
@@ -107,6 +156,8 @@ TEST_F(Download, BodyEmptyBodyAndRedirect)
     EXPECT_TRUE(body.isEmpty());
     ASSERT_TRUE(DownloadUrl(server.url("/redirect"), body));
     EXPECT_EQ(body, Document);
+    ASSERT_TRUE(DownloadUrl(server.url("/hops/10"), body)) << "ten redirects are followed";
+    EXPECT_EQ(body, Document);
     // The size limit itself is allowed.
     ASSERT_TRUE(DownloadUrl(server.url("/limit"), body));
     EXPECT_EQ(body.size(), 1000);
@@ -127,6 +178,11 @@ TEST_F(Download, FailuresGiveFalseAndNoBytes)
         server.url("/big"),
         server.url("/bigchunked"),
         server.url("/silent"),
+        server.url("/gzipbig"),
+        server.url("/gzipdamaged"),
+        server.url("/brotli"),
+        server.url("/tofile"),
+        server.url("/hops/11"),
         QString("http://127.0.0.1:%1/body").arg(closedPort),
         "C:\\lessen\\les1.grf",
         "http:///nohost",
@@ -136,6 +192,31 @@ TEST_F(Download, FailuresGiveFalseAndNoBytes)
         EXPECT_FALSE(DownloadUrl(url, body)) << url.toStdString();
         EXPECT_TRUE(body.isEmpty()) << url.toStdString();
     }
+}
+
+// Chunked and compressed bodies, whole and cut off: every cut one fails and every
+// whole one succeeds, each ten times in a row, closed at once and a little later.
+TEST_F(Download, CutTransfersFailInEveryFormAndWholeOnesSucceed)
+{
+    const struct {
+        const char* path;
+        bool whole;
+    } cases[] = {
+        {"/chunked", true},
+        {"/chunked-cut-inside", false},
+        {"/chunked-cut-between", false},
+        {"/gzip", true},
+        {"/gzip-cut", false},
+        {"/gzip-chunked", true},
+        {"/gzip-chunked-cut", false},
+    };
+    for (int round = 0; round < 10; ++round)
+        for (const auto& c : cases) {
+            const QString url = server.url(c.path) + (round % 2 ? "?later" : "");
+            QByteArray body = "stale";
+            EXPECT_EQ(DownloadUrl(url, body), c.whole) << url.toStdString();
+            EXPECT_EQ(body, c.whole ? Long : QByteArray()) << url.toStdString();
+        }
 }
 
 TEST_F(Download, BackslashAddressesAreFetched)
@@ -165,6 +246,9 @@ TEST_F(Download, UrlExistsNeedsA2xxAnswer)
     EXPECT_TRUE(UrlExists(server.url("/big"))); // reachable; its size does not matter here
     EXPECT_FALSE(UrlExists(server.url("/missing")));
     EXPECT_FALSE(UrlExists(server.url("/silent")));
+    EXPECT_FALSE(UrlExists(server.url("/tofile")));
+    EXPECT_TRUE(UrlExists(server.url("/hops/10")));
+    EXPECT_FALSE(UrlExists(server.url("/hops/11")));
     EXPECT_FALSE(UrlExists("C:\\lessen\\les1.grf"));
 }
 

@@ -15,6 +15,8 @@
 #include <functional>
 #include <utility>
 
+#include <zlib.h>
+
 class THttpTestServer {
 public:
     using TResponder = std::function<void(QTcpSocket* socket, const QByteArray& path)>;
@@ -65,6 +67,34 @@ public:
             QTimer::singleShot(closeAfterMs, s, [s] { s->disconnectFromHost(); });
         } else
             s->disconnectFromHost();
+    }
+
+    // A body in the chunked transfer form: chunks of chunkSize bytes and the closing
+    // empty chunk.
+    static QByteArray chunked(const QByteArray& body, int chunkSize)
+    {
+        QByteArray out;
+        for (qsizetype at = 0; at < body.size(); at += chunkSize) {
+            const QByteArray part = body.mid(at, chunkSize);
+            out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+        }
+        return out + "0\r\n\r\n";
+    }
+
+    // A body compressed in the gzip form.
+    static QByteArray gzip(const QByteArray& body)
+    {
+        z_stream z{};
+        deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        QByteArray out(int(deflateBound(&z, uLong(body.size()))) + 32, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+        z.avail_in = uInt(body.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FINISH);
+        out.resize(qsizetype(z.total_out));
+        deflateEnd(&z);
+        return out;
     }
 
 private:
