@@ -481,7 +481,6 @@ qint32 GreatestCommonDivisor(qint32 a, qint32 b)
     return static_cast<qint32>(x > INT32_MAX ? INT32_MAX : x);
 }
 
-namespace {
 void ReduceFraction64(qint64& num, qint64& den)
 {
     if (num == 0) {
@@ -505,7 +504,6 @@ void ReduceFraction64(qint64& num, qint64& den)
         den = -den;
     }
 }
-} // namespace
 
 void ReduceFraction(qint32& num, qint32& den)
 {

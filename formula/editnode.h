@@ -131,6 +131,8 @@ std::unique_ptr<teditnode> CreateSubstitutedCopy(const teditnode& source, const 
 // digits reversed when the current profile's "left_to_right" switch is off.
 qint32 GreatestCommonDivisor(qint32 a, qint32 b);
 void ReduceFraction(qint32& num, qint32& den);
+// The same in 64 bits, for fractions whose parts may not fit 32 bits.
+void ReduceFraction64(qint64& num, qint64& den);
 void AddFractionNodes(qint32 num, qint32 den, teditnode* parent, bool withPlusSign, bool withOne);
 std::unique_ptr<teditnode> MakeFractionEqualsNode(const QString& numerator, const QString& denominator);
 
