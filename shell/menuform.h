@@ -115,6 +115,6 @@ private:
     int FrameIndex = 0;
     int PressedTarget = 0;
     QPixmap FramePicture;
-    TmenuListPanel* LMDSimplePanel1 = nullptr;
+    TmenuListPanel* LMDSimplePanel1 = nullptr; // the pop-up panel under a ".." tile holding its submenu list (ListBox1)
     QSize LayoutSize;
 };

@@ -869,7 +869,9 @@ bool Tsettingsform::NumberFieldsValid()
     for (const auto& b : m_bind->numbers) {
         if (b.edit->correct)
             continue;
-        PageControl1->setCurrentIndex(TabIndex(QStringLiteral("Groeigrafiek")));
+        for (int i = 0; i < PageControl1->count(); ++i)
+            if (PageControl1->widget(i)->isAncestorOf(b.edit))
+                PageControl1->setCurrentIndex(i); // the tab that holds the faulty field
         b.edit->setFocus();
         ShellWarning(QStringLiteral("Bij %1 staat geen getal.").arg(b.caption));
         return false;
