@@ -972,9 +972,163 @@ void TFormulaEditor::EditDone()
 // ---------------------------------------------------------------------------
 // Structures
 
+namespace {
+
+namespace FC = FormulaCommand;
+
+// Where the cursor goes once a keypad structure stands.
+enum class TCursorAfter {
+    Inside,              // into the structure's first part
+    InsideUnlessAtFront, // into it, unless the structure came in front of the cursor's part
+    Behind,              // behind it (a square or cube: the pupil goes on typing)
+};
+
+struct TStructureCommand {
+    int command;
+    quint8 kind;
+    const char* label;
+    const char* content; // the text of the first part
+    bool takesBase;      // at the front of a part an empty base goes before it
+    TCursorAfter cursor;
+};
+
+constexpr TStructureCommand StructureCommands[] = {
+    {FC::Fraction, enFraction, "breuk", "", false, TCursorAfter::Inside},
+    {FC::Power, enPower, "macht", "", true, TCursorAfter::Inside},
+    {FC::NthRoot, enNthRoot, "nwortel", "", false, TCursorAfter::Inside},
+    {FC::SquareRoot, enSquareRoot, "wortel", "", false, TCursorAfter::Inside},
+    {FC::Absolute, enAbsolute, "absoluut", "", false, TCursorAfter::Inside},
+    {FC::Brackets, enBrackets, "haakjes", "", false, TCursorAfter::Inside},
+    {FC::LogBaseAfter, enLogBaseAfter, "logn", "", false, TCursorAfter::InsideUnlessAtFront},
+    {FC::Square, enPower, "kwadraat", "2", true, TCursorAfter::Behind},
+    {FC::Cube, enPower, "derde macht", "3", true, TCursorAfter::Behind},
+    // The base is what the pupil types next, also when it stands at the front.
+    {FC::LogBaseBefore, enLogBaseBefore, "nlog", "", true, TCursorAfter::Inside},
+    {FC::Subscript, enSubscript, "indeks", "", false, TCursorAfter::InsideUnlessAtFront},
+};
+
+const TStructureCommand* FindStructureCommand(int command)
+{
+    for (const TStructureCommand& c : StructureCommands)
+        if (c.command == command)
+            return &c;
+    return nullptr;
+}
+
+// The structure the cursor stands in (the root when none); a fraction's or root's part
+// is wrapped in a list first, so the new structure becomes a sibling inside that part.
+teditnode* EnclosingStructure(teditnode* root, teditnode* cur)
+{
+    teditnode* c = InnermostAbove(cur, {enSquareRoot, enNthRoot, enFraction, enPower, enBrackets, enAbsolute,
+                                           enLogBaseAfter, enLogBaseBefore, enSubscript});
+    if (!c)
+        return root;
+    if (c->Kind == enFraction || c->Kind == enNthRoot) {
+        teditnode* part = ChildTowards(c, cur);
+        const int idx = c->IndexOf(part);
+        std::unique_ptr<teditnode> taken = c->Take(idx);
+        auto list = NewNode(enList, QStringLiteral("teller"));
+        teditnode* partPtr = list->Add(std::move(taken));
+        list->CursorChild = partPtr;
+        c = c->Insert(idx, std::move(list));
+        c->Parent->CursorChild = c;
+    }
+    return c;
+}
+
+struct TInsertSite {
+    teditnode* parent = nullptr;
+    int index = 0;
+    bool atFront = false;    // the structure comes in front of the cursor's part
+    bool cursorLost = false; // the structure's contents were cleared with the cursor in them
+};
+
+// Where in structure c the new structure goes, splitting the text at the cursor.
+TInsertSite InsertSite(teditnode* c, teditnode* cur)
+{
+    teditnode* place = nullptr;
+    if (cur->IsText() && cur->CursorPos >= 1)
+        place = cur;
+    else if (CursorAtFront(cur))
+        place = LastEndingBefore(c, cur);
+
+    TInsertSite site;
+    if (!HoldsContent(c)) {
+        c->DeleteChildren();
+        site.parent = c;
+        site.atFront = true;
+        site.cursorLost = true;
+        return site;
+    }
+    if (place) {
+        if (place == cur && cur->CursorPos > 0 && cur->CursorPos < cur->Text.size()) {
+            teditnode* p = cur->Parent;
+            const int idx = p->IndexOf(cur);
+            auto split = NewNode(enList, QStringLiteral("splitslijst"));
+            teditnode* left = split->Add(NewNode(enText, cur->Text.left(cur->CursorPos)));
+            split->Add(NewNode(enText, cur->Text.mid(cur->CursorPos)));
+            p->Delete(idx);
+            p->Insert(idx, std::move(split));
+            PlaceAt(left, false);
+            place = left;
+        }
+        site.parent = place->Parent;
+        site.index = site.parent->IndexOf(place) + 1;
+        return site;
+    }
+    site.parent = cur->Parent;
+    site.index = site.parent->IndexOf(cur) + (CursorAtFront(cur) ? 0 : 1);
+    site.atFront = IsOneOf(cur->Kind, {enSquareRoot, enPower, enBrackets, enAbsolute, enLogBaseAfter, enSubscript})
+        ? cur->CursorAtFront
+        : true;
+    return site;
+}
+
+// Builds the structure at the site and places the cursor as the command asks.
+void BuildStructure(const TStructureCommand& command, TInsertSite site)
+{
+    int index = site.index;
+    if (site.atFront && command.takesBase) {
+        teditnode* base = site.parent->Insert(index, NewNode(enText, QString()));
+        PlaceAt(base, true);
+        site.cursorLost = false;
+        ++index;
+    }
+    const QString content = QString::fromLatin1(command.content);
+    teditnode* s = site.parent->Insert(index, NewNode(command.kind, QString::fromLatin1(command.label)));
+    teditnode* target = nullptr;
+    if (command.kind == enFraction) {
+        target = s->Add(NewNode(enText, QString()));
+        s->Add(NewNode(enText, QString()));
+    } else if (command.kind == enNthRoot) {
+        teditnode* idx = s->Add(NewNode(enList, QStringLiteral("lijst")));
+        idx->Add(NewNode(enText, QString()));
+        teditnode* rad = s->Add(NewNode(enList, QStringLiteral("lijst")));
+        target = rad->Add(NewNode(enText, QString()));
+    } else {
+        target = s->Add(NewNode(enText, content));
+    }
+    switch (command.cursor) {
+    case TCursorAfter::Inside: PlaceAt(target, true); break;
+    case TCursorAfter::InsideUnlessAtFront:
+        if (!site.atFront || site.cursorLost)
+            PlaceAt(target, true);
+        break;
+    case TCursorAfter::Behind:
+        if (!site.atFront)
+            PlaceAt(s, false);
+        else if (site.cursorLost)
+            PlaceAt(target, false);
+        break;
+    }
+}
+
+} // namespace
+
 void TFormulaEditor::InsertStructure(int command)
 {
-    if (SelectionShown())
+    const TStructureCommand* structure = FindStructureCommand(command);
+    if (!structure || SelectionShown())
         return;
     teditnode* root = Root();
     if (!root || root->Kind != enList)
@@ -986,118 +1140,8 @@ void TFormulaEditor::InsertStructure(int command)
     // Deeper trees could not be read back.
     if (Depth(cur) + 4 > MaxEditTreeDepth)
         return;
-
-    quint8 kind = enFraction;
-    QString label, content;
-    switch (command) {
-    case 1: kind = enFraction; label = QStringLiteral("breuk"); break;
-    case 2: kind = enPower; label = QStringLiteral("macht"); break;
-    case 3: kind = enNthRoot; label = QStringLiteral("nwortel"); break;
-    case 4: kind = enSquareRoot; label = QStringLiteral("wortel"); break;
-    case 5: kind = enAbsolute; label = QStringLiteral("absoluut"); break;
-    case 6: kind = enBrackets; label = QStringLiteral("haakjes"); break;
-    case 11: kind = enLogBaseAfter; label = QStringLiteral("logn"); break;
-    case 12: kind = enPower; label = QStringLiteral("kwadraat"); content = QStringLiteral("2"); break;
-    case 13: kind = enPower; label = QStringLiteral("derde macht"); content = QStringLiteral("3"); break;
-    case 14: kind = enLogBaseBefore; label = QStringLiteral("nlog"); break;
-    case 25: kind = enSubscript; label = QStringLiteral("indeks"); break;
-    default: return;
-    }
-
-    // The current structure; a fraction's or root's part is wrapped in a list first.
-    teditnode* c = InnermostAbove(cur, {enSquareRoot, enNthRoot, enFraction, enPower, enBrackets, enAbsolute,
-                                           enLogBaseAfter, enLogBaseBefore, enSubscript});
-    if (!c)
-        c = root;
-    if (c->Kind == enFraction || c->Kind == enNthRoot) {
-        teditnode* part = ChildTowards(c, cur);
-        const int idx = c->IndexOf(part);
-        std::unique_ptr<teditnode> taken = c->Take(idx);
-        auto list = NewNode(enList, QStringLiteral("teller"));
-        teditnode* partPtr = list->Add(std::move(taken));
-        list->CursorChild = partPtr;
-        c = c->Insert(idx, std::move(list));
-        c->Parent->CursorChild = c;
-    }
-
-    // The insertion place.
-    teditnode* place = nullptr;
-    if (cur->IsText() && cur->CursorPos >= 1)
-        place = cur;
-    else if (CursorAtFront(cur))
-        place = LastEndingBefore(c, cur);
-
-    teditnode* parent = nullptr;
-    int index = 0;
-    bool atFront = false;
-    bool cursorLost = false;
-    const bool content_ = HoldsContent(c);
-    if (content_ && place) {
-        if (place == cur && cur->CursorPos > 0 && cur->CursorPos < cur->Text.size()) {
-            teditnode* p = cur->Parent;
-            const int idx = p->IndexOf(cur);
-            auto split = NewNode(enList, QStringLiteral("splitslijst"));
-            teditnode* left = split->Add(NewNode(enText, cur->Text.left(cur->CursorPos)));
-            split->Add(NewNode(enText, cur->Text.mid(cur->CursorPos)));
-            p->Delete(idx);
-            p->Insert(idx, std::move(split));
-            PlaceAt(left, false);
-            cur = left;
-            place = left;
-        }
-        parent = place->Parent;
-        index = parent->IndexOf(place) + 1;
-        atFront = false;
-    } else if (content_) {
-        parent = cur->Parent;
-        const bool front = CursorAtFront(cur);
-        index = parent->IndexOf(cur) + (front ? 0 : 1);
-        atFront = IsOneOf(cur->Kind, {enSquareRoot, enPower, enBrackets, enAbsolute, enLogBaseAfter, enSubscript})
-            ? cur->CursorAtFront
-            : true;
-    } else {
-        c->DeleteChildren();
-        parent = c;
-        index = 0;
-        atFront = true;
-        cursorLost = true;
-    }
-
-    // Create the structure.
-    const bool withBase = atFront && (command == 2 || command == 12 || command == 13 || command == 14);
-    if (withBase) {
-        teditnode* base = parent->Insert(index, NewNode(enText, QString()));
-        PlaceAt(base, true);
-        cursorLost = false;
-        ++index;
-    }
-    teditnode* s = parent->Insert(index, NewNode(kind, label));
-    teditnode* target = nullptr;
-    if (kind == enFraction) {
-        target = s->Add(NewNode(enText, QString()));
-        s->Add(NewNode(enText, QString()));
-    } else if (kind == enNthRoot) {
-        teditnode* idx = s->Add(NewNode(enList, QStringLiteral("lijst")));
-        idx->Add(NewNode(enText, QString()));
-        teditnode* rad = s->Add(NewNode(enList, QStringLiteral("lijst")));
-        target = rad->Add(NewNode(enText, QString()));
-    } else {
-        target = s->Add(NewNode(enText, content));
-    }
-    if (command < 10) {
-        PlaceAt(target, content.isEmpty());
-    } else if (command == 11 || command == 25) {
-        if (!atFront || cursorLost)
-            PlaceAt(target, true);
-    } else if (command == 14) {
-        // The base is what the pupil types next, also when it stands at the front.
-        PlaceAt(target, true);
-    } else { // 12, 13
-        if (!atFront)
-            PlaceAt(s, false);
-        else if (cursorLost)
-            PlaceAt(target, false);
-    }
+    teditnode* c = EnclosingStructure(root, cur);
+    BuildStructure(*structure, InsertSite(c, cur));
 }
 
 // ---------------------------------------------------------------------------
