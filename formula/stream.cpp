@@ -201,6 +201,15 @@ void WriteStringList(TStreamWriter& stream, const QStringList& strings)
         WriteShortString(stream, s);
 }
 
+qint32 ReadRecordCount(TStreamReader& stream, qint64 itemSize)
+{
+    const qint32 n = stream.readInt32();
+    if (n < 0)
+        throw StreamError("negative count");
+    stream.requireAvailable(n, itemSize);
+    return n;
+}
+
 QStringList ReadStringList(TStreamReader& stream)
 {
     const qint32 count = stream.readInt32();

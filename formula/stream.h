@@ -76,6 +76,10 @@ std::optional<QString> ReadPChar(TStreamReader& stream);
 void WriteShortString(TStreamWriter& stream, const QString& text);
 QString ReadShortString(TStreamReader& stream);
 
+// An int32 count of records of at least `itemSize` bytes each; throws StreamError when
+// it is negative or more than the rest of the stream can hold.
+qint32 ReadRecordCount(TStreamReader& stream, qint64 itemSize);
+
 // String list: int32 count, then that many short strings.
 void WriteStringList(TStreamWriter& stream, const QStringList& strings);
 QStringList ReadStringList(TStreamReader& stream);

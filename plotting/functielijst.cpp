@@ -37,15 +37,6 @@ const tinstelobject& Profile()
     return CurrentProfile ? *CurrentProfile : builtIn;
 }
 
-qint32 ReadCount(TStreamReader& stream, qint64 itemSize)
-{
-    const qint32 n = stream.readInt32();
-    if (n < 0)
-        throw StreamError("graph document: negative count");
-    stream.requireAvailable(n, itemSize);
-    return n;
-}
-
 // The axes of a new document, named after the profile.
 std::unique_ptr<t_assen> ProfileAxes()
 {
@@ -140,6 +131,13 @@ std::unique_ptr<tfunctielijst> tfunctielijst::Create()
 std::unique_ptr<tfunctielijst> tfunctielijst::CreateCopy(const tfunctielijst& s)
 {
     std::unique_ptr<tfunctielijst> doc(new tfunctielijst);
+    doc->CopyGraphPartFrom(s);
+    return doc;
+}
+
+void tfunctielijst::CopyGraphPartFrom(const tfunctielijst& s)
+{
+    tfunctielijst* doc = this;
     if (s.Axes)
         doc->Axes = t_assen::CreateCopy(*s.Axes);
     for (const TGraphItem& item : s.items_) {
@@ -170,7 +168,6 @@ std::unique_ptr<tfunctielijst> tfunctielijst::CreateCopy(const tfunctielijst& s)
     doc->TableStart = s.TableStart;
     doc->TableStep = s.TableStep;
     doc->ActiveItem = s.ActiveItem;
-    return doc;
 }
 
 void tfunctielijst::ResetToProfileDefaults()
@@ -423,7 +420,7 @@ TLoadResult tfunctielijst::LoadFromStream(TStreamReader& r, int version)
         axesRead = true;
         LetterSizeOffset = Axes->LetterSize;
 
-        const qint32 n = ReadCount(r, MinItemBytes);
+        const qint32 n = ReadRecordCount(r, MinItemBytes);
         for (qint32 i = 0; i < n; ++i) {
             const quint8 kind = v >= 2 ? r.readByte() : 1;
             if (kind == 0)
@@ -455,7 +452,7 @@ TLoadResult tfunctielijst::LoadFromStream(TStreamReader& r, int version)
             AnimationSpeed = 2;
         }
         if (v >= 15) {
-            const qint32 m = ReadCount(r, MinTextBoxBytes);
+            const qint32 m = ReadRecordCount(r, MinTextBoxBytes);
             if (m == 0) {
                 TextBoxes.reset();
             } else {

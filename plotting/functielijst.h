@@ -201,6 +201,8 @@ protected:
     // documents.
     tfunctielijst();
     void SetCreateDefaults();
+    // CreateCopy's work on an empty document: for derived documents' copies.
+    void CopyGraphPartFrom(const tfunctielijst& source);
 
 private:
     static std::unique_ptr<tfunctielijst> LoadFromBytes(const QByteArray& bytes, const QString& path,
