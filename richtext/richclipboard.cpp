@@ -1,0 +1,261 @@
+#include "richtext/richclipboard.h"
+
+#include <map>
+#include <vector>
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QUrl>
+#include <QWidget>
+
+#include "richtext/embeddedcontrols.h"
+#include "richtext/questioncells.h"
+#include "richtext/richdocument.h"
+#include "richtext/richedit.h"
+#include "richtext/richstorage.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+
+namespace {
+const char* const kRtfTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
+// Kinds of pictures that are drawn by commands, which the layer cannot show.
+const char* const kMetafileTypes[] = {"image/x-wmf", "image/wmf", "image/x-emf", "image/emf",
+    "application/x-qt-windows-mime;value=\"Enhanced Metafile\"",
+    "application/x-qt-windows-mime;value=\"MetaFilePict\""};
+
+// Inserts frag (taken from source) at cursor of target: the pictures it shows
+// join target's, and each control character gets a copy of its control.
+void InsertFragmentFrom(TRichDocument& target, QTextCursor& cursor, const TRichDocument& source,
+    const QTextDocumentFragment& frag)
+{
+    std::map<QString, QString> renamed;
+    for (const QString& name : source.ImageNames()) {
+        const QByteArray bytes = source.ImageBytes(name);
+        if (target.HasImage(name)) {
+            if (target.ImageBytes(name) != bytes)
+                renamed[name] = target.AddImage(bytes);
+        } else if (!target.AddImageNamed(name, bytes)) {
+            renamed[name] = target.AddImage(bytes);
+        }
+    }
+    const int start = cursor.selectionStart();
+    cursor.insertFragment(frag);
+    const int end = cursor.position();
+
+    struct TFix {
+        int position;
+        QTextCharFormat format;
+    };
+    std::vector<TFix> fixes;
+    for (QTextBlock b = target.findBlock(start); b.isValid() && b.position() < end; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            if (!cf.isImageFormat() && cf.objectType() != RichControlObject)
+                continue;
+            for (int i = 0; i < f.length(); ++i) {
+                const int pos = f.position() + i;
+                if (pos >= start && pos < end && f.text().at(i) == QChar::ObjectReplacementCharacter)
+                    fixes.push_back({pos, cf});
+            }
+        }
+    QTextCursor c(&target);
+    int removed = 0;
+    // From the end, so that a removed picture moves no later position.
+    for (auto fixIt = fixes.rbegin(); fixIt != fixes.rend(); ++fixIt) {
+        const TFix& fix = *fixIt;
+        c.setPosition(fix.position);
+        c.setPosition(fix.position + 1, QTextCursor::KeepAnchor);
+        if (fix.format.isImageFormat()) {
+            QTextImageFormat f = fix.format.toImageFormat();
+            const auto it = renamed.find(f.name());
+            if (it == renamed.end())
+                continue;
+            if (it->second.isEmpty()) {
+                c.removeSelectedText(); // a picture target cannot take
+                ++removed;
+                continue;
+            }
+            f.setName(it->second);
+            c.setCharFormat(f);
+            continue;
+        }
+        const int id = fix.format.intProperty(RichProp::ControlId);
+        const QWidget* original = source.ControlWidget(id);
+        const TControlClass* cls = FindControlClass(source.ControlClass(id));
+        c.removeSelectedText();
+        if (!original || !cls)
+            continue;
+        QWidget* copy = cls->create();
+        if (!copy)
+            continue;
+        TControlProperties props;
+        cls->save(original, props);
+        cls->load(copy, props);
+        QTextCharFormat base = fix.format;
+        base.clearProperty(RichProp::ControlId);
+        target.InsertControlWidget(c, cls->name, copy, base);
+    }
+    // The cursor stands after what was inserted.
+    cursor.setPosition(end - removed);
+    RefreshQuestionCells(&target);
+}
+
+QTextDocumentFragment WholeDocument(const TRichDocument& doc)
+{
+    QTextCursor all(const_cast<TRichDocument*>(&doc));
+    all.select(QTextCursor::Document);
+    return all.selection();
+}
+
+bool IsMetafile(const QMimeData& data)
+{
+    for (const char* t : kMetafileTypes)
+        if (data.hasFormat(QLatin1String(t)))
+            return true;
+    return false;
+}
+
+QByteArray RtfOf(const QMimeData& data)
+{
+    for (const char* t : kRtfTypes)
+        if (data.hasFormat(QLatin1String(t)))
+            return data.data(QLatin1String(t));
+    return QByteArray();
+}
+
+TPasteResult InsertDocumentBytes(TRichDocument& doc, QTextCursor& cursor, const QByteArray& bytes)
+{
+    TRichDocument parsed;
+    bool ok = false;
+    if (IsRichFormBytes(bytes))
+        ok = LoadRichDocument(parsed, bytes) == TRichLoadResult::Ok;
+    else if (LooksLikeRtf(bytes))
+        ok = LoadRtfDocument(parsed, bytes);
+    if (!ok)
+        return TPasteResult::Refused;
+    InsertDocument(doc, cursor, parsed);
+    return TPasteResult::Inserted;
+}
+
+QByteArray PngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TPasteResult InsertUrls(TRichDocument& doc, QTextCursor& cursor, const QList<QUrl>& urls)
+{
+    // Every file must be one the layer can show, or nothing is inserted.
+    std::vector<QByteArray> files;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        QFile file(url.toLocalFile());
+        if (!QFileInfo(file).isFile() || file.size() > TRichLimits::MaxDocumentBytes || !file.open(QIODevice::ReadOnly))
+            return TPasteResult::Refused;
+        const QByteArray bytes = file.readAll();
+        if (DecodeRichImage(bytes).isNull() && !IsRichFormBytes(bytes) && !LooksLikeRtf(bytes))
+            return TPasteResult::Refused;
+        files.push_back(bytes);
+    }
+    size_t next = 0;
+    bool first = true;
+    for (const QUrl& url : urls) {
+        if (!first)
+            cursor.insertText(QStringLiteral(" "));
+        first = false;
+        if (url.isLocalFile()) {
+            InsertFileBytes(doc, cursor, files[next++]);
+            continue;
+        }
+        const QString target = url.toString();
+        RichEdit::InsertLink(cursor, target);
+    }
+    return TPasteResult::Inserted;
+}
+} // namespace
+
+void InsertDocument(TRichDocument& target, QTextCursor& cursor, const TRichDocument& source)
+{
+    InsertFragmentFrom(target, cursor, source, WholeDocument(source));
+}
+
+std::unique_ptr<TRichDocument> SelectionDocument(const TRichDocument& doc, const QTextCursor& cursor)
+{
+    auto copy = std::make_unique<TRichDocument>();
+    copy->setDefaultFont(doc.defaultFont());
+    QTextCursor at(copy.get());
+    InsertFragmentFrom(*copy, at, doc, cursor.selection());
+    copy->DropUnusedImages();
+    return copy;
+}
+
+QMimeData* MimeForSelection(const TRichDocument& doc, const QTextCursor& cursor)
+{
+    if (!cursor.hasSelection())
+        return nullptr;
+    const std::unique_ptr<TRichDocument> part = SelectionDocument(doc, cursor);
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(RichMimeType), SaveRichDocument(*part));
+    data->setData(QStringLiteral("text/rtf"), WriteRtf(*part));
+    QString text = cursor.selection().toPlainText();
+    text.remove(QChar::ObjectReplacementCharacter);
+    data->setText(text);
+    return data;
+}
+
+bool CanPasteMime(const QMimeData& data)
+{
+    return data.hasFormat(QLatin1String(RichMimeType)) || !RtfOf(data).isEmpty() || data.hasUrls()
+        || data.hasImage() || data.hasText();
+}
+
+TPasteResult InsertFileBytes(TRichDocument& doc, QTextCursor& cursor, const QByteArray& bytes)
+{
+    if (IsRichFormBytes(bytes) || LooksLikeRtf(bytes))
+        return InsertDocumentBytes(doc, cursor, bytes);
+    return RichEdit::InsertPicture(doc, cursor, bytes) ? TPasteResult::Inserted : TPasteResult::Refused;
+}
+
+TPasteResult PasteMime(TRichDocument& doc, QTextCursor& cursor, const QMimeData& data)
+{
+    cursor.beginEditBlock();
+    TPasteResult result = TPasteResult::Nothing;
+    const QByteArray own = data.data(QLatin1String(RichMimeType));
+    const QByteArray rtf = RtfOf(data);
+    if (!own.isEmpty()) {
+        result = InsertDocumentBytes(doc, cursor, own);
+    } else if (!rtf.isEmpty()) {
+        result = InsertDocumentBytes(doc, cursor, rtf);
+    } else if (data.hasUrls()) {
+        result = InsertUrls(doc, cursor, data.urls());
+    } else if (IsMetafile(data)) {
+        result = TPasteResult::Refused;
+    } else if (data.hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data.imageData());
+        result = !image.isNull() && RichEdit::InsertPicture(doc, cursor, PngOf(image)) ? TPasteResult::Inserted
+                                                                                       : TPasteResult::Refused;
+    } else if (data.hasText()) {
+        QString text = data.text();
+        // Structure characters of the text would make paragraphs or objects.
+        text.remove(QChar::ObjectReplacementCharacter);
+        text.remove(QChar(0xFDD0));
+        text.remove(QChar(0xFDD1));
+        cursor.insertText(text);
+        result = TPasteResult::Inserted;
+    } else if (!data.formats().isEmpty()) {
+        result = TPasteResult::Refused;
+    }
+    cursor.endEditBlock();
+    return result;
+}

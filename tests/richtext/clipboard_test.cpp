@@ -1,0 +1,204 @@
+// Clipboard, drag and drop, and undo of the rich-text editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextTable>
+#include <QUrl>
+
+#include "formula/dialogs.h"
+#include "richsample.h"
+#include "richtext/richclipboard.h"
+#include "richtext/richeditor.h"
+#include "richtext/richstorage.h"
+
+namespace {
+
+QTextCursor SelectAll(TRichDocument& doc)
+{
+    QTextCursor c(&doc);
+    c.select(QTextCursor::Document);
+    return c;
+}
+
+// A question table copied in the own form keeps its four values and its hint in
+// another document; the RTF of the same copy has no place for them.
+TEST(RichClipboard, QuestionTableKeepsValuesAndHintInTheOwnForm)
+{
+    TRichDocument source;
+    QTextCursor c(&source);
+    c.insertText("voor");
+    c.insertBlock();
+    QTextTable* table = InsertQuestionTable(c);
+    TRVTableItemInfo(table).SetHint(QStringLiteral("1_Score%1%1Punten"));
+    TRVTableCellData(table, 1, 1).SetControlled(true);
+
+    std::unique_ptr<QMimeData> data(MimeForSelection(source, SelectAll(source)));
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat(RichMimeType));
+    EXPECT_TRUE(data->hasFormat("text/rtf"));
+    EXPECT_TRUE(data->text().contains("zeven"));
+
+    TRichDocument target;
+    QTextCursor t(&target);
+    t.insertText("eerder ");
+    ASSERT_EQ(PasteMime(target, t, *data), TPasteResult::Inserted);
+    ASSERT_EQ(target.Tables().size(), 1);
+    QTextTable* pasted = target.Tables().first();
+    EXPECT_EQ(TRVTableItemInfo(pasted).Hint(), "1_Score%1%1Punten");
+    for (const TRVTableCellData& cell : TRVTableItemInfo(table).Cells()) {
+        const TRVTableCellData copy(pasted, cell.Row(), cell.Column());
+        EXPECT_EQ(copy.rvcelloptions(), cell.rvcelloptions()) << cell.Row() << "," << cell.Column();
+        EXPECT_EQ(copy.rvchecked(), cell.rvchecked());
+        EXPECT_EQ(copy.rvselected(), cell.rvselected());
+        EXPECT_EQ(copy.RVcontrolled(), cell.RVcontrolled());
+    }
+    EXPECT_TRUE(target.begin().text().startsWith("eerder voor"));
+
+    QMimeData rtfOnly;
+    rtfOnly.setData("text/rtf", data->data("text/rtf"));
+    TRichDocument fromRtf;
+    QTextCursor r(&fromRtf);
+    ASSERT_EQ(PasteMime(fromRtf, r, rtfOnly), TPasteResult::Inserted);
+    ASSERT_EQ(fromRtf.Tables().size(), 1);
+    EXPECT_FALSE(TRVTableItemInfo(fromRtf.Tables().first()).HasQuestionCells());
+    EXPECT_TRUE(fromRtf.toPlainText().contains("zeven"));
+}
+
+// Pictures of the copy join the target under free names; controls are copies.
+TEST(RichClipboard, PicturesAndControlsTravelWithTheCopy)
+{
+    auto source = MakeSampleDocument();
+    TRichDocument target;
+    target.AddImageNamed(source->ImageNames().first(), SamplePng(Qt::black)); // the name is taken
+    QTextCursor t(&target);
+    std::unique_ptr<QMimeData> data(MimeForSelection(*source, SelectAll(*source)));
+    ASSERT_EQ(PasteMime(target, t, *data), TPasteResult::Inserted);
+    EXPECT_EQ(target.Controls().size(), source->Controls().size());
+    for (const auto& ref : target.Controls())
+        EXPECT_EQ(source->ControlIdOf(ref.widget), 0) << "a copy, not the source's widget";
+    EXPECT_EQ(target.ImageNames().size(), 2);
+    EXPECT_EQ(target.ImageBytes(source->ImageNames().first()), SamplePng(Qt::black)) << "the old picture stays";
+    EXPECT_EQ(SaveRichDocument(*SelectionDocument(target, SelectAll(target))).size() > 0, true);
+}
+
+TEST(RichClipboard, PasteKinds)
+{
+    QTemporaryDir dir;
+    auto file = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return QUrl::fromLocalFile(f.fileName());
+    };
+    TRichDocument part;
+    QTextCursor(&part).insertText("uit bestand");
+    const QUrl png = file("p.png", SamplePng(Qt::blue)), text = file("t.txt", "gewone tekst"),
+               own = file("d.pmrt", SaveRichDocument(part));
+
+    struct TCase {
+        const char* name;
+        std::function<void(QMimeData&)> fill;
+        TPasteResult result;
+        std::function<void(TRichDocument&)> check;
+    };
+    const TCase cases[] = {
+        {"text", [](QMimeData& m) { m.setText("hallo\nwereld"); }, TPasteResult::Inserted,
+            [](TRichDocument& d) { EXPECT_EQ(d.toPlainText(), "hallo\nwereld"); }},
+        {"rtf", [](QMimeData& m) { m.setData("text/rtf", "{\\rtf1 {\\b vet}\\par}"); }, TPasteResult::Inserted,
+            [](TRichDocument& d) { EXPECT_TRUE(d.toPlainText().contains("vet")); }},
+        {"image", [](QMimeData& m) { m.setImageData(QImage(5, 5, QImage::Format_RGB32)); }, TPasteResult::Inserted,
+            [](TRichDocument& d) { EXPECT_EQ(d.ImageNames().size(), 1); }},
+        {"web address as link", [](QMimeData& m) { m.setUrls({QUrl("https://voorbeeld.nl/x")}); },
+            TPasteResult::Inserted,
+            [](TRichDocument& d) {
+                const QTextCharFormat f = d.find("https://voorbeeld.nl/x").charFormat();
+                EXPECT_EQ(f.anchorHref(), "https://voorbeeld.nl/x");
+            }},
+        {"picture file", [&](QMimeData& m) { m.setUrls({png}); }, TPasteResult::Inserted,
+            [](TRichDocument& d) { EXPECT_EQ(d.ImageNames().size(), 1); }},
+        {"own-form file", [&](QMimeData& m) { m.setUrls({own}); }, TPasteResult::Inserted,
+            [](TRichDocument& d) { EXPECT_EQ(d.toPlainText(), "uit bestand"); }},
+        {"other file", [&](QMimeData& m) { m.setUrls({png, text}); }, TPasteResult::Refused,
+            [](TRichDocument& d) { EXPECT_TRUE(d.isEmpty() && d.ImageNames().isEmpty()); }},
+        {"metafile", [](QMimeData& m) { m.setData("image/x-emf", "EMF"); }, TPasteResult::Refused,
+            [](TRichDocument& d) { EXPECT_TRUE(d.isEmpty()); }},
+        {"damaged own form", [](QMimeData& m) {
+                m.setData(RichMimeType, "PMRT\x01");
+                m.setText("niet dit");
+            },
+            TPasteResult::Refused, [](TRichDocument& d) { EXPECT_TRUE(d.isEmpty()); }},
+        {"structure characters in text", [](QMimeData& m) { m.setText(QString("a") + QChar(0xFFFC) + QChar(0xFDD0) + "b"); },
+            TPasteResult::Inserted, [](TRichDocument& d) { EXPECT_EQ(d.toPlainText(), "ab"); }},
+    };
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TRichDocument doc;
+        QTextCursor c(&doc);
+        QMimeData data;
+        tc.fill(data);
+        EXPECT_EQ(PasteMime(doc, c, data), tc.result);
+        tc.check(doc);
+    }
+}
+
+// The editor: a deleted control and picture come back with undo and go with
+// redo; only clearing undo lets them go for good. Refused data shows the message.
+TEST(RichEditorUndo, DeletedControlAndPictureComeBack)
+{
+    RegisterLessonControlClasses();
+    TRichDocument doc;
+    TRichEditor editor;
+    editor.SetRichDocument(&doc);
+    editor.resize(400, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QTextCursor c(&doc);
+    c.insertText("vak ");
+    QPointer<QWidget> control = doc.InsertControl(c, "TEdit");
+    ASSERT_TRUE(control);
+    doc.InsertImage(c, doc.AddImage(SamplePng(Qt::red)));
+    editor.ClearUndo();
+
+    QTextCursor all = SelectAll(doc);
+    editor.setTextCursor(all);
+    editor.cut();
+    EXPECT_TRUE(doc.Controls().isEmpty());
+    editor.LayoutControls();
+    EXPECT_FALSE(control->isVisible());
+
+    doc.undo();
+    ASSERT_EQ(doc.Controls().size(), 1);
+    EXPECT_EQ(doc.Controls().first().widget, control.data()) << "the same control is back";
+    editor.LayoutControls();
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_EQ(SaveRichDocument(doc).contains("image"), true) << "the picture is saved again";
+    doc.redo();
+    EXPECT_TRUE(doc.Controls().isEmpty());
+    EXPECT_TRUE(control) << "kept while undo may bring it back";
+    editor.ClearUndo();
+    EXPECT_FALSE(control) << "dropped with the undo stack";
+    EXPECT_TRUE(doc.ImageNames().isEmpty());
+
+    // Paste through the editor: the own form from the clipboard, refused data with the message.
+    editor.paste();
+    EXPECT_TRUE(doc.toPlainText().startsWith("vak ")) << "cut put the own form on the clipboard";
+    EXPECT_EQ(doc.Controls().size(), 1);
+    TDialogScript script;
+    script.answer(mrOk);
+    auto* metafile = new QMimeData;
+    metafile->setData("image/x-wmf", "WMF");
+    QApplication::clipboard()->setMimeData(metafile);
+    const QString before = doc.toPlainText();
+    editor.paste();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, CannotInsertMessage);
+    EXPECT_EQ(doc.toPlainText(), before);
+}
+} // namespace
