@@ -14,6 +14,7 @@
 
 #include "formula/dialogs.h"
 #include "formula/savefile.h"
+#include "richtext/itemproperties.h"
 #include "richtext/richclipboard.h"
 #include "richtext/richdocument.h"
 #include "richtext/richedit.h"
@@ -21,7 +22,7 @@
 #include "richtext/richstorage.h"
 #include "richtext/rtfwriter.h"
 
-std::function<void(TRichEditor&)> OpenItemProperties;
+std::function<void(TRichEditor&)> OpenItemProperties = ShowItemProperties;
 
 // TRichAction ---------------------------------------------------------------------
 
