@@ -1,6 +1,8 @@
 #include "plotting/runcontrol.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QWidget>
 #include <QTimer>
 
 TRunController::TRunController(TRunIntervals intervals, QObject* parent)
@@ -162,6 +164,28 @@ void TRunController::SetActive(bool active)
         Stop();
     else
         Schedule();
+}
+
+void TRunController::WatchActivation(QWidget* window)
+{
+    if (watched_)
+        watched_->removeEventFilter(this);
+    watched_ = window;
+    if (!window)
+        return;
+    window->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, [this, window] {
+        if (watched_ == window)
+            watched_ = nullptr;
+    });
+    SetActive(window->isActiveWindow());
+}
+
+bool TRunController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watched_ && event->type() == QEvent::ActivationChange)
+        SetActive(watched_->isActiveWindow());
+    return QObject::eventFilter(watched, event);
 }
 
 void TRunController::TakeStep()

@@ -5,8 +5,8 @@
 //   TRunController run({1000, 10, 1, true, true}, this);   // intervals of the window
 //   run.Step = [this] { return NextStep(); };              // false: the run is over
 //   run.Bind({StartButton, StopButton, PauseButton, ResumeButton, {Stap, Normaal, Snel}});
+//   run.WatchActivation(this);                             // deactivation, idle steps
 //   keyPressEvent: if (run.HandleKey(e->key(), e->text())) return;
-//   changeEvent(ActivationChange): run.SetActive(isActiveWindow());
 //
 // Pause states: 0 going; 1 paused by the pupil ("Doorgaan" continues, hint
 // "doorgaan"); 2 waiting at "Stap" ("Doorgaan" takes one step, hint "volgende").
@@ -21,6 +21,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QWidget;
 class QTimer;
 
 enum class TRunSpeed { Step = 0, Normal = 1, Fast = 2 };
@@ -70,6 +71,8 @@ public:
     bool HandleKey(int key, const QString& text);
     // The window's activation changed.
     void SetActive(bool active);
+    // Follows the activation of `window` (SetActive on every change).
+    void WatchActivation(QWidget* window);
     void SetIntervals(const TRunIntervals& intervals);
 
     bool Running() const { return running_; }
@@ -82,6 +85,9 @@ public:
     QString ResumeHint() const; // "volgende" at "Stap", else "doorgaan"
     bool IdleStepping() const;
     const TRunIntervals& Intervals() const { return intervals_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void TakeStep();
@@ -97,4 +103,5 @@ private:
     bool running_ = false;
     bool active_ = true;
     int pause_ = 0;
+    QWidget* watched_ = nullptr;
 };

@@ -146,6 +146,25 @@ TEST(RunController, DeactivationAndIdleSteps)
     EXPECT_TRUE(keep.run.IdleStepping());
 }
 
+TEST(RunController, AWatchedWindowThatLosesTheFocusEndsTheRun)
+{
+    QWidget window, other;
+    for (QWidget* w : {&window, &other}) {
+        w->resize(100, 100);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TRunFixture f;
+    f.run.WatchActivation(&window);
+    f.run.Start();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(f.run.Running());
+    EXPECT_EQ(f.stops, 1);
+}
+
 TEST(RunController, FastTickTakesItsStepsAndALastStepEndsTheRun)
 {
     TRunController run(TRunIntervals{1000, 10, 10, false, true});
