@@ -12,7 +12,9 @@
 #include "../support/profilescope.h"
 #include "formula/formule.h"
 #include "formula/globals.h"
+#include "formula/numberedit.h"
 #include "plotting/axes.h"
+#include "plotting/axisdialogs.h"
 #include "plotting/plotview.h"
 #include "plotting/profilelist.h"
 #include "shell/programstate.h"
@@ -169,6 +171,33 @@ TEST_F(LineWindow, TrianglesDecimalsAndSquareScales)
     const Extended perPixelY = (w->View.YMax - w->View.YMin) / w->PaintBox1->height();
     EXPECT_NEAR(double(perPixelY / perPixelX), double(ScreenAspectRatio()), 1e-9);
     EXPECT_EQ(LineAxes->YMax, w->View.YMax);
+}
+
+TEST_F(LineWindow, AxesDialogReplacesTheAxes)
+{
+    auto w = Open();
+    t_assen* before = LineAxes.get();
+    {
+        TDefinitionDialogScript run;
+        run.cancel();
+        w->SpeedButton5->click();
+    }
+    EXPECT_EQ(LineAxes.get(), before);
+    {
+        TDefinitionDialogScript run;
+        run.then([](TDefinitionDialog& d) {
+            auto& f = dynamic_cast<TasgetalForm&>(d);
+            f.numberedit2->SetExpressionText("-10");
+            f.numberedit3->SetExpressionText("10");
+            f.ClickOk();
+        });
+        w->SpeedButton5->click();
+    }
+    EXPECT_EQ(LineAxes->XMin, -10);
+    EXPECT_EQ(w->View.XMin, -10);
+    EXPECT_EQ(w->View.XMax, 10);
+    // The drawing follows: x = 8 now lies inside the picture.
+    EXPECT_LT(At(*w, 8, 0).x(), w->PaintBox1->width());
 }
 
 TEST_F(LineWindow, HugeAxesShowDotsAndTheTeacherReleasesTheAxes)
