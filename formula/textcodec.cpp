@@ -58,3 +58,13 @@ QByteArray ToWin1252(const QString& text)
     }
     return out;
 }
+
+QString TrimControls(const QString& text)
+{
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a].unicode() <= ' ')
+        ++a;
+    while (b > a && text[b - 1].unicode() <= ' ')
+        --b;
+    return text.mid(a, b - a);
+}

@@ -193,19 +193,6 @@ QStringList PrepareAcceptedAnswers(const QString& editText, int mode)
     return lines;
 }
 
-namespace {
-// Leading and trailing blanks and control characters off.
-QString TrimAnswer(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a].unicode() <= ' ')
-        ++a;
-    while (b > a && s[b - 1].unicode() <= ' ')
-        --b;
-    return s.mid(a, b - a);
-}
-} // namespace
-
 void CheckQuestionAnswers(tquestion& q)
 {
     q.AllAnswered = true;
@@ -216,7 +203,7 @@ void CheckQuestionAnswers(tquestion& q)
             const auto* edit = qobject_cast<QLineEdit*>(a->Control.data());
             const QString text = edit ? edit->text() : QString();
             if (a->Mode < 4) {
-                QString answer = TrimAnswer(text);
+                QString answer = TrimControls(text);
                 if (a->Mode >= 2)
                     answer = answer.toUpper();
                 if (a->Mode & 1)
