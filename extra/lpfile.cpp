@@ -7,7 +7,7 @@
 #include "formula/download.h"
 #include "formula/savefile.h"
 #include "formula/stream.h"
-#include "shell/lesson.h"
+#include "plotting/loadmessages.h"
 #include "shell/registry.h"
 
 std::unique_ptr<t_lp> CurrentLpModel;
@@ -17,16 +17,6 @@ namespace {
 void warn(const QString& message)
 {
     ShowMessageDialog(message, QString(), mtWarning, {mbOK}, 0);
-}
-
-void showDamaged()
-{
-    warn(QString::fromLatin1(LessonDamagedMessage));
-}
-
-void showCannotOpen(const QString& path)
-{
-    warn(QStringLiteral("Het bestand %1 kan niet worden gelezen.").arg(path));
 }
 
 const TDocumentKindRegistration lpDocumentKind(QStringLiteral(".lp"), {true, false, LoadLpStartDocument});
@@ -83,7 +73,7 @@ std::unique_ptr<t_lp> t_lp::readDocument(TStreamReader& reader)
         if (!d->readFromStream(reader))
             return nullptr;
     } catch (const StreamError&) {
-        showDamaged();
+        ShowLoadMessage(TDocumentLoad::Damaged, QString());
         return nullptr;
     }
     return d;
@@ -99,7 +89,7 @@ std::unique_ptr<t_lp> t_lp::CreateFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showCannotOpen(path);
+        ShowLoadMessage(TDocumentLoad::CannotOpen, path);
         return nullptr;
     }
     TStreamReader reader(&file);

@@ -6,6 +6,7 @@
 
 #include "extra/lpfile.h"
 #include "formula/dialogs.h"
+#include "plotting/loadmessages.h"
 #include "shell/registry.h"
 #include "tests/support/httpserver.h"
 
@@ -150,7 +151,7 @@ TEST(LpFile, FilesAndTheStartArgument)
     {
         TDialogScript dialogs;
         EXPECT_EQ(t_lp::CreateFromFile(missing), nullptr);
-        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Het bestand %1 kan niet worden gelezen.").arg(missing)});
+        EXPECT_EQ(dialogs.messages(), QStringList{LoadMessage::CannotOpen(missing)});
     }
     CurrentLpModel.reset();
 }
