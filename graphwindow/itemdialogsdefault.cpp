@@ -30,9 +30,8 @@ TNewFormulaResult NewFormula(TNewFormulaRequest& request)
     form.ParametersAllowed = true;
     form.prepare();
     form.Axes = t_assen::CreateCopy(*document.Axes);
-    // Only slider parameters: the dialog opens in slider mode and offers no family.
+    // The profile only chooses the mode the dialog opens in; the pupil may switch.
     request.Start->SliderMode = request.SliderMode;
-    form.RadioButton1->setEnabled(!request.SliderMode);
     form.Formule1->SetFunction(std::move(request.Start));
     PlaceStartCursor(*form.Formule1);
     form.Edit1->setText(request.Name);

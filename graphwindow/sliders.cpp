@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 
@@ -125,6 +126,7 @@ TGraphSliders::TGraphSliders(QWidget* parent, QLayout* layout, TSliderHost host)
         if (layout)
             layout->addWidget(f);
         connect(f->Edit1, &QLineEdit::textChanged, this, [this, f] { frame1Edit1Change(f); });
+        connect(f->Edit1, &QLineEdit::editingFinished, this, [this, f] { frame1Edit1Done(f); });
     }
     connect(Frame4->ComboBox1, &QComboBox::activated, this, [this] { frame1ComboBox1Change(); });
 }
@@ -209,6 +211,19 @@ void TGraphSliders::frame1Edit1Change(TFrame1* frame)
         ScrollBar2Change();
     if (!Framekromme->isHidden())
         curveMoved();
+}
+
+void TGraphSliders::frame1Edit1Done(TFrame1* frame)
+{
+    Extended v = 0;
+    QString message;
+    const TSliderModel& model = frame->Model();
+    if (TextToValue(frame->Edit1->text(), v, message) && model.Min <= v && v <= model.Max && v == model.Value)
+        return;
+    // The value in use is already applied: only the text changes, without a new
+    // round through the document.
+    const QSignalBlocker quiet(frame->Edit1);
+    frame->Edit1->setText(FixedText(model.Value, model.Decimals));
 }
 
 void TGraphSliders::curveMoved()

@@ -71,6 +71,9 @@ public:
     void frame1ComboBox1Change();
     // A frame's value text changed (typed, dragged, run or set).
     void frame1Edit1Change(TFrame1* frame);
+    // Enter in a frame's value edit, or the focus leaving it: a text that was not taken
+    // (no number, or outside the range) gives way to the value in use again.
+    void frame1Edit1Done(TFrame1* frame);
     // Applies the values of the frames that are shown and redraws.
     void ScrollBar2Change();
     // Stops the automatic runs of the three parameter frames.

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include "formula/dialogs.h"
 #include "formula/formule.h"
@@ -37,7 +38,9 @@ TEST_F(RealDialogs, NewFormulaIsTypedNamedAndDrawn)
         auto& form = static_cast<Tdefform3&>(d);
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Nieuw voorschrift"));
         EXPECT_EQ(form.Edit1->text(), QStringLiteral("A"));
-        EXPECT_FALSE(form.RadioButton1->isEnabled()); // "parameter" 1: sliders only
+        // "parameter" 1 opens in slider mode; a family can still be chosen.
+        EXPECT_TRUE(form.RadioButton2->isChecked());
+        EXPECT_TRUE(form.RadioButton1->isEnabled());
         form.Formule1->InsertText(QStringLiteral("x/2 + 1"));
         EXPECT_TRUE(form.ClickOk());
     });
@@ -48,6 +51,26 @@ TEST_F(RealDialogs, NewFormulaIsTypedNamedAndDrawn)
     EXPECT_EQ(Text(f), QStringLiteral("y = x/2 + 1"));
     EXPECT_EQ(ActiveFunction, &f);
     EXPECT_TRUE(ColourNear(w->CleanImage, w.PixelOf(2, 2), ColorFromTColor(clBlue)));
+    EXPECT_EQ(run.pending(), 0);
+}
+
+// With the profile's "parameter" 1 the pupil can still make a family at once.
+TEST_F(RealDialogs, NewFormulaCanBeAFamilyStraightAway)
+{
+    run.then([](TDefinitionDialog& d) {
+        auto& form = static_cast<Tdefform3&>(d);
+        form.Formule1->InsertText(QStringLiteral("a*x"));
+        QTest::mouseClick(form.RadioButton1, Qt::LeftButton);
+        EXPECT_TRUE(form.RadioButton1->isChecked());
+        EXPECT_TRUE(form.SpinEdit1->isEnabled());
+        form.SpinEdit1->setValue(3);
+        EXPECT_TRUE(form.ClickOk());
+    });
+    w->SpeedButton3Click();
+    ASSERT_EQ(CurrentGraphDocument->Count(), 1);
+    const tfunctie& f = *CurrentGraphDocument->Function(0);
+    EXPECT_FALSE(f.SliderMode);
+    EXPECT_EQ(f.GraphCount, 3);
     EXPECT_EQ(run.pending(), 0);
 }
 

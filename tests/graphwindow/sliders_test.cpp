@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "formula/numbertext.h"
 #include "graphwindow/sliders.h"
 #include "plotting/sliderframe.h"
 #include "trace_support.h"
@@ -85,6 +86,49 @@ TEST_F(Sliders, FramesShowTheSharedNamesAndMovingOneChangesEveryFormula)
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(f->Parameters->Param(0).SliderBegin, 3);
     EXPECT_EQ(sliders->Frame2->Model().Value, 3);
+}
+
+// Typed as a pupil types: the first keystroke in range applies, the rest that takes
+// the value out of range is ignored, and Enter or leaving the box shows the value in
+// use again instead of the ignored text.
+TEST_F(Sliders, IgnoredTextGivesWayToTheValueInUseOnEnterOrLeaving)
+{
+    tfunctie* f = Add(Formula("a*sin(x)", "f", {{"a", 1, 1, 2}}));
+    auto* other = new QLineEdit(&host);
+    layout->addWidget(other);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    sliders->vulschuiven();
+    TFrame1* frame = sliders->Frame4;
+    ASSERT_FALSE(frame->isHidden());
+    QLineEdit* edit = frame->Edit1;
+
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1000000"));
+    EXPECT_EQ(f->Parameters->Param(0).SliderBegin, 1);
+    EXPECT_EQ(edit->text(), QStringLiteral("1000000"));
+    const int redrawsBefore = redraws;
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), FixedText(1, frame->Model().Decimals));
+    EXPECT_EQ(frame->Model().Value, 1);
+    EXPECT_EQ(At(*f, 0.5L), std::sin(0.5L));
+    EXPECT_EQ(redraws, redrawsBefore); // only the text was put right
+
+    // No number, then the focus goes elsewhere.
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    other->setFocus();
+    EXPECT_EQ(edit->text(), FixedText(1, frame->Model().Decimals));
+
+    // A value in range stays as typed and is in use.
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("-2.5"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), QStringLiteral("-2.5"));
+    EXPECT_EQ(f->Parameters->Param(0).SliderBegin, -2.5L);
 }
 
 TEST_F(Sliders, FrameLayoutByNameCount)
