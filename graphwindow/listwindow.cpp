@@ -368,12 +368,7 @@ void Tlijstform::opversen()
             preparetabel();
     }
     DrawGrid1->viewport()->update();
-    if (owner_ && owner_->grafPanel->isVisible()) {
-        owner_->ListPointShown = TableShown();
-        if (TableShown() && DrawGrid2->currentRow() >= 1)
-            toonpuntopgrafiek(DrawGrid2->currentRow() - 1, DrawGrid2->currentColumn() - 1);
-        owner_->updatescherm();
-    }
+    markTableCell();
 }
 
 void Tlijstform::bepaalstartwaarden()
@@ -385,6 +380,12 @@ void Tlijstform::bepaalstartwaarden()
 }
 
 void Tlijstform::preparetabel()
+{
+    fillTable();
+    markTableCell();
+}
+
+void Tlijstform::fillTable()
 {
     tfunctielijst* doc = document();
     if (!doc || ActiveItemIndex < 0 || ActiveItemIndex >= doc->Count())
@@ -457,6 +458,17 @@ void Tlijstform::toonpuntopgrafiek(int row, int column)
     const TTablePoint p = TablePointAt(*doc, ActiveItemIndex, Starts.InUse, row, column);
     if (owner_ && !owner_->CurveSliderShown())
         owner_->showpoints(p.X, p.Y);
+}
+
+void Tlijstform::markTableCell()
+{
+    if (!owner_ || !owner_->grafPanel->isVisible())
+        return;
+    owner_->ListPointShown = false;
+    const int row = DrawGrid2->currentRow();
+    if (TableShown() && row >= 1 && row < DrawGrid2->rowCount() && DrawGrid2->currentColumn() >= 0)
+        toonpuntopgrafiek(row - 1, DrawGrid2->currentColumn() - 1);
+    owner_->updatescherm();
 }
 
 void Tlijstform::waardentabel()

@@ -50,6 +50,9 @@ public:
     void bepaalstartwaarden();
     void maakactievefunctie(int index);
     void toonpuntopgrafiek(int row, int column);
+    // The red point on the graph follows the table's selected cell of the active
+    // item; without a selected cell (or with the table hidden) there is none.
+    void markTableCell();
     void waardentabel();
 
     // Commands.
@@ -96,6 +99,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void fillTable();
     void drawItem(QPainter& p, const QRect& r, int row, bool selected);
     void drawTableCell(QPainter& p, const QRect& r, int row, int column, bool selected);
     bool tablePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int column);

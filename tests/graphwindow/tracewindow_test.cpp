@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCursor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +254,46 @@ TEST_F(GraphWindow, ValueTablesDockAndOnlyOneExists)
     EXPECT_TRUE(w->horzPanel->isHidden());
     // Redrawing afterwards is safe.
     w->updategrafieken(false);
+}
+
+// The table's red point: none before a cell is chosen; then on the chosen cell of the
+// item selected, and it moves with the item when another row is clicked.
+TEST_F(GraphWindow, ListTablePointFollowsTheSelectedItemAndCell)
+{
+    TTestWindow w(TwoFormulas());
+    if (!w->ListWindow)
+        w->SpeedButton6->click();
+    Settle();
+    auto* list = qobject_cast<Tlijstform*>(w->ListWindow.data());
+    ASSERT_TRUE(list);
+    const auto clickCell = [](QTableWidget* grid, int row, int column) {
+        const QRect r = grid->visualRect(grid->model()->index(row, column));
+        ASSERT_TRUE(r.isValid());
+        // The list reads the pointer's place (to tell the check box strip from the rest).
+        QCursor::setPos(grid->viewport()->mapToGlobal(r.center()));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        Settle();
+    };
+    clickCell(list->DrawGrid1, 1, 0); // g: y = x
+    QTest::mouseClick(list->SpeedButton5, Qt::LeftButton);
+    Settle();
+    ASSERT_TRUE(list->TableShown());
+    EXPECT_FALSE(w->ListPointShown); // no cell chosen yet: no point at the origin
+
+    clickCell(list->DrawGrid2, 3, 1);
+    ASSERT_TRUE(w->ListPointShown);
+    const Extended x = w->ListPoint.X;
+    EXPECT_EQ(w->ListPoint.Y, x);
+
+    clickCell(list->DrawGrid1, 0, 0); // f: y = x^2 - 2
+    EXPECT_EQ(ActiveItemIndex, 0);
+    ASSERT_TRUE(w->ListPointShown);
+    EXPECT_EQ(w->ListPoint.X, x);
+    EXPECT_EQ(w->ListPoint.Y, x * x - 2);
+
+    QTest::mouseClick(list->SpeedButton5, Qt::LeftButton); // table hidden: no point
+    Settle();
+    EXPECT_FALSE(w->ListPointShown);
 }
 
 TEST_F(GraphWindow, ListWindowListsSelectsTogglesAndDeletes)
