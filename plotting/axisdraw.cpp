@@ -52,6 +52,20 @@ QString shownText(const QString& label, bool piLabel)
 
 int textWidth(const QFontMetrics& fm, const QString& s) { return fm.horizontalAdvance(s); }
 
+// A label of `size` pixels from `start` that would reach past 0 or `limit` is moved
+// inward just enough to show whole (the end follows); one larger than the picture
+// keeps its start at 0.
+void keepInside(int& start, int& end, int size, int limit)
+{
+    int shift = 0;
+    if (start + size > limit)
+        shift = limit - (start + size);
+    if (start + shift < 0)
+        shift = -start;
+    start += shift;
+    end += shift;
+}
+
 // Text with its top-left corner at (x, y), in the painter's font.
 void textOut(QPainter& p, int x, int y, const QString& s)
 {
@@ -335,6 +349,7 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
         t.LabelWidth = labelWidth(t.LabelText, horzTicksArePi_);
         t.LabelStart = t.Pixel - t.LabelWidth / 2;
         t.LabelEnd = t.LabelWidth / 2 + t.Pixel;
+        keepInside(t.LabelStart, t.LabelEnd, t.LabelWidth, width);
         t.LabelVisible = true;
     }
 
@@ -370,6 +385,7 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
         t.LabelWidth = labelWidth(t.LabelText, vertTicksArePi_);
         t.LabelStart = t.Pixel - H / 2;
         t.LabelEnd = H / 2 + t.Pixel;
+        keepInside(t.LabelStart, t.LabelEnd, H, height);
     }
 
     // 13. Vertical pi ticks.
@@ -499,8 +515,7 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
         if (!t.LabelVisible)
             continue;
         c.drawLine(t.Pixel, tickRow, t.Pixel, tickRow - 5);
-        const QString s = shownText(t.LabelText, horzTicksArePi_);
-        textOut(c, t.Pixel - textWidth(horzTicksArePi_ ? pfm : fm, s) / 2, labelRow, s);
+        textOut(c, t.LabelStart, labelRow, shownText(t.LabelText, horzTicksArePi_));
     }
     // Pi marks are purple; texts keep the font's colour, black.
     const QPen purplePen = solidPen(ColorFromTColor(clPurple), penWidth);
@@ -528,7 +543,7 @@ bool t_assen::Draw(int width, int height, QPainter& c, Extended xMin, Extended x
         c.drawLine(tickCol, t.Pixel, tickCol + 5, t.Pixel);
         if (t.LabelVisible) {
             const QString s = shownText(t.LabelText, vertTicksArePi_);
-            textOut(c, axisCol - textWidth(vertTicksArePi_ ? pfm : fm, s) - 2, t.Pixel - H / 2, s);
+            textOut(c, axisCol - textWidth(vertTicksArePi_ ? pfm : fm, s) - 2, t.LabelStart, s);
         }
     }
     if (!VertPiTicks.empty()) {

@@ -180,6 +180,54 @@ TEST(AxesPicture, LinesTicksAndLabelsSitWhereTheMappingSays)
     EXPECT_EQ(darkPixels(d.image, QRect(col + 10, 10, 150, row - 60)), 0);
 }
 
+// The dark pixels of a text drawn whole in the default font.
+int darkPixelsOfText(const QString& text)
+{
+    const QFontMetrics fm = probeMetrics();
+    QImage alone(fm.horizontalAdvance(text) + 8, fm.height(), QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    QPainter p(&alone);
+    p.drawText(4, fm.ascent(), text);
+    p.end();
+    return darkPixels(alone, alone.rect());
+}
+
+// Axes crossing in the middle put the end labels on the picture's edges: each is
+// moved inward just enough to show whole, minus sign and all.
+TEST(AxesPicture, LabelsAtThePicturesEdgeShowWhole)
+{
+    const Drawn d = draw(800, 600, -5, 5, -5, 5);
+    const int col = RoundToPixel(d.m.XOffset), row = RoundToPixel(d.m.YOffset);
+    const tstreep* left = nullptr;
+    const tstreep* right = nullptr;
+    for (const tstreep& t : d.axes->HorzTicks) {
+        if (!t.LabelVisible || t.LabelText.isEmpty())
+            continue;
+        EXPECT_GE(t.LabelStart, 0) << t.LabelText.toStdString();
+        EXPECT_LE(t.LabelStart + t.LabelWidth, 800) << t.LabelText.toStdString();
+        if (!left)
+            left = &t;
+        right = &t;
+    }
+    ASSERT_TRUE(left && right);
+    ASSERT_EQ(left->Value, -5);
+    EXPECT_EQ(left->LabelStart, 0);
+    for (const tstreep* t : {left, right})
+        EXPECT_EQ(darkPixels(d.image, QRect(t->LabelStart - 2, row + 1, t->LabelWidth + 4, d.H)),
+            darkPixelsOfText(t->LabelText))
+            << t->LabelText.toStdString();
+
+    for (const tstreep& t : d.axes->VertTicks) {
+        EXPECT_GE(t.LabelStart, 0);
+        EXPECT_LE(t.LabelStart + d.H, 600);
+    }
+    const tstreep& bottom = d.axes->VertTicks.front();
+    ASSERT_EQ(bottom.Value, -5);
+    EXPECT_EQ(bottom.LabelStart + d.H, 600);
+    EXPECT_EQ(darkPixels(d.image, QRect(col - bottom.LabelWidth - 4, bottom.LabelStart, bottom.LabelWidth + 3, d.H)),
+        darkPixelsOfText(bottom.LabelText));
+}
+
 TEST(AxesPicture, BorderAxesBreakMarkZeroLineAndCornerZero)
 {
     // y from 100: the horizontal axis at the bottom, the vertical one broken.
