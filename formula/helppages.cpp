@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "formula/dialogs.h"
 #include "formula/platform.h"
 
 const thelprecord HelpTopics[33] = {
@@ -58,6 +59,11 @@ QString HelpTopicAddress(int helpContext)
 void ShowHelpTopic(int helpContext)
 {
     const QString address = HelpTopicAddress(helpContext);
-    if (!address.isEmpty())
-        Platform().OpenUrl(QUrl(address));
+    if (address.isEmpty() || Platform().OpenUrl(QUrl(address)))
+        return;
+    // Without a browser nothing would happen at all: say where the page is.
+    ShowMessageDialog(QStringLiteral("De helppagina kan niet worden geopend, omdat er geen browser gevonden is.\r"
+                                     "Open deze pagina in een browser:\r")
+            + address,
+        QString(), mtInformation, {mbOK});
 }

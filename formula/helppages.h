@@ -18,5 +18,6 @@ QString DefaultHelpBase();
 
 // The page address of a context, empty when the context has no page.
 QString HelpTopicAddress(int helpContext);
-// Opens that page in the browser; a context without a page opens nothing.
+// Opens that page in the browser; a context without a page opens nothing. When the
+// desktop cannot open it, a Dutch message names the address.
 void ShowHelpTopic(int helpContext);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
@@ -451,11 +452,23 @@ void Ttekengrafiekform::ArrangeToolbar()
         places[static_cast<std::size_t>(b)].Visible = !button->isHidden();
         places[static_cast<std::size_t>(b)].Width = button->width();
     }
-    ::ArrangeToolbar(places);
+    // The toolbar's frame takes its border off the window's width.
+    const auto* frame = qobject_cast<QFrame*>(Panel3);
+    const int available = std::max(1, width() - 2 * (frame ? frame->frameWidth() : 0));
+    const int rows = ::ArrangeToolbar(places, available);
     for (int b = 0; b < ToolbarButtonCount; ++b) {
         QToolButton* button = Buttons[static_cast<std::size_t>(b)];
-        button->move(places[static_cast<std::size_t>(b)].Left, 2);
+        const TToolbarSlot& slot = places[static_cast<std::size_t>(b)];
+        button->move(slot.Left, 2 + slot.Row * ToolbarRowHeight);
     }
+    Panel3->setFixedHeight(32 + (rows - 1) * ToolbarRowHeight);
+}
+
+void Ttekengrafiekform::resizeEvent(QResizeEvent* event)
+{
+    TshoweditForm::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        ArrangeToolbar();
 }
 
 void Ttekengrafiekform::dosettings()

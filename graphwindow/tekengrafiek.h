@@ -51,6 +51,7 @@ public:
 
     void setvisible(const TButtonSet& buttons);
     void ArrangeToolbar();
+    static constexpr int ToolbarRowHeight = 28; // a second row of buttons on a small screen
     void setbuttons();
     void zetbuttons();
     void geefcaption();
@@ -298,6 +299,7 @@ public:
 protected:
     void FormShow() override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "graphwindow/toolbarlayout.h"
 
+#include <algorithm>
+
 int ToolbarBit(TToolbarButton button)
 {
     static constexpr std::array<int, ToolbarButtonCount> bits = {
@@ -7,7 +9,11 @@ int ToolbarBit(TToolbarButton button)
     return bits[static_cast<std::size_t>(button)];
 }
 
-void ArrangeToolbar(TToolbarSlots& places)
+namespace {
+
+// Packs the visible buttons in one row with `gap` pixels between the groups; returns
+// the right edge of the last visible button.
+int PackRow(TToolbarSlots& places, int gap)
 {
     auto slot = [&](TToolbarButton b) -> TToolbarSlot& { return places[static_cast<std::size_t>(b)]; };
     int x = 0;
@@ -31,19 +37,51 @@ void ArrangeToolbar(TToolbarSlots& places)
 
     place({tbOpen, tbSave});
     if (x > 0)
-        x += 8;
+        x += gap;
     if (place({tbClipboard, tbPrinter}))
-        x += 8;
+        x += gap;
     place({tbFormula, tbTable, tbCurve});
     // The curve button stands right against the axes group.
     if ((slot(tbFormula).Visible || slot(tbTable).Visible) && !slot(tbCurve).Visible)
-        x += 8;
+        x += gap;
     if (place({tbAxes, tbSquare, tbZoomIn, tbZoomOut, tbDrag, tbOriginal}))
-        x += 8;
+        x += gap;
     if (place({tbAnimation, tbIncrease, tbTrace, tbTraceCurve, tbTraceCurveTable, tbValues, tbList, tbEditor}))
-        x += 8;
+        x += gap;
     slot(tbHelp).Left = x;
     if (slot(tbHelp).Visible)
         x += 26;
     slot(tbClose).Left = x;
+
+    int right = 0;
+    for (const TToolbarSlot& s : places)
+        if (s.Visible)
+            right = std::max(right, s.Left + s.Width);
+    return right;
+}
+
+} // namespace
+
+int ArrangeToolbar(TToolbarSlots& places, int availableWidth)
+{
+    for (TToolbarSlot& s : places)
+        s.Row = 0;
+    if (PackRow(places, 8) <= availableWidth)
+        return 1;
+    // Too narrow (a small screen): the groups move closer, and what still does not fit
+    // continues on a next row, so every button stays reachable.
+    if (PackRow(places, 2) <= availableWidth)
+        return 1;
+    int row = 0, offset = 0;
+    for (TToolbarSlot& s : places) {
+        if (!s.Visible)
+            continue;
+        if (s.Left - offset + s.Width > availableWidth && s.Left > offset) {
+            ++row;
+            offset = s.Left;
+        }
+        s.Left -= offset;
+        s.Row = row;
+    }
+    return row + 1;
 }

@@ -42,8 +42,12 @@ struct TToolbarSlot {
     bool Visible = true;
     int Width = 26;
     int Left = 0; // filled by ArrangeToolbar for visible buttons
+    int Row = 0;  // 0 unless the toolbar needs more than one row
 };
 using TToolbarSlots = std::array<TToolbarSlot, ToolbarButtonCount>;
 
-// Assigns the left edges of the visible buttons.
-void ArrangeToolbar(TToolbarSlots& places);
+// Assigns the left edges (and rows) of the visible buttons and returns the number of
+// rows. When the buttons do not fit in `availableWidth`, the gaps between the groups
+// shrink to 2 pixels, and when that is not enough either the buttons that still do
+// not fit continue on the next row, from the left.
+int ArrangeToolbar(TToolbarSlots& places, int availableWidth = 1 << 30);

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -129,6 +130,10 @@ THorizontalColumns HorizontalTableColumns(const tcellmat& cells, int dataRows, i
         }
     }
     shape.ValueWidth = w + 10;
+    // Every column shown is shown whole: one cut off at the right edge would read as
+    // another number ("- 1." for "- 1.527"); it comes into view by stepping the table.
+    while (shape.ColumnCount > 1 && labelWidth + (shape.ColumnCount - 1) * shape.ValueWidth > formWidth)
+        --shape.ColumnCount;
     return shape;
 }
 
@@ -636,12 +641,23 @@ void Thorztabelform::preparetabel()
     labelWidth += 10;
     DrawGrid1->setRowCount(Table.Cols);
     const THorizontalColumns shape =
-        HorizontalTableColumns(Table.Cells, Table.DataRows, labelWidth, DrawGrid1->width(), width);
+        HorizontalTableColumns(Table.Cells, Table.DataRows, labelWidth, visibleGridWidth(), width);
     DrawGrid1->setColumnCount(shape.ColumnCount);
     DrawGrid1->setColumnWidth(0, labelWidth);
     for (int c = 1; c < shape.ColumnCount; ++c)
         DrawGrid1->setColumnWidth(c, shape.ValueWidth);
     DrawGrid1->viewport()->update();
+}
+
+int Thorztabelform::visibleGridWidth() const
+{
+    // The cells' room: the grid less its frame and, when the rows do not all fit in
+    // its height, the vertical scroll bar that will show.
+    const int frame = 2 * DrawGrid1->frameWidth();
+    int room = DrawGrid1->width() - frame;
+    if (DrawGrid1->verticalHeader()->length() > DrawGrid1->height() - frame)
+        room -= DrawGrid1->verticalScrollBar()->sizeHint().width();
+    return room;
 }
 
 void Thorztabelform::resizeEvent(QResizeEvent* event)

@@ -171,6 +171,7 @@ protected:
 
 private:
     void drawCell(QPainter& p, const QRect& r, int row, int column, bool selected);
+    int visibleGridWidth() const;
 };
 
 // Fills the graph window's factories for its two value tables: each table is linked

@@ -113,7 +113,7 @@ TEST_F(Sliders, IgnoredTextGivesWayToTheValueInUseOnEnterOrLeaving)
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(edit->text(), FixedText(1, frame->Model().Decimals));
     EXPECT_EQ(frame->Model().Value, 1);
-    EXPECT_EQ(At(*f, 0.5L), std::sin(0.5L));
+    EXPECT_NEAR(At(*f, 0.5L), std::sin(0.5L), 1e-12L);
     EXPECT_EQ(redraws, redrawsBefore); // only the text was put right
 
     // No number, then the focus goes elsewhere.

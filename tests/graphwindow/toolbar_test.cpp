@@ -115,3 +115,68 @@ TEST(GraphWindowToolbar, CaptionsAndHintsSetAtCreation)
     EXPECT_FALSE(w->Grafiek1->isEnabled());
     EXPECT_EQ(w->SpeedButton3->width(), 100);
 }
+
+// Too narrow for the usual packing: first the gaps between the groups shrink, then
+// what still does not fit continues on a second row; no button ever reaches past
+// the width.
+TEST(ToolbarPacking, NarrowWidthsSmallerGapsThenASecondRow)
+{
+    const struct {
+        int width;
+        int rows;
+        int closeLeft, closeRow;
+    } cases[] = {
+        {829, 1, 802, 0}, // just fits as always
+        {810, 1, 778, 0}, // gaps of 2
+        {800, 2, 0, 1},   // the close button alone on the second row
+        {500, 2, -1, 1},
+        {300, 3, -1, 2},
+    };
+    for (const auto& c : cases) {
+        TToolbarSlots places = AllVisible();
+        EXPECT_EQ(ArrangeToolbar(places, c.width), c.rows) << c.width;
+        EXPECT_EQ(places[tbClose].Row, c.closeRow) << c.width;
+        if (c.closeLeft >= 0)
+            EXPECT_EQ(places[tbClose].Left, c.closeLeft) << c.width;
+        int previousRow = 0, previousRight = 0;
+        for (const TToolbarSlot& s : places) {
+            EXPECT_GE(s.Left, 0) << c.width;
+            EXPECT_LE(s.Left + s.Width, c.width) << c.width;
+            // In packing order, left to right and row after row, never overlapping.
+            if (s.Row == previousRow)
+                EXPECT_GE(s.Left, previousRight) << c.width;
+            else
+                EXPECT_EQ(s.Row, previousRow + 1) << c.width;
+            previousRow = s.Row;
+            previousRight = s.Left + s.Width;
+        }
+    }
+}
+
+// At 800x600, the smallest screen the program accepts, and narrower, every button of
+// the graph window can be seen and clicked; widened again it is one row.
+TEST(GraphWindowToolbar, EveryButtonReachableOnASmallScreen)
+{
+    TTestProfile profile;
+    TTestWindow w(SquareDocument(), QSize(790, 560));
+    w->editorbutton->show(); // with an assignment: the widest toolbar
+    w->ArrangeToolbar();
+    const auto allInside = [&](const char* what) {
+        const QRect bar = w->Panel3->contentsRect();
+        for (QToolButton* b : w->Panel4->findChildren<QToolButton*>()) {
+            if (b->isHidden())
+                continue;
+            const QRect r(b->mapTo(w->Panel3, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(bar.contains(r)) << what << ": " << b->toolTip().toStdString();
+        }
+    };
+    QApplication::processEvents();
+    allInside("790");
+    EXPECT_EQ(w->Panel3->height(), 32 + Ttekengrafiekform::ToolbarRowHeight);
+
+    w->resize(1280, 1000);
+    QApplication::processEvents();
+    allInside("1280");
+    EXPECT_EQ(w->Panel3->height(), 32);
+    EXPECT_EQ(w->OKBtn->x(), 802);
+}

@@ -296,6 +296,34 @@ TEST_F(GraphWindow, ListTablePointFollowsTheSelectedItemAndCell)
     EXPECT_FALSE(w->ListPointShown);
 }
 
+// The horizontal table shows only whole columns: the last one shown ends inside the
+// grid, at 1280 and at 800 pixels, with long numbers and a family.
+TEST_F(GraphWindow, HorizontalTableShowsNoColumnCutInHalf)
+{
+    for (const QSize size : {QSize(1280, 1000), QSize(790, 560)}) {
+        auto doc = TwoFormulas();
+        doc->Add(Formula(QStringLiteral("y = sqrt(x + 5.3)"), QStringLiteral("h")));
+        doc->Add(Family(QStringLiteral("y = a*x/7"), QStringLiteral("k"), QStringLiteral("a"), 1, 1, 3));
+        auto slider = Family(QStringLiteral("y = b*sin(x)"), QStringLiteral("s"), QStringLiteral("b"), 1, 1, 1);
+        slider->SliderMode = true;
+        doc->Add(std::move(slider));
+        TTestWindow w(std::move(doc), size);
+        if (!w->ListWindow)
+            w->SpeedButton6->click();
+        w->horizonTabel->trigger();
+        Settle();
+        auto* horizontal = qobject_cast<Thorztabelform*>(w->HorizontalTableWindow.data());
+        ASSERT_TRUE(horizontal);
+        QTableWidget* grid = horizontal->DrawGrid1;
+        const int last = grid->columnCount() - 1;
+        ASSERT_GE(last, 3) << size.width();
+        EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width())
+            << size.width();
+        if (const QByteArray dir = qgetenv("PLOTMIRA_SCREENSHOTS"); !dir.isEmpty())
+            w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/horizontal_table_%1.png").arg(size.width()));
+    }
+}
+
 TEST_F(GraphWindow, ListWindowListsSelectsTogglesAndDeletes)
 {
     auto doc = TwoFormulas();

@@ -119,6 +119,14 @@ TEST(ValueTableStart, HorizontalTableColumnsThatFit)
     // Everything fits: every x plus the label column.
     shape = HorizontalTableColumns(cells, 3, 10, 10000, width);
     EXPECT_EQ(shape.ColumnCount, 4);
+
+    // A very wide cell just past the columns counted so far: the columns it widens
+    // must still fit whole (100 + 2 * 210 <= 600), none cut off at the right edge.
+    tcellmat jump(2, std::vector<QString>(40, QStringLiteral("1234")));
+    jump[0][8] = QString(20, QLatin1Char('9'));
+    shape = HorizontalTableColumns(jump, 40, 100, 600, width);
+    EXPECT_EQ(shape.ValueWidth, 210);
+    EXPECT_EQ(shape.ColumnCount, 3);
 }
 
 TEST(ValueTableStart, HeaderTexts)

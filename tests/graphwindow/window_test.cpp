@@ -16,6 +16,7 @@
 #include "graphwindow/registration.h"
 #include "shell/registry.h"
 #include "tests/graphwindow/window_support.h"
+#include "tests/support/fakedesktop.h"
 #include "tests/support/filesizelimit.h"
 
 namespace {
@@ -171,6 +172,33 @@ TEST(GraphWindowDocument, SavedAndReopenedIdentical)
 
 // "Opslaan als" starts beside the document's own file with its name; a new document
 // starts where the last file was opened or saved; before any, in the data folder.
+// Help on a machine without a browser: a Dutch message names the page's address.
+TEST(GraphWindowHelp, WithoutABrowserTheMessageNamesTheAddress)
+{
+    struct TNoBrowser : TFakeDesktop {
+        bool OpenUrl(const QUrl& url) override
+        {
+            opened << url;
+            return false;
+        }
+    } desktop;
+    TTestProfile profile;
+    TTestWindow w(SquareDocument());
+    TDialogScript dialogs;
+    QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains(desktop.opened[0].toString())) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("browser")));
+
+    // With a browser: the page opens and nothing is said.
+    TFakeDesktop browser;
+    TDialogScript quiet;
+    QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(browser.opened.size(), 1);
+    EXPECT_TRUE(quiet.shown().isEmpty());
+}
+
 TEST(GraphWindowDocument, SaveAsStartsInTheFolderOfTheFile)
 {
     TTestProfile profile;
