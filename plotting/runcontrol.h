@@ -34,6 +34,20 @@ struct TRunIntervals {
     bool StopOnDeactivate = true; // leaving the window ends the run
 };
 
+// The intervals of the stepping windows ("Normaal", "Snel", steps per "Snel" tick).
+namespace RunIntervals {
+inline constexpr TRunIntervals FirstOrder{1000, 10, 1, true, true};
+inline constexpr TRunIntervals SecondOrder{1000, 10, 1, false, true};
+inline constexpr TRunIntervals System{1000, 50, 1, false, true};
+// The slopes window keeps its run when its zoom window takes the focus.
+inline constexpr TRunIntervals SlopeChords{300, 5, 1, false, false};
+inline constexpr TRunIntervals SlopeGraph{100, 5, 1, false, false};
+inline constexpr TRunIntervals Areas{300, 15, 10, true, true};
+inline constexpr TRunIntervals WebGraphs{3000, 300, 1, false, true};
+inline constexpr TRunIntervals Trigonometry{1000, 200, 1, false, true};
+inline constexpr TRunIntervals Taylor{300, 100, 1, false, true};
+} // namespace RunIntervals
+
 struct TRunButtons {
     QAbstractButton* Start = nullptr;
     QAbstractButton* Stop = nullptr;
