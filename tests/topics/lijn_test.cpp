@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
@@ -164,6 +165,16 @@ TEST_F(LineWindow, TrianglesDecimalsAndSquareScales)
     EXPECT_NE(w->PaintBox1->Picture(false), plain);
     QApplication::processEvents();
     KeepPicture(w->grab(), "line-window-slope-number.png");
+
+    // All four displays at 800 x 600 with fractions everywhere.
+    w->Model.SetPoints({-3, 2}, {4, -3});
+    w->createformula();
+    w->tekenfunctie();
+    w->resize(800, 600);
+    QApplication::processEvents();
+    const QWidget* last = w->Displays[3].Group;
+    EXPECT_LE(last->mapTo(w.get(), QPoint(0, last->height())).y(), 600);
+    KeepPicture(w->grab(), "line-window-800x600.png");
 
     const Extended width = w->View.XMax - w->View.XMin;
     w->Vierkantbutton->click();
