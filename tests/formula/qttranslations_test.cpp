@@ -28,6 +28,10 @@ TEST(QtTranslations, DialogsOfQtItselfSpeakDutch)
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         labels << label->text();
     EXPECT_TRUE(labels.join(QLatin1Char('|')).contains(QStringLiteral("Zoeken in"))) << labels.join('|').toStdString();
+    if (const QByteArray dir = qgetenv("PLOTMIRA_SCREENSHOTS"); !dir.isEmpty()) {
+        dialog.resize(640, 420);
+        dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/file_dialog_dutch.png"));
+    }
 }
 
 } // namespace

@@ -172,6 +172,8 @@ TEST(GraphWindowToolbar, EveryButtonReachableOnASmallScreen)
     };
     QApplication::processEvents();
     allInside("790");
+    if (const QByteArray dir = qgetenv("PLOTMIRA_SCREENSHOTS"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/toolbar_two_rows.png"));
     EXPECT_EQ(w->Panel3->height(), 32 + Ttekengrafiekform::ToolbarRowHeight);
 
     w->resize(1280, 1000);

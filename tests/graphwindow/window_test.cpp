@@ -452,6 +452,12 @@ TEST(GraphWindowPicture, ExportedAsBmpAndJpgAndReadBack)
     EXPECT_TRUE(w->ExportPicture(dir.filePath(QStringLiteral("ander.jpeg")), 2));
     EXPECT_TRUE(FileBytes(dir.filePath(QStringLiteral("ander.jpeg"))).startsWith("BM"));
 
+    // A dot in the folder is no extension: the chosen type's is still put on.
+    QDir(dir.path()).mkdir(QStringLiteral("klas.3a"));
+    files.choose(dir.filePath(QStringLiteral("klas.3a/grafiek")), 2);
+    w->Opslaanbitmap1Click();
+    EXPECT_TRUE(FileBytes(dir.filePath(QStringLiteral("klas.3a/grafiek.JPG"))).startsWith("\xFF\xD8"));
+
     TDialogScript dialogs;
     EXPECT_FALSE(w->ExportPicture(dir.filePath(QStringLiteral("geen/map/x.bmp")), 1));
     EXPECT_EQ(dialogs.last().type, mtError);
