@@ -646,6 +646,8 @@ void AddEditingActions(TRichActionList& list)
     colour("TrvActionFontColor", "Tekst Kleur...", onCursorColour(RichEdit::SetTextColour));
     colour("TrvActionFontBackColor", "Tekst Achtergrond kleur...", onCursorColour(RichEdit::SetTextBackColour));
     colour("TrvActionColor", "Achtergrond kleur ...", [](TRichEditor& e, const QColor& c) { e.SetPageColour(c); });
+    list.FindAs<TRichColorAction>(QStringLiteral("TrvActionColor"))
+        ->SetStartColour(QApplication::palette().color(QPalette::Window));
     colour("TrvActionFillColor", "Vul kleur...", onCursorColour([](QTextCursor& cursor, const QColor& c) {
         if (cursor.currentTable())
             RichEdit::SetCellColour(cursor, c);

@@ -467,6 +467,34 @@ void MakeOrdinaryCell(QTextTable* table, int row, int column)
     TRVTableCellData(table, cell.row(), cell.column()).Refresh();
 }
 
+void CopyCellAttributes(QTextTable* table, int fromRow, int fromColumn, int toRow, int toColumn)
+{
+    const QTextTableCell from = table->cellAt(fromRow, fromColumn);
+    QTextTableCell to = table->cellAt(toRow, toColumn);
+    if (!from.isValid() || !to.isValid() || from == to)
+        return;
+    constexpr int kQuestion[] = {RichProp::CellOptions, RichProp::CellChecked, RichProp::CellSelected,
+        RichProp::CellControlled};
+    const QTextCharFormat source = from.format(), target = to.format();
+    QTextCharFormat f = source;
+    for (int p : kQuestion)
+        f.clearProperty(p);
+    if (source.boolProperty(RichProp::CellStateFill)) {
+        f.clearProperty(RichProp::CellStateFill);
+        f.clearBackground();
+    }
+    // The strip's padding belongs to the source's kind.
+    if (TRVTableCellData(table, from.row(), from.column()).IsQuestionCell())
+        f.clearProperty(QTextFormat::TableCellLeftPadding);
+    for (int p : kQuestion)
+        if (target.hasProperty(p))
+            f.setProperty(p, target.property(p));
+    f.setProperty(QTextFormat::TableCellRowSpan, to.rowSpan());
+    f.setProperty(QTextFormat::TableCellColumnSpan, to.columnSpan());
+    to.setFormat(f);
+    TRVTableCellData(table, to.row(), to.column()).Refresh();
+}
+
 namespace {
 void MakeOrdinaryArea(QTextTable* table, int firstRow, int rows, int firstColumn, int columns)
 {

@@ -108,6 +108,10 @@ void SetCellColour(QTextCursor& cursor, const QColor& colour);
 // New cells (inserted rows or columns, split cells) are ordinary: the question
 // values a copied neighbour format brings along are stripped.
 void MakeOrdinaryCell(QTextTable* table, int row, int column);
+// One cell's attributes (colour, borders, vertical alignment, paddings, font)
+// onto another; the question values and right/wrong fills are no attributes:
+// the target keeps its own.
+void CopyCellAttributes(QTextTable* table, int fromRow, int fromColumn, int toRow, int toColumn);
 
 // Walks the selected cells (or the caret's) row by row, column by column, in
 // one edit block; visit answers false to stop. The number of cells visited.

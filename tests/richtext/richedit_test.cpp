@@ -360,6 +360,28 @@ TEST(RichEditQuestionCells, NewCellsAreOrdinaryAndKindsAreOneStep)
     EXPECT_EQ(TRVTableCellData(table, 3, 1).rvcelloptions(), rvcCDefault);
 }
 
+TEST(RichEditQuestionCells, AttributeCopyLeavesTheQuestionValues)
+{
+    TRichDocument doc;
+    QTextCursor c(&doc);
+    QTextTable* table = InsertQuestionTable(c);
+    TRVTableCellData(table, 0, 1).SetOwnColour(QColor(200, 200, 255));
+    QTextCursor at = table->cellAt(0, 1).firstCursorPosition();
+    SetCellVAlign(at, QTextCharFormat::AlignBottom);
+    // The key radio cell's attributes onto an ordinary cell, and onto a tick cell.
+    CopyCellAttributes(table, 0, 1, 1, 2);
+    CopyCellAttributes(table, 0, 1, 1, 1);
+    const TRVTableCellData ordinary(table, 1, 2), tick(table, 1, 1);
+    EXPECT_EQ(ordinary.rvcelloptions(), rvcCDefault);
+    EXPECT_FALSE(ordinary.rvchecked() || ordinary.rvselected());
+    EXPECT_FALSE(ordinary.Cell().format().hasProperty(QTextFormat::TableCellLeftPadding)) << "no strip";
+    EXPECT_EQ(ordinary.OwnColour(), QColor(200, 200, 255));
+    EXPECT_EQ(ordinary.Cell().format().verticalAlignment(), QTextCharFormat::AlignBottom);
+    EXPECT_EQ(tick.rvcelloptions(), rvcCheck) << "the target keeps its kind";
+    EXPECT_FALSE(tick.rvchecked());
+    EXPECT_EQ(tick.Cell().format().doubleProperty(QTextFormat::TableCellLeftPadding), 2 + QuestionMarkStrip);
+}
+
 TEST(RichEditQuestionCells, MultipleChoiceOnThreeCellsThenOrdinary)
 {
     TRichDocument doc;
