@@ -144,6 +144,26 @@ TPasteResult InsertDocumentBytes(TRichDocument& doc, QTextCursor& cursor, const 
     return TPasteResult::Inserted;
 }
 
+// Text as a document may hold it: line breaks become paragraphs; other control
+// characters and the characters that stand for objects and frames are left out
+// (they would change the structure, and a saved document could not keep them).
+QString CleanPastedText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u == '\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                continue;
+            out += QLatin1Char('\n');
+        } else if (u == '\n' || u == '\t' || (u >= 0x20 && u != 0xFFFC && u != 0xFDD0 && u != 0xFDD1)) {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
 QByteArray PngOf(const QImage& image)
 {
     QByteArray bytes;
@@ -246,12 +266,7 @@ TPasteResult PasteMime(TRichDocument& doc, QTextCursor& cursor, const QMimeData&
         result = !image.isNull() && RichEdit::InsertPicture(doc, cursor, PngOf(image)) ? TPasteResult::Inserted
                                                                                        : TPasteResult::Refused;
     } else if (data.hasText()) {
-        QString text = data.text();
-        // Structure characters of the text would make paragraphs or objects.
-        text.remove(QChar::ObjectReplacementCharacter);
-        text.remove(QChar(0xFDD0));
-        text.remove(QChar(0xFDD1));
-        cursor.insertText(text);
+        cursor.insertText(CleanPastedText(data.text()));
         result = TPasteResult::Inserted;
     } else if (!data.formats().isEmpty()) {
         result = TPasteResult::Refused;

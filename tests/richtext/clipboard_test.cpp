@@ -134,8 +134,15 @@ TEST(RichClipboard, PasteKinds)
                 m.setText("niet dit");
             },
             TPasteResult::Refused, [](TRichDocument& d) { EXPECT_TRUE(d.isEmpty()); }},
-        {"structure characters in text", [](QMimeData& m) { m.setText(QString("a") + QChar(0xFFFC) + QChar(0xFDD0) + "b"); },
-            TPasteResult::Inserted, [](TRichDocument& d) { EXPECT_EQ(d.toPlainText(), "ab"); }},
+        {"structure and control characters in text",
+            [](QMimeData& m) { m.setText(QString("a") + QChar(0xFFFC) + QChar(0xFDD0) + "b" + QChar(1) + QChar(0) + "\r\nc\rd\te"); },
+            TPasteResult::Inserted,
+            [](TRichDocument& d) {
+                EXPECT_EQ(d.toPlainText(), "ab\nc\nd\te");
+                TRichDocument back;
+                ASSERT_EQ(LoadRichDocument(back, SaveRichDocument(d)), TRichLoadResult::Ok);
+                EXPECT_EQ(back.toPlainText(), d.toPlainText()) << "all of it is stored";
+            }},
     };
     for (const TCase& tc : cases) {
         SCOPED_TRACE(tc.name);
