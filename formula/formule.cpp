@@ -120,7 +120,8 @@ void Tformule::Undo()
 
 void Tformule::AfterEdit()
 {
-    if (editor_.Changed) {
+    const bool changed = editor_.Changed;
+    if (changed) {
         UpdateLayout();
         editor_.Changed = false;
     }
@@ -129,6 +130,8 @@ void Tformule::AfterEdit()
     if (blinkTimer_.isActive())
         blinkTimer_.start();
     update();
+    if (changed && OnChange)
+        OnChange(*this);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,9 @@ public:
     // Events of the host.
     std::function<void(Tformule&)> Oncorrect;        // at every paint; the host sets Correct
     std::function<void(Tformule&)> onchangemeasures; // the bitmap changed size
+    // After an edit by key, keypad command, typed text or undo that changed the formula
+    // (not after SetFunction).
+    std::function<void(Tformule&)> OnChange;
     std::function<void(Tformule&)> OnPaint;
     std::function<void(Tformule&, QMouseEvent*)> onmousedown;
     std::function<void(Tformule&)> ondblclick;
