@@ -45,6 +45,8 @@ public:
         unsigned char buffer[16384];
         do {
             if (m_ended) {
+                if (m_z.avail_in == 0)
+                    break; // the end filled the last piece of output exactly
                 // More after the end: the next member of a gzip body.
                 if (inflateReset(&m_z) != Z_OK)
                     return false;

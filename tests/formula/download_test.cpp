@@ -25,6 +25,14 @@ const QByteArray LongChunked = THttpTestServer::chunked(Long, 100);
 const QByteArray LongGzip = THttpTestServer::gzip(Long);
 const QByteArray Gzip = "Content-Encoding: gzip\r\n";
 const QByteArray Chunked = "Transfer-Encoding: chunked\r\n";
+// size bytes that do not repeat soon, so they compress little.
+QByteArray Varied(int size)
+{
+    QByteArray out(size, '\0');
+    for (int i = 0; i < size; ++i)
+        out[i] = char((i * 7919 + i / 251) % 251);
+    return out;
+}
 // Where the first chunk (100 bytes, "64" in its head) ends.
 constexpr int FirstChunkEnd = 4 + 100 + 2;
 
@@ -45,6 +53,11 @@ void Respond(QTcpSocket* s, const QByteArray& target)
         send(s, "200 OK", Gzip + "Content-Length: " + QByteArray::number(LongGzip.size()) + "\r\n", LongGzip, 0);
     else if (path == "/gzip-cut") // no length: the connection's end ends the body
         send(s, "200 OK", Gzip, LongGzip.left(LongGzip.size() / 2), closeMs);
+    else if (path == "/gzip-members") // two gzip members one after the other
+        send(s, "200 OK", Gzip, THttpTestServer::gzip(Long.left(300)) + THttpTestServer::gzip(Long.mid(300)), 0);
+    else if (path == "/gzip-members-cut") // the first member whole, the second not
+        send(s, "200 OK", Gzip, THttpTestServer::gzip(Long.left(300)) + THttpTestServer::gzip(Long.mid(300)).left(20),
+            closeMs);
     else if (path == "/gzip-chunked")
         send(s, "200 OK", Gzip + Chunked, THttpTestServer::chunked(LongGzip, 40), 0);
     else if (path == "/gzip-chunked-cut") // every chunk whole, the compressed stream not
@@ -58,7 +71,10 @@ void Respond(QTcpSocket* s, const QByteArray& target)
         send(s, "200 OK", "Content-Encoding: br\r\nContent-Length: 4\r\n", "abcd", 0);
     else if (path == "/tofile")
         send(s, "302 Found", "Location: file:///etc/passwd\r\nContent-Length: 0\r\n", "", 0);
-    else if (path.startsWith("/hops/")) { // /hops/n redirects n times before the body
+    else if (path.startsWith("/gzipsize/")) {
+        const QByteArray packed = THttpTestServer::gzip(Varied(path.mid(10).toInt()));
+        send(s, "200 OK", Gzip + "Content-Length: " + QByteArray::number(packed.size()) + "\r\n", packed, 0);
+    } else if (path.startsWith("/hops/")) { // /hops/n redirects n times before the body
         const int n = path.mid(6).toInt();
         if (n == 0)
             send(s, "200 OK", "Content-Length: " + QByteArray::number(Document.size()) + "\r\n", Document, 0);
@@ -207,6 +223,8 @@ TEST_F(Download, CutTransfersFailInEveryFormAndWholeOnesSucceed)
         {"/chunked-cut-between", false},
         {"/gzip", true},
         {"/gzip-cut", false},
+        {"/gzip-members", true},
+        {"/gzip-members-cut", false},
         {"/gzip-chunked", true},
         {"/gzip-chunked-cut", false},
     };
@@ -217,6 +235,18 @@ TEST_F(Download, CutTransfersFailInEveryFormAndWholeOnesSucceed)
             EXPECT_EQ(DownloadUrl(url, body), c.whole) << url.toStdString();
             EXPECT_EQ(body, c.whole ? Long : QByteArray()) << url.toStdString();
         }
+}
+
+// A compressed body is whole however its inflated size falls against the pieces it
+// is inflated in.
+TEST_F(Download, CompressedBodiesOfEverySizeAreWhole)
+{
+    SetDownloadLimits({1 << 20, 2000, 5000});
+    for (const int size : {1, 16383, 16384, 16385, 32768, 100000}) {
+        QByteArray body;
+        EXPECT_TRUE(DownloadUrl(server.url("/gzipsize/" + QString::number(size)), body)) << size;
+        EXPECT_EQ(body, Varied(size)) << size;
+    }
 }
 
 TEST_F(Download, BackslashAddressesAreFetched)
