@@ -34,16 +34,20 @@ std::unique_ptr<t_lp> t_lp::CreateDefault()
     d->Objective = QStringLiteral("Totale kosten = 0,70 rijst+0,50 soja");
     d->Constraints = {QStringLiteral("3360 rijst + 1120 soja >= 6720 //energie"),
         QStringLiteral("15 rijst +20 soja >= 90  //eiwit"), QStringLiteral("0.1 rijst +0,3 soja >= 0.9 //vitamine B2")};
+    // One entry per line: the file keeps at most 255 characters of an entry, and the
+    // second paragraph alone is longer, so as one entry it would lose its end on saving.
     d->Explanation = {
         QStringLiteral("De regering van een arm land wil een menu van rijst en sojabonen vaststellen dat zo goedkoop "
                        "mogelijk is en toch aan alle eisen voldoet wat betreft voedingswaarde, gehalte aan eiwit en "
-                       "vitamine B2.\r\nMen beschikt over de volgende gegevens:"),
+                       "vitamine B2."),
+        QStringLiteral("Men beschikt over de volgende gegevens:"),
         QStringLiteral("Een kop rijst kost 70 cent en levert ongeveer 3360 kilojoules energie, 15 gram eiwit en 0,1 mg "
-                       "mg vitamine B2\r\nVoor een kop sojabonen zijn deze gegevens achtereenvolgens 50 cent, 1120 "
-                       "kilojoules energie, 20 gram eiwit en 0,3 mg vitamine B2\r\nVastgesteld is, dat de "
-                       "minimumbehoefte van een volwassene 6720 kilojoules energie, 90 gram eiwit en 0,9 vitamine B2 "
-                       "per dag bedraagt.\r\nGeef een advies aan de regering van dit land over de gewenste "
-                       "samenstelling van het menu.")};
+                       "mg vitamine B2"),
+        QStringLiteral("Voor een kop sojabonen zijn deze gegevens achtereenvolgens 50 cent, 1120 kilojoules energie, 20 "
+                       "gram eiwit en 0,3 mg vitamine B2"),
+        QStringLiteral("Vastgesteld is, dat de minimumbehoefte van een volwassene 6720 kilojoules energie, 90 gram eiwit "
+                       "en 0,9 vitamine B2 per dag bedraagt."),
+        QStringLiteral("Geef een advies aan de regering van dit land over de gewenste samenstelling van het menu.")};
     return d;
 }
 

@@ -65,6 +65,24 @@ TEST(LpFile, RoundTripIsByteExact)
 
 // Files of the older form end after the explanation list: Maximum, as does any other
 // value of the choice byte.
+// The diet problem saved and read back keeps its whole explanation.
+TEST(LpFile, DefaultModelSurvivesSaving)
+{
+    TDialogScript dialogs;
+    const auto d = t_lp::CreateDefault();
+    EXPECT_TRUE(d->Minimise);
+    const auto back = t_lp::CreateFromBytes(d->ToBytes());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Objective, "Totale kosten = 0,70 rijst+0,50 soja");
+    EXPECT_EQ(back->Constraints, d->Constraints);
+    const QString text = back->Explanation.join(QStringLiteral("\r\n"));
+    EXPECT_TRUE(text.startsWith("De regering van een arm land"));
+    EXPECT_TRUE(text.contains("vitamine B2.\r\nMen beschikt over de volgende gegevens:\r\nEen kop rijst"));
+    EXPECT_TRUE(text.endsWith("0,9 vitamine B2 per dag bedraagt.\r\nGeef een advies aan de regering van dit land over "
+                              "de gewenste samenstelling van het menu."));
+    EXPECT_TRUE(back->Minimise);
+}
+
 TEST(LpFile, MissingOrOtherChoiceReadsAsMaximum)
 {
     TDialogScript dialogs;
