@@ -42,6 +42,20 @@ constexpr TButtonDef ButtonDefs[] = {
     {mbHelp, "&Help", mrNone},
 };
 
+TDialogCaptions g_captions = TDialogCaptions::Graphing;
+
+// The caption a button shows under the chosen table.
+QString ButtonCaption(const TButtonDef& def)
+{
+    if (g_captions == TDialogCaptions::Launcher) {
+        if (def.button == mbAbort)
+            return QStringLiteral("Annuleer");
+        if (def.button == mbAll)
+            return QStringLiteral("&All");
+    }
+    return QString::fromLatin1(def.caption);
+}
+
 QString TitleForType(TMsgDlgType type)
 {
     switch (type) {
@@ -51,6 +65,8 @@ QString TitleForType(TMsgDlgType type)
     case mtConfirmation: return QStringLiteral("Bevestiging");
     case mtCustom: break;
     }
+    if (g_captions == TDialogCaptions::Launcher)
+        return QString();
     QString title = QGuiApplication::applicationDisplayName();
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
@@ -285,6 +301,16 @@ TDialogReply TDialogScript::reply(const TDialogRequest& request)
     return r;
 }
 
+void UseDialogCaptions(TDialogCaptions table)
+{
+    g_captions = table;
+}
+
+TDialogCaptions DialogCaptions()
+{
+    return g_captions;
+}
+
 QDialog* BuildMessageDialog(const QString& msg, const QString& title, TMsgDlgType type,
     TMsgDlgButtons buttons, int helpContext, int left, int top)
 {
@@ -330,7 +356,7 @@ QDialog* BuildMessageDialog(const QString& msg, const QString& title, TMsgDlgTyp
             continue;
         // Auto-default: Enter presses the button that has the focus (Tab moves it),
         // the default button only while no other one has it.
-        auto* b = new QPushButton(QString::fromLatin1(def.caption), form);
+        auto* b = new QPushButton(ButtonCaption(def), form);
         b->setAutoDefault(true);
         row->addWidget(b);
         if (def.button == mbHelp) {

@@ -117,6 +117,13 @@ private:
     TDialogAnswerer m_previous;
 };
 
+// The two programs caption their boxes differently: the launcher also turns "Abort"
+// into "Annuleer", keeps the platform's "&All" and leaves a custom box untitled.
+// Each main chooses its table before the first dialog; the graphing one is the default.
+enum class TDialogCaptions { Graphing, Launcher };
+void UseDialogCaptions(TDialogCaptions table);
+TDialogCaptions DialogCaptions();
+
 // Shows the message box modally and returns the modal result of the button pressed.
 // The title follows the type ("Waarschuwing", "Fout", "Informatie", "Bevestiging");
 // a custom box has the application's title. A non-empty caption replaces it.

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QMediaPlayer>
+#include <QProcess>
 #include <QTimer>
 
 namespace {
@@ -16,6 +17,14 @@ TPlatformServices* g_services = nullptr;
 bool TPlatformServices::OpenUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+bool TPlatformServices::StartProgram(const QString& program, const QStringList& arguments,
+    const QString& workingFolder)
+{
+    if (program.isEmpty())
+        return false;
+    return QProcess::startDetached(program, arguments, workingFolder);
 }
 
 void TPlatformServices::Beep()

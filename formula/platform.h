@@ -1,7 +1,9 @@
 #pragma once
 // What the program asks of the desktop: open an address in the browser, beep, play
-// a sound. Tests install a fake so that nothing leaves the machine or makes a noise.
+// a sound, start another program. Tests install a fake so that nothing leaves the machine or makes a noise.
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class TPlatformServices {
@@ -13,6 +15,9 @@ public:
     // Plays a complete WAV image and returns when it has finished; false when it
     // could not be played.
     virtual bool PlaySound(const QByteArray& wav);
+    // Starts a program with its arguments in the given folder and does not wait for
+    // it; no shell reads the arguments. False when it could not be started.
+    virtual bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder);
 };
 
 // The services in use: the real ones unless a fake is installed.

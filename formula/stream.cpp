@@ -194,6 +194,30 @@ QString ReadShortString(TStreamReader& stream)
     return FromWin1252(bytes);
 }
 
+void WriteLongString(TStreamWriter& stream, const QString& text)
+{
+    WriteBlob(stream, ToWin1252(text));
+}
+
+QString ReadLongString(TStreamReader& stream)
+{
+    return FromWin1252(ReadBlob(stream));
+}
+
+void WriteBlob(TStreamWriter& stream, const QByteArray& bytes)
+{
+    stream.writeInt32(static_cast<qint32>(bytes.size()));
+    stream.writeBytes(bytes);
+}
+
+QByteArray ReadBlob(TStreamReader& stream)
+{
+    const qint32 n = stream.readInt32();
+    if (n <= 0)
+        return QByteArray();
+    return stream.readBytes(n); // throws when n is beyond the rest
+}
+
 void WriteStringList(TStreamWriter& stream, const QStringList& strings)
 {
     stream.writeInt32(static_cast<qint32>(strings.size()));

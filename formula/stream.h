@@ -80,6 +80,15 @@ QString ReadShortString(TStreamReader& stream);
 // it is negative or more than the rest of the stream can hold.
 qint32 ReadRecordCount(TStreamReader& stream, qint64 itemSize);
 
+// Long string: int32 byte count n, then n bytes of Windows-1252 text; n <= 0 is the
+// empty string with no bytes after it. The writer writes 0 for an empty string.
+void WriteLongString(TStreamWriter& stream, const QString& text);
+QString ReadLongString(TStreamReader& stream);
+
+// Blob: int32 size n, then n bytes; n <= 0 is empty and only the size is read.
+void WriteBlob(TStreamWriter& stream, const QByteArray& bytes);
+QByteArray ReadBlob(TStreamReader& stream);
+
 // String list: int32 count, then that many short strings.
 void WriteStringList(TStreamWriter& stream, const QStringList& strings);
 QStringList ReadStringList(TStreamReader& stream);

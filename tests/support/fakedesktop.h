@@ -1,9 +1,11 @@
 #pragma once
 // Desktop services for tests, installed for their scope: the addresses asked to open
-// are recorded and nothing leaves the machine, beeps and sounds make no noise. Tests
+// and the programs asked to start are recorded and nothing leaves the machine, beeps and sounds make no noise. Tests
 // that watch a beep or a sound override it.
 #include <QByteArray>
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "formula/platform.h"
@@ -22,8 +24,20 @@ public:
     }
     void Beep() override {}
     bool PlaySound(const QByteArray&) override { return true; }
+    bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override
+    {
+        started << TStartedProgram{program, arguments, workingFolder};
+        return startSucceeds;
+    }
 
+    struct TStartedProgram {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+    };
     QList<QUrl> opened;
+    QList<TStartedProgram> started;
+    bool startSucceeds = true;
 
 private:
     TPlatformServices* previous_;

@@ -1,0 +1,92 @@
+#include "launcher/fileedit.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+// "*.brv" -> "*.[bB][rR][vV]"; "*.*" (every file) -> "*".
+QString AnyCasePattern(const QString& pattern)
+{
+    if (pattern == QLatin1String("*.*"))
+        return QStringLiteral("*");
+    QString out;
+    for (QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+} // namespace
+
+QString ToQtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString any = AnyCasePattern(p.trimmed());
+            if (!any.isEmpty() && !patterns.contains(any))
+                patterns << any;
+        }
+        filters << parts.at(i).trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+TFileEdit::TFileEdit(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    edit_ = new QLineEdit(this);
+    button_ = new QToolButton(this);
+    button_->setText(QStringLiteral("..."));
+    button_->setToolTip(QStringLiteral("Bladeren"));
+    layout->addWidget(edit_, 1);
+    layout->addWidget(button_);
+    setFocusProxy(edit_);
+    edit_->installEventFilter(this);
+    connect(button_, &QToolButton::clicked, this, &TFileEdit::browse);
+    connect(edit_, &QLineEdit::textChanged, this, &TFileEdit::fileNameChanged);
+}
+
+QString TFileEdit::fileName() const
+{
+    return edit_->text();
+}
+
+void TFileEdit::setFileName(const QString& name)
+{
+    edit_->setText(name);
+}
+
+void TFileEdit::browse()
+{
+    const QString qtFilter = ToQtFileFilter(filter_);
+    QString chosen;
+    if (chooser_) {
+        chosen = chooser_(fileName(), qtFilter);
+    } else {
+        const QFileInfo start(fileName());
+        chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Openen"),
+            fileName().isEmpty() ? QString() : start.absolutePath(), qtFilter);
+    }
+    if (!chosen.isEmpty())
+        setFileName(chosen);
+}
+
+bool TFileEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_ && event->type() == QEvent::MouseButtonDblClick) {
+        browse();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,501 @@
+// Plan files: the bytes a new plan writes, round trips, old versions field by field,
+// refused and damaged files, and plans from a web address.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "formula/dialogs.h"
+#include "formula/download.h"
+#include "formula/stream.h"
+#include "launcher/guidesettings.h"
+#include "launcher/plan.h"
+#include "tests/support/httpserver.h"
+
+namespace {
+
+qint32 Int32At(const QByteArray& b, int at)
+{
+    TStreamReader r(b.mid(at, 4));
+    return r.readInt32();
+}
+
+void PutInt32(QByteArray& b, int at, qint32 v)
+{
+    QByteArray four;
+    TStreamWriter(&four).writeInt32(v);
+    b.replace(at, 4, four);
+}
+
+// A JPEG as far as its segment structure goes: an application segment whose data holds
+// the end marker's bytes, a scan with stuffed and restart bytes, then the real end.
+QByteArray SmallJpeg(char tag)
+{
+    QByteArray j = QByteArray::fromHex("FFD8FFE00008FFD9");
+    j += tag;
+    j += QByteArray::fromHex("000000FFDA0004AA11FF00FFD022FFD9");
+    return j;
+}
+
+QByteArray SmallBmp()
+{
+    QImage image(3, 2, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+// A plan file of any version, written field by field from the file layout, with one
+// top item under the root.
+struct TFixture {
+    qint32 version = 42;
+    qint32 kind = 0;
+    qint32 treeWidth = 220, belowComment = 51, leftStrip = 91, spacer = 105, spare2 = 79, spare3 = 105,
+           textColumn = 301, spare4 = 49;
+    QList<QByteArray> jpegs; // left and background picture, versions 5 and later
+
+    QByteArray build() const
+    {
+        QByteArray b;
+        TStreamWriter w(&b);
+        const qint32 v = version;
+        auto str = [&](const QString& s) { WriteLongString(w, s); };
+        auto font = [&](const QString& name, qint32 height) {
+            str(name);
+            w.writeInt32(0);
+            w.writeInt32(height);
+            w.writeInt32(0);
+            w.writeInt32(0);
+        };
+        w.writeInt32(v);
+        if (v >= 33)
+            w.writeBytes(QByteArray(8, '\0'));
+        auto item = [&](auto& self, const QString& name, bool withChild, qint32 itemKind) -> void {
+            str(name);
+            w.writeInt32(withChild ? 1 : 0);
+            w.writeInt32(static_cast<qint32>(b.size() + 4));
+            if (withChild)
+                self(self, QStringLiteral("Item 1"), false, kind);
+            if (v >= 19)
+                w.writeByte(0);
+            w.writeByte(0); // no page
+            if (v < 19)
+                w.writeBytes("\0\0", 2);
+            w.writeInt32(itemKind);
+            for (int i = 0; i < 6; ++i)
+                w.writeInt32(6);
+            for (int i = 0; i < 5; ++i)
+                str(QString());
+            w.writeInt32(-1);
+            w.writeInt32(-1);
+            str(QString());
+            if (v >= 2) str(QString());
+            if (v >= 8) str(QString());
+            if (v >= 10) w.writeByte(0);
+            if (v >= 13) str(QString());
+            if (v >= 15) str(QString());
+            if (v >= 18) { str(QString()); str(QString()); }
+            if (v >= 39) { str(QString()); str(QString()); }
+            if (v >= 21) str(QString());
+            if (v >= 22) { str(QString()); str(QString()); }
+            if (v >= 30) { str(QString()); str(QString()); }
+            if (v >= 22) { w.writeInt32(-1); w.writeInt32(3); w.writeInt32(0); }
+            if (v >= 29) for (int i = 0; i < 4; ++i) w.writeInt32(10 + i);
+            if (v >= 31) { str(QString()); str(QString()); }
+            if (v >= 32) w.writeByte(1);
+            if (v >= 36) { str(QString()); str(QString()); }
+            if (v >= 38) { w.writeInt32(1); w.writeInt32(2); w.writeInt32(3); }
+            if (v >= 40) {
+                for (int i = 0; i < 3; ++i) str(QString());
+                w.writeInt32(0);
+                w.writeInt32(7);
+                w.writeBytes("\1\1\1", 3);
+            }
+            if (v >= 42) { w.writeInt32(-1); w.writeInt32(-1); w.writeInt32(0); }
+        };
+        item(item, QStringLiteral("Eerste opdracht"), true, 0);
+        if (v < 12)
+            for (int i = 0; i < 3; ++i) str(QStringLiteral("weg"));
+        for (const char* s : {"H1", "H2", "Sub", "H3", "Titel"})
+            str(QLatin1String(s));
+        w.writeByte(0);
+        w.writeByte(0);
+        str(QStringLiteral("Extra"));
+        str(QString());
+        if (v >= 3) { font("Fa", -1); font("Fb", -2); font("Fc", -3); }
+        if (v >= 6) { font("Fd", -4); font("Fe", -5); font("Ff", -6); }
+        if (v >= 27) font("Fg", -7);
+        if (v >= 3) { w.writeInt32(0x111111); w.writeInt32(0x222222); }
+        if (v >= 20) w.writeByte(0);
+        if (v >= 4) w.writeInt32(0);
+        if (v >= 7) {
+            w.writeInt32(0x333333);
+            w.writeInt32(treeWidth);
+            w.writeByte(1);
+            w.writeInt32(79);
+            w.writeInt32(belowComment);
+            w.writeInt32(spare2);
+            w.writeInt32(leftStrip);
+            w.writeInt32(v <= 36 ? spare3 : textColumn);
+            w.writeInt32(spacer);
+            w.writeInt32(spare4);
+            w.writeInt32(48);
+            w.writeInt32(40);
+        }
+        if (v >= 9) str(QStringLiteral("advies.htm"));
+        if (v >= 5)
+            for (int i = 0; i < 2; ++i) {
+                const QByteArray j = jpegs.value(i);
+                w.writeByte(j.isEmpty() ? 0 : 1);
+                if (!j.isEmpty()) {
+                    if (v > 6)
+                        w.writeInt32(static_cast<qint32>(j.size()));
+                    w.writeBytes(j);
+                }
+            }
+        if (v >= 24) { w.writeByte(0); w.writeByte(0); }
+        if (v >= 25) { w.writeByte(0); w.writeByte(0); }
+        if (v >= 11) for (qint32 x : {1, 2, 3, 4, 5, 6}) w.writeInt32(x);
+        if (v >= 16) w.writeByte(1);
+        if (v >= 17) w.writeInt32(1);
+        if (v >= 23) { w.writeByte(1); w.writeInt32(1); w.writeInt32(2); w.writeInt32(3); }
+        if (v >= 28) w.writeInt32(5);
+        if (v >= 26) str(QStringLiteral("http://example.org/les/"));
+        if (v >= 34) w.writeByte(0);
+        if (v >= 35) w.writeBytes(QByteArray(17, '\1'));
+        if (v >= 40) {
+            for (int i = 0; i < 3; ++i) str(QString());
+            w.writeInt32(1);
+            w.writeInt32(2);
+            w.writeBytes("\1\1\1", 3);
+        }
+        if (v >= 41) w.writeInt32(0);
+        return b;
+    }
+};
+
+std::unique_ptr<tstartplanning> Load(const QByteArray& bytes, TDialogScript& dialogs, bool* ok = nullptr)
+{
+    auto plan = tstartplanning::FromBytes(bytes, ok);
+    EXPECT_NE(plan, nullptr);
+    return plan;
+}
+
+void ExpectNewPlan(const tstartplanning& p)
+{
+    ASSERT_EQ(p.Root->Children.size(), 1);
+    EXPECT_EQ(p.Root->Children[0]->Name, "Item 1");
+    EXPECT_EQ(p.HeaderLine1, "Kavendo");
+    EXPECT_TRUE(p.FileName.isEmpty() && p.FullPath.isEmpty() && p.Folder.isEmpty());
+}
+
+} // namespace
+
+TEST(PlanFile, NewPlanBytesAndHeights)
+{
+    tstartplanning plan;
+    const QByteArray b = plan.SaveToBytes();
+    EXPECT_EQ(b.left(12), QByteArray::fromHex("2A000000") + QByteArray(8, '\0'));
+    EXPECT_EQ(Int32At(b, 12), 15);
+    EXPECT_EQ(b.mid(16, 15), "Eerste opdracht");
+    EXPECT_EQ(Int32At(b, 31), 1);
+    EXPECT_EQ(b.mid(35, 4), QByteArray::fromHex("27000000"));
+    EXPECT_EQ(Int32At(b, 39), 6);
+    EXPECT_EQ(b.mid(43, 6), "Item 1");
+    EXPECT_EQ(Int32At(b, 49), 0);
+    EXPECT_EQ(b.mid(53, 4), QByteArray::fromHex("39000000"));
+
+    EXPECT_EQ(plan.HeaderLine1Font.height, -31);
+    EXPECT_EQ(plan.HeaderLine1Font.style, fsBold);
+    EXPECT_EQ(plan.HeaderLine3Font.height, -16);
+    EXPECT_EQ(plan.HeaderLine2Font.height, -11);
+    EXPECT_EQ(plan.HeaderLine1Font.ToQFont().pixelSize(), 31);
+    EXPECT_TRUE(plan.HeaderLine1Font.ToQFont().bold());
+}
+
+TEST(PlanFile, SaveLoadSaveIsEqual)
+{
+    TDialogScript dialogs;
+    tstartplanning plan;
+    tstarter* item = plan.Root->Children[0];
+    item->Kind = pkGraphing;
+    item->GraphingPart = 1001;
+    item->GraphingFile = QStringLiteral("sub\\a.grf");
+    item->Page = std::make_unique<tRVF>(tRVF{QByteArray("page bytes \0\1", 13)});
+    item->HasPage = 1;
+    item->AlgebrakitMode = 2;
+    auto* child = new tstarter(&plan);
+    child->Name = QStringLiteral("Kind é");
+    child->MapNumber = 7;
+    item->Children.append(child);
+    plan.LeftPictureBmp = SmallBmp();
+    plan.BackgroundJpeg = std::make_unique<tjpegplaatje>(tjpegplaatje{SmallJpeg('x')});
+    plan.CommentDocument.bytes = "comment";
+    plan.BaseLocation = QStringLiteral("http://example.org/");
+    plan.Reserved8 = {1, 2, 3, 4, 5, 6, 7, 8};
+    plan.Rights[3] = 0;
+    plan.IconIndex = 4;
+
+    const QByteArray first = plan.SaveToBytes();
+    bool ok = false;
+    auto again = Load(first, dialogs, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(again->IconIndex, 0);
+    EXPECT_EQ(again->LayoutSpare3, 0);
+    again->IconIndex = 4;
+    EXPECT_EQ(again->SaveToBytes(), first);
+    const tstarter* read = again->Root->Children[0];
+    EXPECT_EQ(read->Page->bytes, item->Page->bytes);
+    EXPECT_EQ(read->Children[0]->Name, "Kind é");
+    EXPECT_EQ(*again->LeftPictureBmp, *plan.LeftPictureBmp);
+    EXPECT_EQ(again->BackgroundJpeg->bytes, SmallJpeg('x'));
+}
+
+TEST(PlanFile, SaveToFileReportsFailureAndSetsFolder)
+{
+    TDialogScript dialogs;
+    QTemporaryDir dir;
+    tstartplanning plan;
+    plan.Modified = 1;
+    plan.FullPath = dir.filePath("geen/map/les.brv");
+    EXPECT_FALSE(plan.SaveToFile());
+    EXPECT_EQ(plan.Modified, 1);
+
+    plan.FullPath = dir.filePath("les.brv");
+    ASSERT_TRUE(plan.SaveToFile());
+    EXPECT_EQ(plan.Modified, 0);
+    EXPECT_EQ(plan.Folder, dir.path() + "/");
+    auto read = tstartplanning::CreateFromFile(dir.filePath("les.brv"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Folder, dir.path() + "/");
+    EXPECT_EQ(read->FromUrl, 0);
+
+    EXPECT_EQ(tstartplanning::CreateFromFile(dir.filePath("weg.brv")), nullptr);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, "Kan het bestand " + dir.filePath("weg.brv") + " niet openen.");
+}
+
+TEST(PlanFile, OldKindsAreRemapped)
+{
+    struct Case {
+        qint32 version, stored, read;
+    } cases[] = {{12, 7, 100}, {12, 5, 5}, {12, 4, 3}, {21, 8, 100}, {28, 9, 100}, {29, 9, 9}, {42, 12, 12}};
+    for (const Case& c : cases) {
+        TDialogScript dialogs;
+        TFixture f;
+        f.version = c.version;
+        f.kind = c.stored;
+        auto plan = Load(f.build(), dialogs);
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << c.version;
+        EXPECT_EQ(plan->Root->Children[0]->Kind, c.read) << "version " << c.version << " kind " << c.stored;
+    }
+}
+
+TEST(PlanFile, OldLayoutWidthsAndCorrections)
+{
+    struct Case {
+        qint32 version, treeWidth, textColumn, belowComment;
+        qint32 wantText, wantTree, wantBelow;
+    } cases[] = {
+        {36, 320, 0, 51, 340, 320, 51},
+        {36, 400, 0, 51, 310, 400, 51},
+        {37, 220, 20, 51, 50, 220, 51},  // floor
+        {42, 5, 301, 0, 301, 220, 20},   // corrected on reading
+        {10, 220, 0, 77, 440, 220, 51},  // before 11 the pane height is fixed
+    };
+    for (const Case& c : cases) {
+        TDialogScript dialogs;
+        TFixture f;
+        f.version = c.version;
+        f.treeWidth = c.treeWidth;
+        f.textColumn = c.textColumn;
+        f.belowComment = c.belowComment;
+        auto plan = Load(f.build(), dialogs);
+        EXPECT_EQ(plan->TextColumnWidth, c.wantText) << c.version;
+        EXPECT_EQ(plan->TreeWidth, c.wantTree) << c.version;
+        EXPECT_EQ(plan->BelowCommentHeight, c.wantBelow) << c.version;
+        const tstarter* item = plan->Root->Children[0];
+        if (c.version < 38) { // the item layouts come from plan fields later in the file
+            EXPECT_EQ(item->ItemLayout1, plan->SpacerWidth);
+            EXPECT_EQ(item->ItemLayout2, c.wantText);
+            EXPECT_EQ(item->ItemLayout3, plan->LayoutSpare4);
+        } else {
+            EXPECT_EQ(item->ItemLayout2, 2);
+        }
+    }
+}
+
+TEST(PlanFile, VeryOldFileGetsItsDefaults)
+{
+    TDialogScript dialogs;
+    TFixture f;
+    f.version = 2;
+    auto p = Load(f.build(), dialogs);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(p->HeaderLine1Font, TPlanFont::FromPoints("MS Sans Serif", 12));
+    EXPECT_EQ(p->HeaderLine2Font, TPlanFont::FromPoints("MS Sans Serif", 10));
+    EXPECT_EQ(p->ContentsSubtitleFont, TPlanFont::FromPoints("MS Sans Serif", 12, fsBold));
+    EXPECT_EQ(p->ContentsTitleFont, TPlanFont::FromPoints("MS Sans Serif", 12, fsItalic));
+    EXPECT_EQ(p->PageHeaderFont, p->ContentsTitleFont);
+    EXPECT_EQ(p->ItemsFont, TPlanFont::FromPoints("Arial", 12));
+    EXPECT_EQ(p->ItemsColor, 0x00FFFF00);
+    EXPECT_EQ(p->HeaderColor, 0x00C0EF05);
+    EXPECT_EQ(p->TreeWidth, 320);
+    EXPECT_EQ(p->TextColumnWidth, 301);
+    EXPECT_EQ(p->HeaderLine2Top, 41);
+    EXPECT_EQ(p->StoredMode, 2);
+    EXPECT_EQ(p->CenterTitles, 0);
+    const tstarter* item = p->Root->Children[0];
+    EXPECT_EQ(item->HasPage, 1);
+    EXPECT_EQ(item->PageIsRtf, 1);
+    EXPECT_EQ(item->MapNumber, -2);
+    EXPECT_EQ(item->MapShowMode, 2);
+    EXPECT_EQ(item->OnTopLeft, -1);
+    EXPECT_EQ(item->ReservedInt, 2147483647);
+
+    f.version = 6; // fonts from the file, the page header a copy of the title
+    p = Load(f.build(), dialogs);
+    EXPECT_EQ(p->HeaderLine1Font.name, "Fa");
+    EXPECT_EQ(p->ContentsTitleFont.name, "Fe");
+    EXPECT_EQ(p->PageHeaderFont, p->ContentsTitleFont);
+}
+
+TEST(PlanFile, TwoJpegsOfAVersionSixFileEndAtTheirEndMarkers)
+{
+    TDialogScript dialogs;
+    TFixture f;
+    f.version = 6;
+    f.jpegs = {SmallJpeg('a'), SmallJpeg('b')};
+    bool ok = false;
+    auto p = Load(f.build(), dialogs, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(p->LeftPictureJpeg && p->BackgroundJpeg);
+    EXPECT_EQ(p->LeftPictureJpeg->bytes, SmallJpeg('a'));
+    EXPECT_EQ(p->BackgroundJpeg->bytes, SmallJpeg('b'));
+    // Written back with a length word, the bytes unchanged.
+    auto again = Load(p->SaveToBytes(), dialogs);
+    EXPECT_EQ(again->BackgroundJpeg->bytes, SmallJpeg('b'));
+}
+
+TEST(PlanFile, NewerFileIsRefused)
+{
+    TDialogScript dialogs;
+    TFixture f;
+    f.version = 43;
+    bool ok = true;
+    auto p = Load(f.build(), dialogs, &ok);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().title, "Waarschuwing");
+    EXPECT_EQ(dialogs.last().text,
+        "Dit bestand is aangemaakt met latere versie van de Kavendo\rKan bestand niet laden.");
+    ExpectNewPlan(*p);
+}
+
+TEST(PlanFile, DamagedFilesGiveAnEmptyPlan)
+{
+    tstartplanning source;
+    source.LeftPictureBmp = SmallBmp();
+    const QByteArray good = source.SaveToBytes();
+    const int bmp = int(good.indexOf("BM"));
+    ASSERT_GT(bmp, 0);
+
+    auto deep = [](int levels) {
+        tstartplanning p;
+        tstarter* at = p.Root.get();
+        for (int i = 0; i < levels; ++i) {
+            auto* c = new tstarter;
+            c->Name = QStringLiteral("n");
+            at->Children.append(c);
+            at = c;
+        }
+        return p.SaveToBytes();
+    };
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    QList<Case> cases;
+    auto patched = [&](int at, qint32 v) {
+        QByteArray b = good;
+        PutInt32(b, at, v);
+        return b;
+    };
+    cases << Case{"name longer than the rest", patched(12, 100000)};
+    cases << Case{"negative child count", patched(31, -1)};
+    cases << Case{"child count beyond the rest", patched(31, 1000000)};
+    cases << Case{"offset check", patched(35, 40)};
+    cases << Case{"bitmap wider than allowed", patched(bmp + 18, 9000)};
+    cases << Case{"bitmap size beyond the rest", patched(bmp + 2, 1 << 24)};
+    cases << Case{"bitmap pixels beyond its size", patched(bmp + 22, 200)};
+    cases << Case{"early end", good.left(good.size() - 3)};
+    cases << Case{"nesting over 64", deep(65)};
+    for (const Case& c : cases) {
+        TDialogScript dialogs;
+        bool ok = true;
+        auto p = Load(c.bytes, dialogs, &ok);
+        EXPECT_FALSE(ok) << c.what;
+        ASSERT_EQ(dialogs.shown().size(), 1) << c.what;
+        EXPECT_EQ(dialogs.last().text, "Fout bij laden") << c.what;
+        ExpectNewPlan(*p);
+        EXPECT_FALSE(p->LeftPictureBmp) << c.what;
+    }
+
+    TDialogScript dialogs;
+    bool ok = false;
+    Load(deep(64), dialogs, &ok);
+    EXPECT_TRUE(ok);
+}
+
+TEST(PlanFile, CutAtEveryByteNeverCrashes)
+{
+    TFixture f;
+    QList<QByteArray> files = {f.build()};
+    f.version = 6;
+    f.jpegs = {SmallJpeg('a'), SmallJpeg('b')};
+    files << f.build();
+    for (const QByteArray& whole : files)
+        for (int n = 0; n < whole.size(); ++n) {
+            TDialogScript dialogs;
+            bool ok = true;
+            auto p = tstartplanning::FromBytes(whole.left(n), &ok);
+            EXPECT_FALSE(ok) << n;
+            ASSERT_EQ(p->Root->Children.size(), 1);
+        }
+}
+
+TEST(PlanFile, PlanFromTheWeb)
+{
+    TDialogScript dialogs;
+    SetLauncherFolder(QDir::tempPath());
+    tstartplanning source;
+    source.HeaderLine1 = QStringLiteral("Van het web");
+    const QByteArray body = source.SaveToBytes();
+    THttpTestServer server([body](QTcpSocket* s, const QByteArray& path) {
+        if (path == "/les.brv")
+            THttpTestServer::send(s, "200 OK", "Content-Length: " + QByteArray::number(body.size()) + "\r\n", body);
+        else
+            THttpTestServer::send(s, "404 Not Found", "Content-Length: 0\r\n", QByteArray());
+    });
+    auto p = tstartplanning::CreateFromUrl(server.url("/les.brv"));
+    EXPECT_EQ(p->HeaderLine1, "Van het web");
+    EXPECT_EQ(p->FromUrl, 1);
+    EXPECT_EQ(p->FullPath, server.url("/les.brv"));
+    EXPECT_EQ(p->Folder, LauncherFolder());
+
+    auto missing = tstartplanning::CreateFromUrl(server.url("/weg.brv"));
+    EXPECT_EQ(missing->HeaderLine1, "Kavendo");
+    EXPECT_EQ(missing->FileName, server.url("/weg.brv"));
+    EXPECT_EQ(missing->FullPath, server.url("/weg.brv"));
+    EXPECT_EQ(missing->FromUrl, 1);
+    EXPECT_EQ(missing->Folder, LauncherFolder());
+    SetLauncherFolder(QString());
+}
