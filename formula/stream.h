@@ -89,6 +89,15 @@ QString ReadLongString(TStreamReader& stream);
 void WriteBlob(TStreamWriter& stream, const QByteArray& bytes);
 QByteArray ReadBlob(TStreamReader& stream);
 
+// A rich-text document kept in memory as its stored bytes; stored as a blob.
+class tRVF {
+public:
+    static tRVF CreateFromStream(TStreamReader& stream) { return tRVF{ReadBlob(stream)}; }
+    static tRVF CreateCopy(const tRVF& source) { return source; }
+    void WriteToStream(TStreamWriter& stream) const { WriteBlob(stream, Bytes); }
+    QByteArray Bytes;
+};
+
 // String list: int32 count, then that many short strings.
 void WriteStringList(TStreamWriter& stream, const QStringList& strings);
 QStringList ReadStringList(TStreamReader& stream);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "formula/painting.h"
+#include "formula/stream.h" // tRVF: a page (RVF, in old plans RTF) as its bytes
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -50,14 +51,9 @@ struct TPlanFont {
 
 inline constexpr qint32 fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8;
 
-// A rich-text document (RVF, in old plans RTF) kept as its bytes.
-struct tRVF {
-    QByteArray bytes;
-};
-
 // A JPEG picture kept as its file bytes, written back as read.
 struct tjpegplaatje {
-    QByteArray bytes;
+    QByteArray Bytes;
 };
 
 class tstartplanning;

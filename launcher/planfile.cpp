@@ -146,7 +146,7 @@ struct TReadIO {
     void i32(qint32& v) { v = in.readInt32(); }
     void byte(quint8& v) { v = in.readByte(); }
     void str(QString& s) { s = ReadLongString(in); }
-    void blob(tRVF& r) { r.bytes = ReadBlob(in); }
+    void blob(tRVF& r) { r.Bytes = ReadBlob(in); }
     template <std::size_t N> void bytes(std::array<quint8, N>& a)
     {
         for (quint8& b : a)
@@ -185,7 +185,7 @@ struct TReadIO {
             length = JpegLength(data.constData() + pos, data.size() - pos);
         }
         j = std::make_unique<tjpegplaatje>();
-        j->bytes = in.readBytes(length);
+        j->Bytes = in.readBytes(length);
     }
 };
 
@@ -197,7 +197,7 @@ struct TWriteIO {
     void i32(qint32 v) { out.writeInt32(v); }
     void byte(quint8 v) { out.writeByte(v); }
     void str(const QString& s) { WriteLongString(out, s); }
-    void blob(const tRVF& r) { WriteBlob(out, r.bytes); }
+    void blob(const tRVF& r) { WriteBlob(out, r.Bytes); }
     template <std::size_t N> void bytes(const std::array<quint8, N>& a)
     {
         for (quint8 b : a)
@@ -221,7 +221,7 @@ struct TWriteIO {
     {
         out.writeByte(j ? 1 : 0);
         if (j)
-            WriteBlob(out, j->bytes);
+            WriteBlob(out, j->Bytes);
     }
 };
 
@@ -444,7 +444,7 @@ template <class IO> void PlanFields(IO& io, tstartplanning& p)
     if (v >= 4)
         io.blob(p.Logbook);
     else
-        p.Logbook.bytes.clear();
+        p.Logbook.Bytes.clear();
     i32(7, p.ContentsTitleColor, 0);
     i32(7, p.TreeWidth, 320);
     byte(7, p.KeepLogbook, 0);
@@ -538,7 +538,7 @@ template <class IO> void PlanFields(IO& io, tstartplanning& p)
     if (v >= 41)
         io.blob(p.CommentDocument);
     else
-        p.CommentDocument.bytes.clear();
+        p.CommentDocument.Bytes.clear();
 }
 
 QString FolderOf(const QString& fullPath)

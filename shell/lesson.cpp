@@ -14,26 +14,6 @@
 #include "formula/textcodec.h"
 
 
-tRVF tRVF::CreateFromStream(TStreamReader& stream)
-{
-    tRVF rvf;
-    const qint32 n = stream.readInt32();
-    if (n > 0) {
-        stream.requireAvailable(n);
-        rvf.Bytes = stream.readBytes(n);
-    }
-    return rvf;
-}
-
-QString ReadLongString(TStreamReader& stream)
-{
-    const qint32 n = stream.readInt32();
-    if (n <= 0)
-        return QString();
-    stream.requireAvailable(n);
-    return FromWin1252(stream.readBytes(n));
-}
-
 QFont ReadLessonFont(TStreamReader& stream)
 {
     QFont font;

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include "formula/extended.h"
+#include "formula/stream.h" // tRVF, ReadLongString
 #include "plotting/loadmessages.h"
 
 class QWidget;
@@ -30,16 +31,6 @@ inline constexpr qint32 LessonVersion = 11;
 inline constexpr int MaxLessonDepth = 64;       // nesting of questions
 inline constexpr int MaxLessonQuestions = 5000; // in one lesson
 inline constexpr qint64 MaxLessonBytes = 256LL * 1024 * 1024;
-
-// A rich-text document kept in memory as its stored bytes.
-class tRVF {
-public:
-    tRVF() = default;
-    // int32 n, then n bytes; n <= 0 gives an empty document.
-    static tRVF CreateFromStream(TStreamReader& stream);
-    static tRVF CreateCopy(const tRVF& source) { return source; }
-    QByteArray Bytes;
-};
 
 enum class TAnswerKind { Edit, Combo, Label };
 
@@ -99,7 +90,6 @@ public:
     void BuildQuestionList();
 };
 
-QString ReadLongString(TStreamReader& stream);
 QFont ReadLessonFont(TStreamReader& stream);
 
 // Blanks out; "," and "." both as the decimal separator; a trailing separator

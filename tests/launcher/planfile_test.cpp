@@ -236,7 +236,7 @@ TEST(PlanFile, SaveLoadSaveIsEqual)
     item->Children.append(child);
     plan.LeftPictureBmp = SmallBmp();
     plan.BackgroundJpeg = std::make_unique<tjpegplaatje>(tjpegplaatje{SmallJpeg('x')});
-    plan.CommentDocument.bytes = "comment";
+    plan.CommentDocument.Bytes = "comment";
     plan.BaseLocation = QStringLiteral("http://example.org/");
     plan.Reserved8 = {1, 2, 3, 4, 5, 6, 7, 8};
     plan.Rights[3] = 0;
@@ -252,10 +252,10 @@ TEST(PlanFile, SaveLoadSaveIsEqual)
     again->IconIndex = 4;
     EXPECT_EQ(again->SaveToBytes(), first);
     const tstarter* read = again->Root->Children[0];
-    EXPECT_EQ(read->Page->bytes, item->Page->bytes);
+    EXPECT_EQ(read->Page->Bytes, item->Page->Bytes);
     EXPECT_EQ(read->Children[0]->Name, "Kind é");
     EXPECT_EQ(*again->LeftPictureBmp, *plan.LeftPictureBmp);
-    EXPECT_EQ(again->BackgroundJpeg->bytes, SmallJpeg('x'));
+    EXPECT_EQ(again->BackgroundJpeg->Bytes, SmallJpeg('x'));
 }
 
 TEST(PlanFile, SaveToFileReportsFailureAndSetsFolder)
@@ -377,11 +377,11 @@ TEST(PlanFile, TwoJpegsOfAVersionSixFileEndAtTheirEndMarkers)
     auto p = Load(f.build(), dialogs, &ok);
     ASSERT_TRUE(ok);
     ASSERT_TRUE(p->LeftPictureJpeg && p->BackgroundJpeg);
-    EXPECT_EQ(p->LeftPictureJpeg->bytes, SmallJpeg('a'));
-    EXPECT_EQ(p->BackgroundJpeg->bytes, SmallJpeg('b'));
+    EXPECT_EQ(p->LeftPictureJpeg->Bytes, SmallJpeg('a'));
+    EXPECT_EQ(p->BackgroundJpeg->Bytes, SmallJpeg('b'));
     // Written back with a length word, the bytes unchanged.
     auto again = Load(p->SaveToBytes(), dialogs);
-    EXPECT_EQ(again->BackgroundJpeg->bytes, SmallJpeg('b'));
+    EXPECT_EQ(again->BackgroundJpeg->Bytes, SmallJpeg('b'));
 }
 
 TEST(PlanFile, NewerFileIsRefused)
