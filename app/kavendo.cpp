@@ -3,12 +3,14 @@
 #include <QLabel>
 
 #include "formula/dialogs.h"
+#include "formula/qttranslations.h"
 #include "launcher/plan.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavendo"));
+    InstallDutchQtTranslations(app);
     UseDialogCaptions(TDialogCaptions::Launcher);
 
     tstartplanning plan;

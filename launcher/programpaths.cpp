@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "formula/helppages.h"
 #include "launcher/fileedit.h"
 
 namespace {
@@ -76,6 +77,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(0); });
     LMDFileOpenEdit1->setFocus();
 }
 
