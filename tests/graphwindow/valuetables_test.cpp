@@ -127,6 +127,12 @@ TEST(ValueTableStart, HorizontalTableColumnsThatFit)
     shape = HorizontalTableColumns(jump, 40, 100, 600, width);
     EXPECT_EQ(shape.ValueWidth, 210);
     EXPECT_EQ(shape.ColumnCount, 3);
+    // A wide screen and short numbers: the scan alone would count 18 columns of 70,
+    // ending at 1290 in a grid 1260 wide.
+    const tcellmat small(2, std::vector<QString>(40, QStringLiteral("12")));
+    shape = HorizontalTableColumns(small, 40, 100, 1260, width);
+    EXPECT_EQ(shape.ValueWidth, 70);
+    EXPECT_EQ(shape.ColumnCount, 17);
 }
 
 TEST(ValueTableStart, HeaderTexts)
@@ -210,6 +216,24 @@ TEST_F(TableForms, HorizontalTableHasOneRowPerGraph)
     EXPECT_EQ(form.StartRecord.Start, start - form.StartRecord.Step);
     form.SpeedButton10Click();
     EXPECT_EQ(form.StartRecord.Start, start);
+}
+
+// On a wide screen the horizontal table shows no column cut off at its right edge:
+// the last one shown ends inside the grid, whatever the width.
+TEST_F(TableForms, HorizontalTableShowsOnlyWholeColumns)
+{
+    for (int width : {800, 1190, 1205, 1216, 1280}) {
+        QWidget host; // a child is not held to the size of the offscreen screen
+        host.resize(1400, 300);
+        auto* form = new Thorztabelform(&host);
+        form->setGeometry(0, 0, width, 200);
+        host.show();
+        form->prepareform();
+        QTableWidget* grid = form->DrawGrid1;
+        const int last = grid->columnCount() - 1;
+        ASSERT_GE(last, 3) << width;
+        EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width()) << width;
+    }
 }
 
 TEST_F(TableForms, StartValuesDialogAndHeldStepButtons)
