@@ -129,9 +129,11 @@ TEST(AxesMapping, LogarithmicAxesMapTheNaturalLogarithm)
     const Drawn d = draw(400, 300, 1, 100, -1, 1, {}, true);
     ASSERT_TRUE(d.ok);
     EXPECT_NEAR(static_cast<double>(d.m.XScale), (400.0 - d.p.LeftMargin) / std::log(100.0), 1e-9);
-    for (const tstreep& t : d.axes->HorzTicks)
-        if (t.Value == 10)
+    for (const tstreep& t : d.axes->HorzTicks) {
+        if (t.Value == 10) {
             EXPECT_EQ(t.Pixel, RoundToPixel(d.m.XScale * std::log(10.0L) + d.m.XOffset));
+        }
+    }
 }
 
 TEST(AxesMapping, RangesThatCannotBeDrawnAreRefused)
@@ -244,9 +246,11 @@ TEST(AxesPicture, BorderAxesBreakMarkZeroLineAndCornerZero)
         offAxis += !isBlack(high.image, axisCol, y);
     EXPECT_GT(offAxis, high.H / 2);
     // The tick at zero of the horizontal axis is labelled: the axes do not meet there.
-    for (const tstreep& t : high.axes->HorzTicks)
-        if (t.Value == 0)
+    for (const tstreep& t : high.axes->HorzTicks) {
+        if (t.Value == 0) {
             EXPECT_EQ(t.LabelText, "0");
+        }
+    }
 
     // x from 0 and y from 0: both axes at the border and one "0" at the corner.
     const Drawn corner = draw(400, 300, 0, 10, 0, 10);
