@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -214,6 +215,8 @@ Tdefrecurform::Tdefrecurform(QWidget* parent) : TDefinitionDialog(parent)
             openEditor(row);
         }
     };
+    DrawGrid2->viewport()->setMouseTracking(true);
+    DrawGrid2->viewport()->installEventFilter(this);
     formule2 = new Tformule(DrawGrid2->viewport());
     formule2->Color = clAqua;
     formule2->setKanchange(true);
@@ -444,6 +447,24 @@ bool Tdefrecurform::RowFaulty(int row) const
         return false;
     const trecurparam& p = *WorkingDocument->ParsedLines[std::size_t(row)];
     return !p.IsCorrect && !p.IsEmptyLine && !p.IsComment;
+}
+
+Qt::CursorShape Tdefrecurform::LineGridCursor(int col, int row) const
+{
+    const bool recurrence = WorkingDocument && row >= 0 && row < int(WorkingDocument->ParsedLines.size())
+        && WorkingDocument->ParsedLines[std::size_t(row)]->IsRecurrence;
+    return col == 0 || recurrence ? Qt::PointingHandCursor : Qt::ArrowCursor;
+}
+
+bool Tdefrecurform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DrawGrid2->viewport() && event->type() == QEvent::MouseMove) {
+        int col = -1, row = -1;
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        DrawGrid2->viewport()->setCursor(
+            DrawGrid2->MouseToCell(at, col, row) ? LineGridCursor(col, row) : Qt::ArrowCursor);
+    }
+    return TDefinitionDialog::eventFilter(watched, event);
 }
 
 QImage Tdefrecurform::lineImage(int row)

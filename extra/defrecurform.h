@@ -81,11 +81,14 @@ public:
 
     // The row is drawn red: its line is faulty and neither empty nor a comment.
     bool RowFaulty(int row) const;
+    // The mouse over the line grid: the hand above the marks and recurrence lines.
+    Qt::CursorShape LineGridCursor(int col, int row) const;
 
 protected:
     bool FormCloseQuery() override;
     void FormActivate() override;
     void FormClosed(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void parse();

@@ -18,6 +18,7 @@
 #include "formula/globals.h"
 #include "plotting/filechooser.h"
 #include "tests/support/pictures.h"
+#include "tests/support/profilescope.h"
 
 namespace {
 
@@ -261,4 +262,20 @@ TEST(DefRecurForm, LinesMoveAndGoAndAnEmptyRowStaysLast)
     ASSERT_EQ(f.doc().LineCount(), 1);
     EXPECT_TRUE(f.doc().LineText(0).isEmpty());
     EXPECT_EQ(f.form.DrawGrid2->RowCount(), 1);
+}
+
+TEST(DefRecurForm, ProfileWithoutParametersHidesTheKeyAndTheHandMarksRecurrences)
+{
+    TProfileScope scope;
+    scope.profile.parameter = 0;
+    auto current = trecurobject::CreateDefault();
+    current->ParametersAllowed = true;
+    TDialogFixture f(std::move(current));
+    EXPECT_TRUE(f.form.parameterbutton->isHidden());
+    EXPECT_FALSE(f.doc().ParametersAllowed);
+    EXPECT_FALSE(f.form.Panel6->isVisible());
+
+    EXPECT_EQ(f.form.LineGridCursor(0, 1), Qt::PointingHandCursor);
+    EXPECT_EQ(f.form.LineGridCursor(1, 0), Qt::PointingHandCursor);
+    EXPECT_EQ(f.form.LineGridCursor(1, 1), Qt::ArrowCursor);
 }
