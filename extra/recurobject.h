@@ -79,7 +79,7 @@ public:
     bool IsRecurrence = false;
     qint32 LeftIndex = GeneralIndex;
     std::unique_ptr<tfunctie> EvalFunction;
-    TFunDesc* NameEntry = nullptr; // owned by FunctionNames
+    TFunDesc* NameEntry = nullptr; // owned by FunctionNames; valid until the next parse of any sequence document
     quint8 Opcode = 0;             // 64 + SequenceNumber on the line that registered the name
     textrafun* Display = nullptr;  // a recurrence line's record
 };
