@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextTable>
 #include <QTimer>
@@ -656,11 +658,20 @@ void AddEditingActions(TRichActionList& list)
     }));
     list.Add(new TRichSaveAction);
 
-    // The question-cell actions with the captions of the editors' list.
+    // The question-cell actions with the captions of the editors' list; their
+    // icons are the marks the cells show.
+    auto markIcon = [](trvcelloptions kind) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::white);
+        QPainter painter(&pixmap);
+        DrawQuestionMark(painter, QPointF(0, 0), kind, true);
+        return QIcon(pixmap);
+    };
     auto* radio = new TrvActionsTableCellRadio;
     radio->setText(QStringLiteral("Multiple choice"));
+    radio->setIcon(markIcon(rvcRadio));
     list.Add(radio);
-    list.Add(new TrvActionsTableCellCheck);
+    list.Add(new TrvActionsTableCellCheck)->setIcon(markIcon(rvcCheck));
     list.Add(new TrvActionsTableCellDefault);
     list.Add(new TrvActionTableCellChecked);
 }

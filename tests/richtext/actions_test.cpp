@@ -2,7 +2,10 @@
 // notifications, and the context menu put together by class.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QTimer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +67,8 @@ TEST_F(RichActions, MultipleChoiceOnThreeCellsIsOneUndoStep)
     TRichAction* radio = list.Find("TrvActionsTableCellRadio");
     ASSERT_TRUE(radio);
     EXPECT_EQ(radio->text(), "Multiple choice");
+    EXPECT_FALSE(radio->icon().isNull());
+    EXPECT_TRUE(list.Find("TrvActionsTableCellDefault")->icon().isNull());
     ASSERT_TRUE(radio->isEnabled());
     radio->trigger();
     for (int c = 0; c < 3; ++c) {
@@ -154,6 +159,29 @@ TEST_F(RichActions, ContextMenuOfATable)
     // Outside a table there is no table section.
     editor.setTextCursor(QTextCursor(&doc));
     EXPECT_FALSE(Menu().contains("Multiple choice"));
+}
+
+// A right click in an attached editor opens the menu of the list.
+TEST_F(RichActions, RightClickOpensTheListsMenu)
+{
+    editor.resize(400, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    CaretIn(1, 1);
+    QStringList shown;
+    QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    shown << a->text();
+            menu->close();
+        }
+    });
+    const QPoint at = editor.viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(editor.viewport(), &event);
+    EXPECT_TRUE(shown.contains("Multiple choice")) << shown.join(" | ").toStdString();
+    EXPECT_EQ(list.Editor(), &editor);
 }
 
 TEST_F(RichActions, ColourPickerAndSaveNotifications)
