@@ -252,9 +252,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (!m_list)
+            return false; // the list went before the editor
         if (event->type() == QEvent::FocusIn && watched == m_editor)
             m_list->SetEditor(m_editor);
-        if (event->type() == QEvent::ContextMenu && watched == m_editor->viewport() && m_list) {
+        if (event->type() == QEvent::ContextMenu && watched == m_editor->viewport()) {
             auto* e = static_cast<QContextMenuEvent*>(event);
             m_list->SetEditor(m_editor);
             QMenu menu(m_editor);
