@@ -1,9 +1,11 @@
 // Evaluates a fixed set of formulas over 1,000,000 points with the interpreter (through
-// EvaluateFunction with Extended argument and result, and through EvaluateFunctionDouble
-// as callers working in double use it), with muparser and with native C++, and prints
+// EvaluateFunction with Extended argument and result, through EvaluateFunctionDouble as
+// callers working in double use it, and through the batch entry with all the points at
+// once), with muparser and with native C++, and prints
 // ns per evaluation and the ratios to muparser.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -105,6 +107,27 @@ void InterpreterDouble(benchmark::State& state, const TFormula* f)
     SetPerEvaluation(state);
 }
 
+// The points a few thousand at a time, as a plot or a grid hands them over.
+void InterpreterBatch(benchmark::State& state, const TFormula* f)
+{
+    constexpr int Chunk = 4096;
+    const std::unique_ptr<tfunctie> function = Compile(*f);
+    const std::vector<double> xs = Points(*f);
+    double ys[Chunk];
+    bool defined[Chunk];
+    for (auto _ : state) {
+        double sum = 0;
+        for (int from = 0; from < PointCount; from += Chunk) {
+            const int n = std::min(Chunk, PointCount - from);
+            EvaluateFunctionBatch(*function, xs.data() + from, ys, defined, n);
+            for (int i = 0; i < n; ++i)
+                sum += ys[i];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    SetPerEvaluation(state);
+}
+
 void MuParser(benchmark::State& state, const TFormula* f)
 {
     mu::Parser parser;
@@ -149,10 +172,12 @@ bool SameResults(const TFormula& f)
         x = f.from + (f.to - f.from) * (i + 0.5) / 1000;
         bool defined;
         const double ours = static_cast<double>(EvaluateFunction(*function, defined, x));
-        bool doubleDefined;
+        bool doubleDefined, batchDefined;
         const double oursDouble = EvaluateFunctionDouble(*function, doubleDefined, x);
-        if (doubleDefined != defined || oursDouble != ours) {
-            std::fprintf(stderr, "%s: the double entry differs at %g: %.17g against %.17g\n", f.text.c_str(), x,
+        double oursBatch;
+        EvaluateFunctionBatch(*function, &x, &oursBatch, &batchDefined, 1);
+        if (doubleDefined != defined || oursDouble != ours || batchDefined != defined || oursBatch != ours) {
+            std::fprintf(stderr, "%s: the double or batch entry differs at %g: %.17g against %.17g\n", f.text.c_str(), x,
                 oursDouble, ours);
             return false;
         }
@@ -195,6 +220,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("interpreter/" + f.text).c_str(), Interpreter, &f)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("interpreter-double/" + f.text).c_str(), InterpreterDouble, &f)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("interpreter-batch/" + f.text).c_str(), InterpreterBatch, &f)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("muparser/" + f.text).c_str(), MuParser, &f)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("native/" + f.text).c_str(), Native, &f)->Unit(benchmark::kMillisecond);
     }
@@ -202,17 +229,18 @@ int main(int argc, char** argv)
     TSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-26s %12s %12s %12s %10s %10s %10s\n", "formula", "interpreter", "double entry", "muparser",
-        "native", "interp/mu", "double/mu");
+    std::printf("\n%-26s %12s %12s %12s %12s %10s %10s %10s %12s %10s\n", "formula", "interpreter", "double entry",
+        "batch", "muparser", "native", "interp/mu", "double/mu", "batch/native", "batch/mu");
     for (const TFormula& f : Formulas()) {
         const double ours = reporter.nsPerEval["interpreter/" + f.text];
         const double oursDouble = reporter.nsPerEval["interpreter-double/" + f.text];
+        const double batch = reporter.nsPerEval["interpreter-batch/" + f.text];
         const double mu = reporter.nsPerEval["muparser/" + f.text];
         const double native = reporter.nsPerEval["native/" + f.text];
-        if (ours == 0 || oursDouble == 0 || mu == 0)
+        if (ours == 0 || oursDouble == 0 || batch == 0 || mu == 0 || native == 0)
             continue;
-        std::printf("%-26s %9.2f ns %9.2f ns %9.2f ns %7.2f ns %9.2fx %9.2fx\n", f.text.c_str(), ours, oursDouble, mu,
-            native, ours / mu, oursDouble / mu);
+        std::printf("%-26s %9.2f ns %9.2f ns %9.2f ns %9.2f ns %7.2f ns %9.2fx %9.2fx %11.2fx %9.2fx\n", f.text.c_str(),
+            ours, oursDouble, batch, mu, native, ours / mu, oursDouble / mu, batch / native, batch / mu);
     }
     benchmark::Shutdown();
     return 0;

@@ -438,3 +438,8 @@ double EvaluateFunctionDouble(const tfunctie& f, bool& defined, double x)
 {
     return EvaluateCodeDouble(f.Compiled, f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly, defined, x);
 }
+
+void EvaluateFunctionBatch(const tfunctie& f, const double* x, double* y, bool* defined, int n)
+{
+    EvaluateCodeBatch(f.Compiled, f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly, x, y, defined, n);
+}

@@ -42,6 +42,12 @@ Extended EvaluateCodeIn(const TCompiledCode& code, const Extended& domainFrom, c
 double EvaluateCodeDouble(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
     bool wholeNumbers, bool pointsOnly, bool& defined, double x);
 
+// EvaluateCodeDouble at each of x[0..n): y[i] and defined[i] are exactly what one call
+// at x[i] gives. The values run together, a block at a time; give it all the values of
+// a picture or a table at once.
+void EvaluateCodeBatch(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, const double* x, double* y, bool* defined, int n);
+
 // Whether codes decoded from now on run from their decoded form (the default) or
 // undecoded; for tests and measurements that compare the two. Codes keep the form they
 // were decoded to until their code or constants change.

@@ -38,44 +38,6 @@ using TArgument = std::conditional_t<std::is_same_v<XArg, double>, double, const
         if (f_ == TFast::NeedExtended) \
             BAIL; \
     } while (0)
-// The value of each one-operand opcode in double, the same in the checked run and the
-// decoded run: `pre` may refuse the argument (BAIL to the Extended run, GUARD to
-// undefined) before `expr` of v, the top of the stack, replaces it.
-#define DOUBLE_UNARY_OPS(X) \
-    X(Arctan, , std::atan(v)) \
-    X(Arccot, , static_cast<double>(HalfPi) - std::atan(v)) \
-    X(Abs, , std::fabs(v)) \
-    X(Sinh, if (!(std::fabs(top) < 700)) BAIL;, std::sinh(v)) \
-    X(Cosh, if (!(std::fabs(top) < 700)) BAIL;, std::cosh(v)) \
-    X(Tanh, , std::tanh(v)) \
-    X(Coth, const double t = std::tanh(top); GUARD(t != 0);, 1 / t) \
-    X(Cosec, const double s = std::sin(top); GUARD(s != 0);, 1 / s) \
-    X(Sec, const double s = std::cos(top); GUARD(s != 0);, 1 / s) \
-    X(Sin, , std::sin(v)) \
-    X(Cos, , std::cos(v)) \
-    X(Tan, const double s = std::sin(top); const double co = std::cos(top); GUARD(co != 0);, s / co) \
-    X(Cot, const double s = std::sin(top); const double co = std::cos(top); GUARD(s != 0);, co / s) \
-    X(Exp, if (!(top > -708 && top < 709)) BAIL;, std::exp(v)) \
-    X(Ln, GUARD(top > 0);, std::log(v)) \
-    X(Log10, GUARD(top > 0);, std::log10(v)) \
-    X(Sqrt, GUARD(top >= 0);, std::sqrt(v)) \
-    X(Sign, , v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0)) \
-    X(Int, , std::floor(v)) \
-    X(Arcsin, GUARD(std::fabs(top) <= 1);, std::asin(v)) \
-    X(Arccos, GUARD(std::fabs(top) <= 1);, std::acos(v)) \
-    X(Negate, , -v) \
-    X(Not, , v == 0 ? 1.0 : 0.0)
-// The comparisons and logical operators, of l (below the top) and r (the top).
-#define DOUBLE_COMPARE_OPS(X) \
-    X(Equal, l == r) \
-    X(Greater, l > r) \
-    X(Less, l < r) \
-    X(And, l != 0 && r != 0) \
-    X(Or, l != 0 || r != 0) \
-    X(LessEqual, l <= r) \
-    X(GreaterEqual, l >= r) \
-    X(NotEqual, l != r)
-
 // The double run of code the decoder did not take.
 template <class XArg>
 [[gnu::noinline]] XArg RunUndecoded(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
@@ -420,41 +382,6 @@ undefined:
 }
 
 
-// from <= x <= to as InDomain decides it, through what the decoded code keeps of the
-// bounds of the last call (they rarely change between calls).
-template <class XArg>
-inline bool InDomainKept(TDecodedCode& dc, const Extended& from, const Extended& to, TExtendedBits xbits,
-    const XArg& x)
-{
-    const TExtendedBits fb = BitsOf(from), tb = BitsOf(to);
-    if (!dc.DomainKnown || fb.m != dc.FromSignificand || fb.se != dc.FromExponent || tb.m != dc.ToSignificand
-        || tb.se != dc.ToExponent) {
-        dc.DomainKnown = true;
-        dc.FromSignificand = fb.m;
-        dc.FromExponent = fb.se;
-        dc.ToSignificand = tb.m;
-        dc.ToExponent = tb.se;
-        // The doubles inside are those from the first at or above `from` to the last at
-        // or below `to` (none when a bound is not a number).
-        double lo = static_cast<double>(from), hi = static_cast<double>(to);
-        if (static_cast<Extended>(lo) < from)
-            lo = std::nextafter(lo, HUGE_VAL);
-        if (static_cast<Extended>(hi) > to)
-            hi = std::nextafter(hi, -HUGE_VAL);
-        dc.LowestDouble = std::isnan(from) ? std::nan("") : lo;
-        dc.HighestDouble = std::isnan(to) ? std::nan("") : hi;
-        dc.KeysValid = OrderKey(fb, dc.FromKey) && OrderKey(tb, dc.ToKey);
-    }
-    if constexpr (std::is_same_v<XArg, double>) {
-        return dc.LowestDouble <= x && x <= dc.HighestDouble;
-    } else {
-        __int128 kx;
-        if (dc.KeysValid && OrderKey(xbits, kx))
-            return dc.FromKey <= kx && kx <= dc.ToKey;
-        return InDomain(from, to, xbits, x);
-    }
-}
-
 // The whole evaluation at x (see above); code the decoder took runs from its decoded
 // form, other code undecoded.
 template <class XArg>
@@ -711,8 +638,6 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
 #undef DUNARY
 #undef DCOMPARE
 #undef DARITHMETIC
-#undef DOUBLE_UNARY_OPS
-#undef DOUBLE_COMPARE_OPS
     
 finished:
     if (sp == stack)

@@ -1,9 +1,12 @@
 // The interpreter on arbitrary code and constants, as a damaged document could hold
-// them: it must end, give a finite value or NoValue, and touch nothing outside its tables.
+// them: it must end, give a finite value or NoValue, and touch nothing outside its tables;
+// the batch entry gives what the double entry gives.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "formula/bytecode.h"
 #include "formula/funtab.h"
@@ -67,6 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Extended v = EvaluateCode(code, domain, defined, at);
         if (defined ? !std::isfinite(v) : v != NoValue)
             std::abort();
+    }
+    // The batch entry gives what the double entry gives, value for value.
+    const double ds[] = {static_cast<double>(x), 0, 1, -2.5, static_cast<double>(x) / 3, -static_cast<double>(x)};
+    constexpr int count = sizeof ds / sizeof ds[0];
+    double ys[count];
+    bool batchDefined[count];
+    EvaluateCodeBatch(code, domain.DomainFrom, domain.DomainTo, domain.WholeNumbers, domain.PointsOnly, ds, ys,
+        batchDefined, count);
+    for (int i = 0; i < count; ++i) {
+        bool defined = true;
+        const double v = EvaluateCodeDouble(code, domain.DomainFrom, domain.DomainTo, domain.WholeNumbers,
+            domain.PointsOnly, defined, ds[i]);
+        if (defined != batchDefined[i] || std::memcmp(&v, &ys[i], sizeof v) != 0) {
+            std::fprintf(stderr, "the batch entry differs at %g: %.17g against %.17g\n", ds[i], ys[i], v);
+            std::abort();
+        }
     }
     Current = nullptr;
     return 0;

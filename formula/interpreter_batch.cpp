@@ -1,0 +1,583 @@
+// The batch entry: the decoded program run one instruction at a time over a block of
+// x values, each with its own flags. It gives exactly what EvaluateCodeDouble gives for
+// each value: a value whose scalar run would leave the double road (a value out of
+// double's normal range, an opcode that needs Extended) is evaluated again by the
+// scalar entry, and so is every value whose run in the block saw anything the scalar
+// run would not have let pass.
+//
+// Range checks: a value that is not finite stays so through + - and x (inf - inf is a
+// NaN), so those three check nothing and the block checks its values where they could
+// be absorbed (every other instruction checks its operands, the end checks every value
+// on the stack). A scalar run meets no such value: it would have left the double road
+// the moment one arose, so meeting one sends the value to the scalar entry.
+//
+// Jumps: every jump of a decoded program goes forward and the stack depth at each
+// instruction is the same on every path, so the block walks the instructions once, in
+// order; each value carries the index of the next instruction it runs, and runs those
+// where it stands (both branches of an if run, each value keeping its own).
+#include "formula/interpreter_private.h"
+
+namespace interp {
+namespace {
+
+constexpr int Block = 128;
+
+// Per-value flags as wide as the values, so that the loops over a block vectorize.
+using TFlag = std::int64_t;
+
+// The depth of the stack before each decoded instruction (-1 where none runs), the
+// deepest, the last instruction that can run, and whether the program jumps or calls.
+struct TShape {
+    std::array<std::int16_t, TDecodedCode::Capacity> depth;
+    int maxDepth = 0;
+    int last = -1;
+    bool jumps = false;
+    bool batchable = true;
+};
+
+int PushesOf(std::uint16_t h)
+{
+    switch (h) {
+    case dPush: case dPushX: case dThird: case dFourth:
+        return 1;
+    case dMinus: case dPlus: case dTimes: case dDivide: case dPower: case dEqual: case dGreater: case dLess:
+    case dAnd: case dOr: case dLessEqual: case dGreaterEqual: case dNotEqual: case dJumpIfZero:
+        return -1;
+    case dRationalPower:
+        return -2;
+    default:
+        return 0;
+    }
+}
+
+TShape ShapeOf(const TDecodedCode& dc)
+{
+    TShape s;
+    s.depth.fill(-1);
+    std::array<std::int16_t, TDecodedCode::Capacity + 1> entry;
+    entry.fill(-1);
+    const auto& ins = dc.Instructions;
+    int d = 0;
+    bool reached = true;
+    int furthest = 0; // the furthest jump target so far
+    for (int i = 0; i < TDecodedCode::Capacity; ++i) {
+        if (entry[static_cast<std::size_t>(i)] >= 0) {
+            d = entry[static_cast<std::size_t>(i)];
+            reached = true;
+        }
+        if (!reached) {
+            if (i >= furthest)
+                break;
+            continue;
+        }
+        s.depth[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(d);
+        s.last = i;
+        const TDecodedInstruction& in = ins[static_cast<std::size_t>(i)];
+        switch (in.handler) {
+        case dEnd:
+        case dFail:
+        case dBail:
+            reached = false;
+            break;
+        case dCall:
+            s.batchable = false;
+            return s;
+        case dMin:
+        case dMax:
+            d -= static_cast<int>(in.count);
+            break;
+        case dRationalPowerOf:
+            ++i; // its second instruction holds the numerator
+            break;
+        case dJumpIfZero:
+        case dJump:
+            d += PushesOf(in.handler);
+            s.jumps = true;
+            if (in.target <= i || in.target >= TDecodedCode::Capacity) {
+                s.batchable = false; // the decoder never makes these
+                return s;
+            }
+            entry[in.target] = static_cast<std::int16_t>(d);
+            furthest = std::max(furthest, static_cast<int>(in.target) + 1);
+            if (in.handler == dJump)
+                reached = false;
+            break;
+        default:
+            d += PushesOf(in.handler);
+            break;
+        }
+        if (d < 0 || d > EvalStackSize) {
+            s.batchable = false;
+            return s;
+        }
+        s.maxDepth = std::max(s.maxDepth, d);
+    }
+    return s;
+}
+
+inline bool Finite(double v)
+{
+    return std::fabs(v) <= DBL_MAX;
+}
+
+// One block of m values. Masked: the program jumps, so an instruction runs only for
+// the values that stand at it; otherwise every value runs every instruction (a value
+// already undefined or handed over computes on unseen).
+template <bool Masked>
+[[gnu::always_inline]] inline bool RunBlockOf(const TCompiledCode& c, const TShape& shape,
+    const double* __restrict x, double* __restrict y, bool* __restrict defined, TFlag* __restrict bail, int m,
+    double lowest, double highest)
+{
+    TFlag fail[Block], done[Block];
+    for (int l = 0; l < m; ++l) {
+        // Zero or normal, as the scalar run takes it.
+        const double a = std::fabs(x[l]);
+        bail[l] = !((a == 0) | ((a >= DBL_MIN) & (a <= DBL_MAX)));
+        fail[l] = 0;
+        done[l] = 0;
+    }
+    double S[EvalStackSize + 1][Block];
+    std::uint16_t pc[Block];
+    TFlag a[Block];
+    for (int l = 0; l < m; ++l)
+        pc[l] = 0;
+    const TDecodedInstruction* const ins = c.Decoded.Instructions.data();
+    for (int i = 0; i <= shape.last; ++i) {
+        const int d = shape.depth[static_cast<std::size_t>(i)];
+        if (d < 0)
+            continue;
+        if constexpr (Masked) {
+            bool any = false;
+            for (int l = 0; l < m; ++l) {
+                a[l] = pc[l] == i;
+                any |= a[l] != 0;
+            }
+            if (!any)
+                continue;
+        }
+        const TDecodedInstruction& in = ins[i];
+        double* const T = d >= 1 ? S[d - 1] : nullptr; // the top
+        double* const L = d >= 2 ? S[d - 2] : nullptr; // the value below it
+        double* const P = S[d];                        // where a push goes
+        int advance = 1;
+#define ACTIVE(l) (!Masked || a[l])
+#define PUT(dst, l, r) \
+    do { \
+        if constexpr (Masked) \
+            (dst)[l] = a[l] ? (r) : (dst)[l]; \
+        else \
+            (dst)[l] = (r); \
+    } while (0)
+#define EACH for (int l = 0; l < m; ++l)
+#define EACH_ACTIVE \
+    for (int l = 0; l < m; ++l) \
+        if (ACTIVE(l))
+// In the per-value loops: hand the value to the scalar entry, or make it undefined.
+#define BAIL \
+    { \
+        bail[l] = 1; \
+        continue; \
+    }
+#define FAIL \
+    { \
+        fail[l] = 1; \
+        continue; \
+    }
+#define GUARD(cond) \
+    if (!(cond)) \
+    FAIL
+#define RESULT(call) \
+    const TFast f_ = (call); \
+    if (f_ == TFast::Undefined) \
+        FAIL; \
+    if (f_ == TFast::NeedExtended) \
+        BAIL
+        switch (in.handler) {
+        case dEnd: {
+            // Every value on the stack must be finite (the block checked none of + - x),
+            // the result within the limit and x in the domain.
+            TFlag finite[Block];
+            EACH finite[l] = 1;
+            for (int k = 0; k < d; ++k) {
+                const double* const R = S[k];
+                EACH finite[l] &= Finite(R[l]);
+            }
+            const double* const R = S[0];
+            const double limit = static_cast<double>(ValueLimit);
+            if (d == 0) {
+                EACH_ACTIVE {
+                    done[l] = 1;
+                    fail[l] = 1;
+                    if constexpr (Masked)
+                        pc[l] = 0xffff;
+                }
+                continue;
+            }
+            EACH {
+                const double r = R[l];
+                const TFlag active = ACTIVE(l);
+                done[l] |= active;
+                bail[l] |= active & !finite[l];
+                fail[l] |= active & !((std::fabs(r) <= limit) & (lowest <= x[l]) & (x[l] <= highest));
+                PUT(y, l, r);
+            }
+            if constexpr (Masked)
+                EACH_ACTIVE pc[l] = 0xffff;
+            continue;
+        }
+        case dFail:
+            EACH_ACTIVE
+            {
+                done[l] = 1;
+                fail[l] = 1;
+                if constexpr (Masked)
+                    pc[l] = 0xffff;
+            }
+            continue;
+        case dBail:
+            EACH_ACTIVE
+            {
+                done[l] = 1;
+                bail[l] = 1;
+                if constexpr (Masked)
+                    pc[l] = 0xffff;
+            }
+            continue;
+        case dPush: {
+            const double v = in.value;
+            EACH PUT(P, l, v);
+            break;
+        }
+        case dPushX:
+            EACH PUT(P, l, x[l]);
+            break;
+        case dThird:
+        case dFourth: {
+            double v;
+            if (!ToDouble(in.handler == dThird ? ThirdVariableValue : FourthVariableValue, v)) {
+                EACH_ACTIVE bail[l] = 1;
+                v = 0;
+            }
+            EACH PUT(P, l, v);
+            break;
+        }
+        // The right operand a constant or x: no checks but the underflow of a product
+        // and the operands of a quotient.
+        case dSubtract: {
+            const double v = in.value;
+            EACH PUT(T, l, T[l] - v);
+            break;
+        }
+        case dAdd: {
+            const double v = in.value;
+            EACH PUT(T, l, T[l] + v);
+            break;
+        }
+        case dMultiply: {
+            const double v = in.value;
+            EACH {
+                const double r = T[l] * v;
+                bail[l] |= ACTIVE(l) & (std::fabs(r) < DBL_MIN) & (T[l] != 0) & (v != 0);
+                PUT(T, l, r);
+            }
+            break;
+        }
+        case dSubtractX:
+            EACH PUT(T, l, T[l] - x[l]);
+            break;
+        case dAddX:
+            EACH PUT(T, l, T[l] + x[l]);
+            break;
+        case dMultiplyX:
+            EACH {
+                const double r = T[l] * x[l];
+                bail[l] |= ACTIVE(l) & (std::fabs(r) < DBL_MIN) & (T[l] != 0) & (x[l] != 0);
+                PUT(T, l, r);
+            }
+            break;
+        case dDivideBy:
+        case dDivideByX:
+            EACH_ACTIVE {
+                const double top = T[l], v = in.handler == dDivideBy ? in.value : x[l];
+                if (!Finite(top))
+                    BAIL;
+                GUARD(v != 0);
+                const double r = top / v;
+                if (!Finite(r) || (std::fabs(r) < DBL_MIN && top != 0))
+                    BAIL;
+                T[l] = r;
+            }
+            break;
+        case dMinus:
+            EACH PUT(L, l, L[l] - T[l]);
+            break;
+        case dPlus:
+            EACH PUT(L, l, L[l] + T[l]);
+            break;
+        case dTimes:
+            EACH {
+                const double r = L[l] * T[l];
+                bail[l] |= ACTIVE(l) & (std::fabs(r) < DBL_MIN) & (L[l] != 0) & (T[l] != 0);
+                PUT(L, l, r);
+            }
+            break;
+        case dSqr:
+            EACH {
+                const double r = T[l] * T[l];
+                bail[l] |= ACTIVE(l) & (r < DBL_MIN) & (T[l] != 0);
+                PUT(T, l, r);
+            }
+            break;
+        case dDivide:
+            EACH_ACTIVE {
+                const double l_ = L[l], top = T[l];
+                if (!Finite(l_) || !Finite(top))
+                    BAIL;
+                GUARD(top != 0);
+                const double r = l_ / top;
+                if (!Finite(r) || (std::fabs(r) < DBL_MIN && l_ != 0))
+                    BAIL;
+                L[l] = r;
+            }
+            break;
+        case dPower:
+            EACH_ACTIVE {
+                if (!Finite(L[l]) || !Finite(T[l]))
+                    BAIL;
+                double v;
+                RESULT(RealPowerD(L[l], T[l], v));
+                L[l] = v;
+            }
+            break;
+        case dIntPower: {
+            const long long n = static_cast<long long>(in.value);
+            if (n > 0) {
+                // IntPowerD's loop, over the block: the same products in the same order.
+                // A value that is not finite stays so; an underflow is handed over.
+                double r[Block], power[Block];
+                EACH {
+                    r[l] = 1;
+                    power[l] = T[l];
+                }
+                for (unsigned long long e = static_cast<unsigned long long>(n); e != 0;) {
+                    if (e & 1)
+                        EACH r[l] *= power[l];
+                    e >>= 1;
+                    if (e != 0)
+                        EACH power[l] *= power[l];
+                }
+                EACH {
+                    bail[l] |= ACTIVE(l) & (std::fabs(r[l]) < DBL_MIN) & (T[l] != 0);
+                    PUT(T, l, r[l]);
+                }
+                break;
+            }
+            EACH_ACTIVE {
+                if (!Finite(T[l]))
+                    BAIL;
+                double v;
+                RESULT(IntPowerD(T[l], n, v));
+                T[l] = v;
+            }
+            break;
+        }
+        case dRationalPowerOf:
+            EACH_ACTIVE {
+                if (!Finite(T[l]))
+                    BAIL;
+                double v;
+                RESULT(RationalPowerD(T[l], in.value, ins[i + 1].value, v));
+                T[l] = v;
+            }
+            advance = 2;
+            break;
+        case dRationalPower:
+            EACH_ACTIVE {
+                const double b = S[d - 3][l];
+                if (!Finite(b) || !Finite(L[l]) || !Finite(T[l]))
+                    BAIL;
+                double v;
+                RESULT(RationalPowerD(b, L[l], T[l], v));
+                S[d - 3][l] = v;
+            }
+            break;
+        case dMin:
+        case dMax: {
+            const int count = static_cast<int>(in.count);
+            double* const R = S[d - 1 - count];
+            const bool isMin = in.handler == dMin;
+            EACH_ACTIVE {
+                double mm = T[l];
+                bool finite = Finite(mm);
+                for (int k = d - 1 - count; k < d - 1; ++k) {
+                    const double q = S[k][l];
+                    finite &= Finite(q);
+                    mm = isMin ? (q < mm ? q : mm) : (q > mm ? q : mm);
+                }
+                if (!finite)
+                    BAIL;
+                R[l] = mm;
+            }
+            break;
+        }
+#define BATCH_UNARY(name, pre, expr) \
+    case d##name: \
+        EACH_ACTIVE { \
+            const double top = T[l]; \
+            if (!Finite(top)) \
+                BAIL; \
+            pre { \
+                [[maybe_unused]] const double v = top; \
+                const double r_ = (expr); \
+                if (!Finite(r_)) \
+                    BAIL; \
+                T[l] = r_; \
+            } \
+        } \
+        break;
+            DOUBLE_UNARY_OPS(BATCH_UNARY)
+#undef BATCH_UNARY
+            // The comparisons name their operands l and r, as in the scalar runs.
+        case dEqual: case dGreater: case dLess: case dAnd: case dOr: case dLessEqual: case dGreaterEqual:
+        case dNotEqual:
+            for (int lane = 0; lane < m; ++lane) {
+                if (!ACTIVE(lane))
+                    continue;
+                const double l = L[lane], r = T[lane];
+                if (!Finite(l) || !Finite(r)) {
+                    bail[lane] = 1;
+                    continue;
+                }
+                bool v = false;
+                switch (in.handler) {
+#define BATCH_COMPARE_CASE(name, expr) \
+    case d##name: \
+        v = (expr); \
+        break;
+                    DOUBLE_COMPARE_OPS(BATCH_COMPARE_CASE)
+#undef BATCH_COMPARE_CASE
+                default:
+                    break;
+                }
+                L[lane] = v ? 1.0 : 0.0;
+            }
+            break;
+        case dJumpIfZero:
+            EACH_ACTIVE {
+                const double top = T[l];
+                if (!Finite(top)) {
+                    bail[l] = 1;
+                    done[l] = 1;
+                    pc[l] = 0xffff;
+                    continue;
+                }
+                pc[l] = static_cast<std::uint16_t>(top == 0 ? in.target : i + 1);
+            }
+            continue;
+        case dJump:
+            EACH_ACTIVE pc[l] = in.target;
+            continue;
+        default: // not batched: ShapeOf refuses them
+            EACH_ACTIVE
+            {
+                bail[l] = 1;
+                done[l] = 1;
+                if constexpr (Masked)
+                    pc[l] = 0xffff;
+            }
+            continue;
+        }
+        if constexpr (Masked) {
+            for (int l = 0; l < m; ++l)
+                if (a[l])
+                    pc[l] = static_cast<std::uint16_t>(i + advance);
+        } else {
+            i += advance - 1;
+        }
+#undef ACTIVE
+#undef PUT
+#undef EACH
+#undef EACH_ACTIVE
+#undef BAIL
+#undef FAIL
+#undef GUARD
+#undef RESULT
+    }
+    TFlag handOver = 0;
+    for (int l = 0; l < m; ++l) {
+        bail[l] |= !done[l];
+        y[l] = fail[l] ? static_cast<double>(NoValue) : y[l];
+        defined[l] = !fail[l];
+        handOver |= bail[l];
+    }
+    return handOver != 0;
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
+
+VECTOR_CLONES bool RunBlockPlain(const TCompiledCode& c, const TShape& shape, const double* x, double* y,
+    bool* defined, TFlag* bail, int m, double lowest, double highest)
+{
+    return RunBlockOf<false>(c, shape, x, y, defined, bail, m, lowest, highest);
+}
+
+VECTOR_CLONES bool RunBlockMasked(const TCompiledCode& c, const TShape& shape, const double* x, double* y,
+    bool* defined, TFlag* bail, int m, double lowest, double highest)
+{
+    return RunBlockOf<true>(c, shape, x, y, defined, bail, m, lowest, highest);
+}
+
+} // namespace
+} // namespace interp
+
+using namespace interp;
+
+void EvaluateCodeBatch(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, const double* x, double* y, bool* defined, int n)
+{
+    const auto scalar = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            bool d = false;
+            y[i] = EvaluateCodeDouble(c, domainFrom, domainTo, wholeNumbers, pointsOnly, d, x[i]);
+            defined[i] = d;
+        }
+    };
+    if (n <= 0)
+        return;
+    TDecodedCode& dc = c.Decoded;
+    if (c.Code.empty() || c.Code.back() != Op::End || wholeNumbers) {
+        scalar(0, n);
+        return;
+    }
+    if (dc.CodeStamp != c.Code.Stamp() || dc.ConstantStamp != c.Constants.Stamp()
+        || dc.ConstantCount != c.ConstantCount)
+        Decode(c);
+    if (dc.State != 1) {
+        scalar(0, n);
+        return;
+    }
+    const TShape shape = ShapeOf(dc);
+    if (!shape.batchable) {
+        scalar(0, n);
+        return;
+    }
+    // The doubles inside the domain, as the scalar run keeps them.
+    (void)InDomainKept(dc, domainFrom, domainTo, TExtendedBits{}, 0.0);
+    const double lowest = dc.LowestDouble, highest = dc.HighestDouble;
+    for (int from = 0; from < n; from += Block) {
+        const int m = std::min(Block, n - from);
+        TFlag bail[Block];
+        const bool handOver = shape.jumps
+            ? RunBlockMasked(c, shape, x + from, y + from, defined + from, bail, m, lowest, highest)
+            : RunBlockPlain(c, shape, x + from, y + from, defined + from, bail, m, lowest, highest);
+        // What the block could not settle, the scalar entry gives.
+        if (handOver)
+            for (int l = 0; l < m; ++l)
+                if (bail[l])
+                    scalar(from + l, from + l + 1);
+    }
+}
