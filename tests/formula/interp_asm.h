@@ -4,6 +4,9 @@
 // Raw bytes are written unchecked and Inline wraps a sub-formula for grad and area.
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "formula/bytecode.h"
@@ -88,4 +91,41 @@ inline TResult RunExtended(const TCompiledCode& c, Extended x, const TEvalDomain
     bool defined = true;
     const Extended v = EvaluateCodeExtended(c, domain, defined, x);
     return {defined, v};
+}
+
+// A random program of up to 30 opcodes over those the double run knows (with jumps,
+// separators and constants that double cannot hold), as damaged files could bring them;
+// the opcode bytes also go into `bytes` as text for the failure message.
+inline TCompiledCode RandomProgram(std::mt19937& random, std::string& bytes)
+{
+    static const std::uint8_t ops[] = {Op::X, Op::X, Op::E, Op::Pi, Op::Minus, Op::Plus, Op::Times, Op::Divide,
+        Op::Power, Op::RationalPower, Op::Min, Op::Max, Op::Separator, Op::Separator, Op::Sin, Op::Sqrt, Op::Ln,
+        Op::Exp, Op::Negate, Op::Sqr, Op::Abs, Op::Less, Op::Equal, Op::And, Op::Not, Op::UnaryPlus, Op::Table,
+        Op::Third, Op::JumpIfZero, Op::Jump, Op::End, Op::Arctan, Op::Tanh, Op::Divide2, 34};
+    static const Extended specials[] = {0, 1, -1, 2, 0.5L, 1e300L, 1e-300L, 1e4000L, -1e-4000L, NoValue};
+    TCompiledCode c;
+    std::vector<std::uint8_t> code;
+    const int length = 1 + static_cast<int>(random() % 30);
+    for (int i = 0; i < length; ++i) {
+        if (random() % 3 == 0) {
+            code.push_back(static_cast<std::uint8_t>(1 + random() % 6));
+        } else {
+            const std::uint8_t op = ops[random() % std::size(ops)];
+            code.push_back(op);
+            if (op == Op::JumpIfZero || op == Op::Jump)
+                code.push_back(static_cast<std::uint8_t>(random() % 8));
+        }
+    }
+    code.push_back(Op::End);
+    bytes.clear();
+    for (std::uint8_t b : code)
+        bytes += std::to_string(b) + " ";
+    c.Code = code;
+    tgetalarray constants{0};
+    for (int i = 0; i < 6; ++i)
+        constants.push_back(random() % 3 == 0 ? specials[random() % std::size(specials)]
+                                              : static_cast<Extended>(static_cast<int>(random() % 9) - 4));
+    c.Constants = constants;
+    c.ConstantCount = static_cast<int>(random() % 7);
+    return c;
 }

@@ -15,6 +15,7 @@
 #include "formula/funtab.h"
 #include "formula/interpreter.h"
 #include "formula/parser.h"
+#include "tests/formula/interp_asm.h"
 
 namespace {
 
@@ -155,47 +156,20 @@ TEST(InterpreterBatch, RandomFormulasAgreeWithTheDoubleEntry)
     EXPECT_GT(compiled, 2000);
 }
 
-// Random programs over the opcodes the double run knows, with jumps, separators and
-// constants that double cannot hold, as damaged files could bring them.
+// Random programs, damaged code among them.
 TEST(InterpreterBatch, RandomProgramsAgreeWithTheDoubleEntry)
 {
-    const std::uint8_t ops[] = {Op::X, Op::X, Op::E, Op::Pi, Op::Minus, Op::Plus, Op::Times, Op::Divide, Op::Power,
-        Op::RationalPower, Op::Min, Op::Max, Op::Separator, Op::Separator, Op::Sin, Op::Sqrt, Op::Ln, Op::Exp,
-        Op::Negate, Op::Sqr, Op::Abs, Op::Less, Op::Equal, Op::And, Op::Not, Op::UnaryPlus, Op::Table, Op::Third,
-        Op::JumpIfZero, Op::Jump, Op::End, Op::Arctan, Op::Tanh, Op::Divide2, 34};
-    const Extended specials[] = {0, 1, -1, 2, 0.5L, 1e300L, 1e-300L, 1e4000L, -1e-4000L, NoValue};
     std::mt19937 random(911);
     std::vector<double> xs = {0, 1, -1, 0.25, 3, 1e-200, 1e250, -7.5, 1e-310};
     for (int i = 0; i < 40; ++i)
         xs.push_back(-4 + i * 0.2);
     ThirdVariableValue = 1.5L;
+    std::string bytes;
     for (int round = 0; round < 4000; ++round) {
-        TCompiledCode c;
-        std::vector<std::uint8_t> code;
-        const int length = 1 + static_cast<int>(random() % 30);
-        for (int i = 0; i < length; ++i) {
-            if (random() % 3 == 0) {
-                code.push_back(static_cast<std::uint8_t>(1 + random() % 6));
-            } else {
-                const std::uint8_t op = ops[random() % std::size(ops)];
-                code.push_back(op);
-                if (op == Op::JumpIfZero || op == Op::Jump)
-                    code.push_back(static_cast<std::uint8_t>(random() % 8));
-            }
-        }
-        code.push_back(Op::End);
-        c.Code = code;
-        tgetalarray constants{0};
-        for (int i = 0; i < 6; ++i)
-            constants.push_back(random() % 3 == 0 ? specials[random() % std::size(specials)]
-                                                  : static_cast<Extended>(static_cast<int>(random() % 9) - 4));
-        c.Constants = constants;
-        c.ConstantCount = static_cast<int>(random() % 7);
+        const TCompiledCode c = RandomProgram(random, bytes);
         if (!ExpectBatchLikeScalar(c, xs, "random program")) {
-            std::string bytes;
-            for (std::uint8_t b : code)
-                bytes += std::to_string(b) + " ";
-            FAIL() << "code " << bytes;
+            ADD_FAILURE() << "code " << bytes;
+            break;
         }
     }
     ThirdVariableValue = 0;

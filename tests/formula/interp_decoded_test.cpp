@@ -13,6 +13,7 @@
 #include "formula/funtab.h"
 #include "formula/interpreter.h"
 #include "formula/parser.h"
+#include "tests/formula/interp_asm.h"
 
 namespace {
 
@@ -86,44 +87,15 @@ TEST(InterpreterDecoded, CompiledFormulasGiveWhatTheUndecodedRunGives)
 // constants that double cannot hold.
 TEST(InterpreterDecoded, RandomProgramsGiveWhatTheUndecodedRunGives)
 {
-    const std::uint8_t ops[] = {Op::X, Op::X, Op::E, Op::Pi, Op::Minus, Op::Plus, Op::Times, Op::Divide, Op::Power,
-        Op::RationalPower, Op::Min, Op::Max, Op::Separator, Op::Separator, Op::Sin, Op::Sqrt, Op::Ln, Op::Exp,
-        Op::Negate, Op::Sqr, Op::Abs, Op::Less, Op::Equal, Op::And, Op::Not, Op::UnaryPlus, Op::Table, Op::Third,
-        Op::JumpIfZero, Op::Jump, Op::End, 34};
-    const Extended specials[] = {0, 1, -1, 2, 0.5L, 1e300L, 1e-300L, 1e4000L, -1e-4000L, NoValue};
     std::mt19937 random(4711);
     const std::vector<Extended> xs = {0, 1, -1, 0.25L, 3, 1e-200L, 1e250L};
     int decoded = 0;
+    std::string bytes;
     for (int round = 0; round < 4000; ++round) {
-        TCompiledCode c;
-        std::vector<std::uint8_t> code;
-        const int length = 1 + static_cast<int>(random() % 30);
-        for (int i = 0; i < length; ++i) {
-            const unsigned pick = random() % 3;
-            if (pick == 0) {
-                code.push_back(static_cast<std::uint8_t>(1 + random() % 6));
-            } else {
-                const std::uint8_t op = ops[random() % std::size(ops)];
-                code.push_back(op);
-                if (op == Op::JumpIfZero || op == Op::Jump)
-                    code.push_back(static_cast<std::uint8_t>(random() % 8));
-            }
-        }
-        code.push_back(Op::End);
-        c.Code = code;
-        tgetalarray constants{0};
-        for (int i = 0; i < 6; ++i)
-            constants.push_back(random() % 3 == 0 ? specials[random() % std::size(specials)]
-                                                  : static_cast<Extended>(static_cast<int>(random() % 9) - 4));
-        c.Constants = constants;
-        c.ConstantCount = static_cast<int>(random() % 7);
+        const TCompiledCode c = RandomProgram(random, bytes);
         decoded += ExpectSameRuns(c, xs, "random program");
-        if (HasFailure()) {
-            std::string bytes;
-            for (std::uint8_t b : code)
-                bytes += std::to_string(b) + " ";
+        if (HasFailure())
             FAIL() << "code " << bytes;
-        }
     }
     // Most programs must reach the decoded run for this to test it.
     EXPECT_GT(decoded, 1000);
