@@ -213,7 +213,8 @@ using TConstantTable = TStampedVector<Extended>;
 // one instruction per opcode, constants already in double, every stack depth, slot,
 // jump and operand count checked once. It is built on the first evaluation and rebuilt
 // whenever the stamps of Code or Constants, or ConstantCount, differ from the ones it
-// was built from; code longer than its capacity is run undecoded.
+// was built from; code longer than its capacity (far beyond what a formula typed in the
+// editor gives: a polynomial of degree 40 fits) is run undecoded.
 struct TDecodedInstruction {
     double value;         // the constant or operand of the instruction
     std::uint16_t handler;
@@ -222,7 +223,7 @@ struct TDecodedInstruction {
 };
 
 struct TDecodedCode {
-    static constexpr int Capacity = 96;
+    static constexpr int Capacity = 320;
     std::uint64_t CodeStamp = 0;
     std::uint64_t ConstantStamp = 0;
     std::int32_t ConstantCount = -1;

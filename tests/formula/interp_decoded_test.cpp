@@ -101,6 +101,24 @@ TEST(InterpreterDecoded, RandomProgramsGiveWhatTheUndecodedRunGives)
     EXPECT_GT(decoded, 1000);
 }
 
+// Long codes are decoded too: a polynomial of degree 25 (a hundred bytes of
+// code) runs decoded, at the cost per opcode of a short one.
+TEST(InterpreterDecoded, LongPolynomialsAreDecoded)
+{
+    BuildFunctionNames();
+    // In Horner's form, so that its few coefficients fit the constant slots.
+    std::string text = "x";
+    for (int k = 1; k < 25; ++k)
+        text = "(" + text + (k % 2 ? "+" : "-") + std::to_string(1 + k % 3) + ")*x";
+    text += "+1";
+    const TCompiledCode code = Compiled(text.c_str());
+    ASSERT_GE(code.Code.size(), 100u);
+    std::vector<Extended> xs;
+    for (int i = 0; i < 50; ++i)
+        xs.push_back(-1.2L + i * 0.05L);
+    EXPECT_TRUE(ExpectSameRuns(code, xs, "degree 25")) << text << " is run decoded";
+}
+
 // Every way of changing a code's constants or code is seen by the next evaluation.
 TEST(InterpreterDecoded, ChangesAreSeenByTheNextEvaluation)
 {
