@@ -48,6 +48,10 @@ double EvaluateCodeDouble(const TCompiledCode& code, const Extended& domainFrom,
 void EvaluateCodeBatch(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
     bool wholeNumbers, bool pointsOnly, const double* x, double* y, bool* defined, int n);
 
+// Whether EvaluateCodeBatch runs this code a block at a time; when not (calls of other
+// functions, opcodes that need Extended, whole numbers only) it evaluates value by value.
+bool CodeRunsInBlocks(const TCompiledCode& code, bool wholeNumbers);
+
 // Whether codes decoded from now on run from their decoded form (the default) or
 // undecoded; for tests and measurements that compare the two. Codes keep the form they
 // were decoded to until their code or constants change.

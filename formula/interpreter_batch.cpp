@@ -536,6 +536,32 @@ VECTOR_CLONES bool RunBlockMasked(const TCompiledCode& c, const TShape& shape, c
 
 using namespace interp;
 
+namespace {
+
+// Decodes c when its code or constants changed; false when the batch cannot run it.
+bool Batchable(const TCompiledCode& c, bool wholeNumbers, TShape* shape)
+{
+    if (c.Code.empty() || c.Code.back() != Op::End || wholeNumbers)
+        return false;
+    TDecodedCode& dc = c.Decoded;
+    if (dc.CodeStamp != c.Code.Stamp() || dc.ConstantStamp != c.Constants.Stamp()
+        || dc.ConstantCount != c.ConstantCount)
+        Decode(c);
+    if (dc.State != 1)
+        return false;
+    const TShape s = ShapeOf(dc);
+    if (shape)
+        *shape = s;
+    return s.batchable;
+}
+
+} // namespace
+
+bool CodeRunsInBlocks(const TCompiledCode& c, bool wholeNumbers)
+{
+    return Batchable(c, wholeNumbers, nullptr);
+}
+
 void EvaluateCodeBatch(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
     bool wholeNumbers, bool pointsOnly, const double* x, double* y, bool* defined, int n)
 {
@@ -548,23 +574,12 @@ void EvaluateCodeBatch(const TCompiledCode& c, const Extended& domainFrom, const
     };
     if (n <= 0)
         return;
+    TShape shape;
+    if (!Batchable(c, wholeNumbers, &shape)) {
+        scalar(0, n);
+        return;
+    }
     TDecodedCode& dc = c.Decoded;
-    if (c.Code.empty() || c.Code.back() != Op::End || wholeNumbers) {
-        scalar(0, n);
-        return;
-    }
-    if (dc.CodeStamp != c.Code.Stamp() || dc.ConstantStamp != c.Constants.Stamp()
-        || dc.ConstantCount != c.ConstantCount)
-        Decode(c);
-    if (dc.State != 1) {
-        scalar(0, n);
-        return;
-    }
-    const TShape shape = ShapeOf(dc);
-    if (!shape.batchable) {
-        scalar(0, n);
-        return;
-    }
     // The doubles inside the domain, as the scalar run keeps them.
     (void)InDomainKept(dc, domainFrom, domainTo, TExtendedBits{}, 0.0);
     const double lowest = dc.LowestDouble, highest = dc.HighestDouble;

@@ -10,6 +10,7 @@
 #include "formula/bytecode.h"
 #include "formula/dialogs.h"
 #include "formula/functie.h"
+#include "formula/interpreter.h"
 #include "plotting/axes.h"
 #include "plotting/kromme.h"
 
@@ -46,15 +47,15 @@ const TDensity& DensityOf(int pointDensity)
     return table[(pointDensity >= 0 && pointDensity <= 2) ? pointDensity : 1];
 }
 
-// RoundToPixel, at the speed a sample needs: the same clamp, and the processor's own
-// rounding to nearest with halves to even.
-inline int Pixel(Extended v)
+// RoundToPixel in double, at the speed a sample needs: the same clamp, not a number at
+// the low end, and the processor's rounding to nearest with halves to even.
+inline int Pixel(double v)
 {
     if (!(v >= -16000))
-        return -16000; // also not a number
+        return -16000;
     if (v > 16000)
         return 16000;
-    return static_cast<int>(std::rint(v)); // exact: v is whole after rint
+    return static_cast<int>(std::lrint(v));
 }
 
 // The drawing primitives: world points through the logarithms and RoundToPixel to
@@ -62,14 +63,17 @@ inline int Pixel(Extended v)
 // fixed buffers, and drawn in batches.
 class TPlotCanvas {
 public:
+    // Points become pixels in double: the mapping's factors are taken once.
     TPlotCanvas(QPainter& painter, const TAxesMapping& mapping, bool logX, bool logY, const QColor& colour, bool lines)
-        : p_(painter), m_(mapping), logX_(logX), logY_(logY), colour_(colour), lines_(lines)
+        : p_(painter), xScale_(static_cast<double>(mapping.XScale)), xOffset_(static_cast<double>(mapping.XOffset)),
+          yScale_(static_cast<double>(mapping.YScale)), yOffset_(static_cast<double>(mapping.YOffset)), logX_(logX),
+          logY_(logY), colour_(colour), lines_(lines)
     {
     }
     ~TPlotCanvas() { Flush(); }
 
     // The pixel of a world point; false when a coordinate has no logarithm.
-    bool PixelOf(Extended x, Extended y, QPoint& pixel) const
+    bool PixelOf(double x, double y, QPoint& pixel) const
     {
         if (logX_) {
             if (!(x > 0))
@@ -81,12 +85,12 @@ public:
                 return false;
             y = std::log(y);
         }
-        pixel = QPoint(Pixel(m_.XScale * x + m_.XOffset), Pixel(m_.YScale * y + m_.YOffset));
+        pixel = QPoint(Pixel(xScale_ * x + xOffset_), Pixel(yScale_ * y + yOffset_));
         return true;
     }
 
     // A segment: a line in line style, else only its end pixel.
-    void Segment(Extended x1, Extended y1, Extended x2, Extended y2)
+    void Segment(double x1, double y1, double x2, double y2)
     {
         if (!lines_) {
             SinglePoint(x2, y2);
@@ -118,7 +122,7 @@ public:
         line_[lineCount_++] = b;
     }
 
-    void SinglePoint(Extended x, Extended y)
+    void SinglePoint(double x, double y)
     {
         QPoint a;
         if (!PixelOf(x, y, a))
@@ -131,7 +135,7 @@ public:
     }
 
     // An ellipse of radius s with the painter's pen and brush.
-    void Dot(Extended x, Extended y, int s)
+    void Dot(double x, double y, int s)
     {
         QPoint a;
         if (!PixelOf(x, y, a))
@@ -142,7 +146,7 @@ public:
 
     // Red strokes down the column of x, 10 pixels every 20 rows: a dashed line. The
     // strokes are shorter than a platform pen's dash, so each is drawn solid.
-    void Asymptote(Extended x, int height)
+    void Asymptote(double x, int height)
     {
         if (logX_) {
             if (!(x > 0))
@@ -150,7 +154,7 @@ public:
             x = std::log(x);
         }
         Flush();
-        const int column = Pixel(m_.XScale * x + m_.XOffset);
+        const int column = Pixel(xScale_ * x + xOffset_);
         const QPen kept = p_.pen();
         QPen red = kept;
         red.setColor(Qt::red);
@@ -192,12 +196,12 @@ private:
     }
 
     QPainter& p_;
-    const TAxesMapping& m_;
+    double xScale_, xOffset_, yScale_, yOffset_;
     bool logX_, logY_;
     QColor colour_;
     bool lines_;
     bool haveLast_ = false;
-    Extended lastX_ = 0, lastY_ = 0;
+    double lastX_ = 0, lastY_ = 0;
     QPoint lastPixel_;
     QPoint line_[BufferSize];
     int lineCount_ = 0;
@@ -259,9 +263,10 @@ bool StartProbe(const Sample& P, const Sample& C, const Sample& N, Param param, 
 // ---------------------------------------------------------------------------------
 // Formula graphs
 
+// A sample of a formula graph: the abscissa as the walk steps it, the value in double.
 struct TSample {
     Extended x = 0;
-    Extended y = NoValue;
+    double y = static_cast<double>(NoValue);
     bool defined = false;
 };
 
@@ -270,26 +275,41 @@ public:
     TFunctionWalk(const tfunctie& f, TPlotCanvas& canvas, int height, bool logX, Extended step, const TDensity& d,
         Extended jumpThreshold, Extended valueLimit)
         : f_(f), canvas_(canvas), height_(height), logX_(logX), step_(step), expStep_(std::exp(step)),
-          probeLimit_(d.probeLimit), jump_(jumpThreshold), valueLimit_(valueLimit), asymptote_(MayHaveAsymptote(f))
+          probeLimit_(d.probeLimit), jump_(static_cast<double>(jumpThreshold)),
+          valueLimit_(static_cast<double>(valueLimit)), asymptote_(MayHaveAsymptote(f)),
+          blocks_(CodeRunsInBlocks(f.Compiled, f.WholeNumbers))
     {
     }
 
     void Run(Extended lo, Extended hi)
     {
+        hi_ = hi;
         C_ = Eval(lo);
-        N_ = Eval(lo + step_); // the first step is added also on a logarithmic axis
+        N_ = Ahead(lo + step_); // the first step is added also on a logarithmic axis
         rising_ = C_.y < N_.y;
         long samples = 0;
         while (N_.x < hi) {
             P_ = C_;
             C_ = N_;
             previous_ = rising_;
-            Extended next = logX_ ? C_.x * expStep_ : C_.x + step_;
-            if (!(next > C_.x) || ++samples > MaxWalkSamples)
-                break; // no progress at this magnitude: the step is below the number's precision
-            if (next > hi)
-                next = hi;
-            N_ = Eval(next);
+            if (onAhead_ && next_ < count_) {
+                // The walk is where the values ahead were computed from: the next one
+                // lies where stepping from C would take it.
+                if (++samples > MaxWalkSamples)
+                    break;
+                const int k = next_++;
+                ++hits_;
+                N_.x = aheadX_[k];
+                N_.y = aheadY_[k];
+                N_.defined = aheadDefined_[k];
+            } else {
+                Extended next = logX_ ? C_.x * expStep_ : C_.x + step_;
+                if (!(next > C_.x) || ++samples > MaxWalkSamples)
+                    break; // no progress at this magnitude: the step is below the number's precision
+                if (next > hi)
+                    next = hi;
+                N_ = Ahead(next);
+            }
             rising_ = C_.y < N_.y;
             if (P_.defined && C_.defined && N_.defined) {
                 if (rising_ == previous_)
@@ -305,15 +325,54 @@ public:
     }
 
 private:
+    // The value at one abscissa of a refinement.
     TSample Eval(Extended x) const
     {
         TSample s;
         s.x = x;
-        s.y = EvaluateFunction(f_, s.defined, x);
+        s.y = EvaluateFunctionDouble(f_, s.defined, static_cast<double>(x));
         return s;
     }
 
-    void Segment(const TSample& a, const TSample& b) { canvas_.Segment(a.x, a.y, b.x, b.y); }
+    // The plain sample at x, from the values computed ahead: the abscissas the walk
+    // will step to from x when nothing needs refining, through the batch entry at once.
+    // A refinement moves the walk off them; the next sample then starts a new run, a
+    // short one at first, longer while the walk keeps to them.
+    TSample Ahead(Extended x)
+    {
+        if (!blocks_)
+            return Eval(x);
+        onAhead_ = true;
+        if (next_ < count_ && aheadX_[next_] == x) {
+            ++hits_;
+            const int k = next_++;
+            return TSample{x, aheadY_[k], aheadDefined_[k]};
+        }
+        const int size = std::clamp(2 * hits_, 16, AheadSize);
+        hits_ = 0;
+        count_ = 0;
+        for (Extended a = x;;) {
+            aheadX_[count_] = a;
+            aheadD_[count_] = static_cast<double>(a);
+            ++count_;
+            if (count_ == size || !(a < hi_))
+                break;
+            Extended b = logX_ ? a * expStep_ : a + step_;
+            if (!(b > a))
+                break;
+            if (b > hi_)
+                b = hi_;
+            a = b;
+        }
+        EvaluateFunctionBatch(f_, aheadD_, aheadY_, aheadDefined_, count_);
+        next_ = 1;
+        return TSample{x, aheadY_[0], aheadDefined_[0]};
+    }
+
+    void Segment(const TSample& a, const TSample& b)
+    {
+        canvas_.Segment(static_cast<double>(a.x), a.y, static_cast<double>(b.x), b.y);
+    }
 
     // Not all of P, C and N are defined: probe towards the edge of the defined part.
     void RefineBreak(const TSample& P, TSample& C, const TSample& N)
@@ -326,16 +385,16 @@ private:
             }, A, h, direction))
             return;
         Extended probe = A.x;
-        Extended anchorPrevious = A.y;
+        double anchorPrevious = A.y;
         int counter = 1;
         bool lastDefined;
         for (;;) {
             probe += h;
             bool defined = false;
-            const Extended v = EvaluateFunction(f_, defined, probe);
+            const double v = EvaluateFunctionDouble(f_, defined, static_cast<double>(probe));
             lastDefined = defined;
             if (defined) {
-                canvas_.Segment(probe, v, A.x, A.y);
+                canvas_.Segment(static_cast<double>(probe), v, static_cast<double>(A.x), A.y);
                 anchorPrevious = A.y;
                 A = TSample{probe, v, true};
                 h = std::fabs(h) / 2 * direction;
@@ -347,7 +406,7 @@ private:
                 break;
         }
         if (std::fabs(A.y) > valueLimit_ && asymptote_)
-            canvas_.Asymptote(A.x + h, height_);
+            canvas_.Asymptote(static_cast<double>(A.x + h), height_);
         if (lastDefined && !C.defined && A.x < N.x) {
             C.x = A.x;
             C.y = A.y; // still marked undefined
@@ -358,18 +417,19 @@ private:
     // abscissas around the turn until it is smooth, or runs off to infinity.
     void RefineTurn()
     {
+        onAhead_ = false; // the walk goes on from where the turn leaves it
         Extended X0 = P_.x, X1 = C_.x, X2 = (C_.x + N_.x) / 2, X3 = N_.x;
-        Extended Y0 = P_.y, Y1 = C_.y, Y3 = N_.y;
+        double Y0 = P_.y, Y1 = C_.y, Y3 = N_.y;
         bool D3 = N_.defined;
         bool D2 = false;
-        Extended Y2 = EvaluateFunction(f_, D2, X2);
+        double Y2 = Value(X2, D2);
         bool D0 = true, D1 = true;
         int counter = 1;
-        Extended V, S;
+        double V, S;
         for (;;) {
             ++counter;
             if ((Y2 > Y1) == previous_) {
-                canvas_.Segment(X0, Y0, X1, Y1);
+                canvas_.Segment(static_cast<double>(X0), Y0, static_cast<double>(X1), Y1);
                 X0 = X1;
                 Y0 = Y1;
                 D0 = D1;
@@ -377,7 +437,7 @@ private:
                 Y1 = Y2;
                 D1 = D2;
                 X2 = (X2 + X3) / 2;
-                Y2 = EvaluateFunction(f_, D2, X2);
+                Y2 = Value(X2, D2);
                 if (!D2) {
                     TSample p{X0, Y0, D0}, c{X1, Y1, D1};
                     const TSample n{X2, Y2, false};
@@ -395,7 +455,7 @@ private:
                 Y2 = Y1;
                 D2 = D1;
                 X1 = (X0 + X1) / 2;
-                Y1 = EvaluateFunction(f_, D1, X1);
+                Y1 = Value(X1, D1);
                 if (!D1) {
                     const TSample p{X1, Y1, false};
                     TSample c{X2, Y2, D2};
@@ -413,15 +473,22 @@ private:
                 break;
         }
         if (S <= 4 * valueLimit_ || !asymptote_) {
-            canvas_.Segment(X0, Y0, X3, Y3);
+            canvas_.Segment(static_cast<double>(X0), Y0, static_cast<double>(X3), Y3);
             N_ = TSample{X3, Y3, D3};
         } else {
-            canvas_.Asymptote((X0 + X3) / 2, height_);
+            canvas_.Asymptote(static_cast<double>((X0 + X3) / 2), height_);
             C_ = TSample{X3, Y3, D3};
             N_ = Eval(X3 + (X3 - X2) / 2);
         }
         rising_ = C_.y < N_.y;
     }
+
+    double Value(Extended x, bool& defined) const
+    {
+        return EvaluateFunctionDouble(f_, defined, static_cast<double>(x));
+    }
+
+    static constexpr int AheadSize = 256;
 
     const tfunctie& f_;
     TPlotCanvas& canvas_;
@@ -429,10 +496,18 @@ private:
     bool logX_;
     Extended step_, expStep_;
     int probeLimit_;
-    Extended jump_, valueLimit_;
+    double jump_, valueLimit_;
     bool asymptote_;
+    bool blocks_; // whether values computed ahead come cheaper than one at a time
     TSample P_, C_, N_;
     bool rising_ = false, previous_ = false;
+    Extended hi_ = 0;
+    // The plain samples computed ahead: aheadX_[next_] is the next one the walk may take.
+    Extended aheadX_[AheadSize];
+    double aheadD_[AheadSize], aheadY_[AheadSize];
+    bool aheadDefined_[AheadSize];
+    int count_ = 0, next_ = 0, hits_ = 0;
+    bool onAhead_ = false; // N_ is aheadX_[next_ - 1] and nothing has moved the walk since
 };
 
 void PlotTablePoints(const tfunctie& f, TPlotCanvas& canvas, Extended lo, Extended hi, Extended xMin, Extended toX,
@@ -445,14 +520,15 @@ void PlotTablePoints(const tfunctie& f, TPlotCanvas& canvas, Extended lo, Extend
     if (f.PointsShown)
         for (int i = 1; i <= n; ++i)
             if (X(i) != NoValue && Y(i) != NoValue && lo <= X(i) && X(i) <= hi)
-                canvas.Dot(X(i), Y(i), 3);
+                canvas.Dot(static_cast<double>(X(i)), static_cast<double>(Y(i)), 3);
     if (f.PointsOnly || logAxis)
         return;
     for (int i = 2; i <= n; ++i) {
         const Extended x0 = X(i - 1), y0 = Y(i - 1), x1 = X(i), y1 = Y(i);
         if (x0 != NoValue && y0 != NoValue && x1 != NoValue && y1 != NoValue && x0 >= xMin && x1 <= toX
             && yMin <= y0 && y0 <= yMax && yMin <= y1 && y1 <= yMax)
-            canvas.Segment(x0, y0, x1, y1);
+            canvas.Segment(static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1),
+                static_cast<double>(y1));
     }
 }
 
@@ -539,7 +615,7 @@ void PlotFunction(const tfunctie& f, int width, int height, int leftMargin, int 
             bool defined = false;
             const Extended y = EvaluateFunction(f, defined, k);
             if (defined)
-                plot.Dot(k, y, s);
+                plot.Dot(static_cast<double>(k), static_cast<double>(y), s);
         }
         plot.Flush();
         canvas.restore();
@@ -570,7 +646,7 @@ void PlotFunction(const tfunctie& f, int width, int height, int leftMargin, int 
             bool defined = false;
             const Extended y = EvaluateFunction(f, defined, x);
             if (defined)
-                plot.SinglePoint(x, y);
+                plot.SinglePoint(static_cast<double>(x), static_cast<double>(y));
         }
         break;
     }
@@ -682,7 +758,11 @@ private:
         return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
     }
 
-    void Segment(const TCurveSample& a, const TCurveSample& b) { canvas_.Segment(a.x, a.y, b.x, b.y); }
+    void Segment(const TCurveSample& a, const TCurveSample& b)
+    {
+        canvas_.Segment(static_cast<double>(a.x), static_cast<double>(a.y), static_cast<double>(b.x),
+            static_cast<double>(b.y));
+    }
 
     void RefineBreak(const TCurveSample& P, TCurveSample& C, const TCurveSample& N)
     {
