@@ -162,7 +162,7 @@ TEST(AxesPicture, LinesTicksAndLabelsSitWhereTheMappingSays)
     for (int x = 0; x < 500; x += 7)
         EXPECT_TRUE(isBlack(d.image, x, row)) << x;
 
-        int labelled = 0;
+    int labelled = 0;
     for (const tstreep& t : d.axes->HorzTicks) {
         EXPECT_EQ(t.Pixel, RoundToPixel(d.m.XScale * t.Value + d.m.XOffset));
         if (!t.LabelVisible || t.LabelText.isEmpty())
@@ -175,8 +175,9 @@ TEST(AxesPicture, LinesTicksAndLabelsSitWhereTheMappingSays)
     for (const tstreep& t : d.axes->VertTicks) {
         EXPECT_EQ(t.Pixel, RoundToPixel(d.m.YScale * t.Value + d.m.YOffset));
         EXPECT_TRUE(isBlack(d.image, col + 3, t.Pixel));
-        if (t.LabelVisible && !t.LabelText.isEmpty())
+        if (t.LabelVisible && !t.LabelText.isEmpty()) {
             EXPECT_GT(darkPixels(d.image, QRect(col - t.LabelWidth - 2, t.LabelStart, t.LabelWidth, d.H)), 0);
+        }
     }
     // Nothing between the labels in an empty quadrant.
     EXPECT_EQ(darkPixels(d.image, QRect(col + 10, 10, 150, row - 60)), 0);
@@ -270,9 +271,11 @@ TEST(AxesPicture, BorderAxesBreakMarkZeroLineAndCornerZero)
     EXPECT_GT(zero, narrow.p.LeftMargin);
     for (int y = 0; y < 200; y += 9)
         EXPECT_TRUE(isBlack(narrow.image, zero, y)) << y;
-    for (const tstreep& t : narrow.axes->VertTicks)
-        if (t.Pixel < 200)
+    for (const tstreep& t : narrow.axes->VertTicks) {
+        if (t.Pixel < 200) {
             EXPECT_TRUE(isBlack(narrow.image, zero + 3, t.Pixel)) << t.Pixel;
+        }
+    }
     // x from 1 to 10: no zero line left of the plot.
     const Drawn right = draw(400, 300, 1, 10, -5, 5);
     EXPECT_LT(right.m.XOffset, right.p.LeftMargin);
@@ -306,8 +309,9 @@ TEST(AxesPicture, ThinnedHorizontalLabelsLoseTheirMarkVerticalOnesKeepIt)
     const tstreep* prev = nullptr;
     for (const tstreep& t : d.axes->HorzTicks)
         if (t.LabelVisible) {
-            if (prev)
+            if (prev) {
                 EXPECT_GE(t.LabelStart - 5, prev->LabelEnd);
+            }
             prev = &t;
         }
     hidden = 0;
@@ -329,10 +333,12 @@ TEST(PiTicks, QuarterMultiplesAndOverlapRules)
     }
     EXPECT_EQ(labels.join(' '), "-5/4p -p -3/4p -1/2p -1/4p 1/4p 1/2p 3/4p p 5/4p");
     // Rule 0: no ordinary label left under a pi label.
-    for (const tstreep& o : d.axes->HorzTicks)
-        if (o.LabelVisible)
+    for (const tstreep& o : d.axes->HorzTicks) {
+        if (o.LabelVisible) {
             for (const tstreep& p : d.axes->HorzPiTicks)
                 EXPECT_FALSE(o.LabelStart < p.LabelEnd && p.LabelStart < o.LabelEnd) << o.LabelText.toStdString();
+        }
+    }
     EXPECT_GT(pixelsOf(d.image, QColor(128, 0, 128)), 0); // pi marks in purple
 
     const Drawn single = draw(500, 300, -4, 4, -5, 5, [](t_assen& a) {
@@ -344,10 +350,12 @@ TEST(PiTicks, QuarterMultiplesAndOverlapRules)
     EXPECT_EQ(single.axes->VertPiTicks[0].LabelText, "p");
     EXPECT_NEAR(static_cast<double>(single.axes->VertPiTicks[0].PixelPos), M_PI, 1e-15);
     // Rule 1: the pi labels give way.
-    for (const tstreep& p : single.axes->HorzPiTicks)
-        if (p.LabelVisible)
+    for (const tstreep& p : single.axes->HorzPiTicks) {
+        if (p.LabelVisible) {
             for (const tstreep& o : single.axes->HorzTicks)
                 EXPECT_FALSE(o.LabelStart < p.LabelEnd && p.LabelStart < o.LabelEnd);
+        }
+    }
 
     // Rule 2 on the vertical axis: its ticks become the pi ticks; the horizontal
     // axis keeps its ordinary ticks beside its pi ticks.
