@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "extra/defrecurform.h"
@@ -278,4 +279,19 @@ TEST(DefRecurForm, ProfileWithoutParametersHidesTheKeyAndTheHandMarksRecurrences
     EXPECT_EQ(f.form.LineGridCursor(0, 1), Qt::PointingHandCursor);
     EXPECT_EQ(f.form.LineGridCursor(1, 0), Qt::PointingHandCursor);
     EXPECT_EQ(f.form.LineGridCursor(1, 1), Qt::ArrowCursor);
+}
+
+TEST(DefRecurForm, KeyboardTypingReparsesAndEscapeCancels)
+{
+    auto current = trecurobject::CreateDefault();
+    const QByteArray before = current->ToBytes();
+    TDialogFixture f(std::move(current));
+    f.form.SelectCell(1, 2);
+    QTest::keyClicks(f.form.formule2, "w(n)=2");
+    EXPECT_EQ(f.doc().LineText(2).remove(' '), "w(n)=2");
+    EXPECT_EQ(f.doc().SequenceCount(), 2);
+    EXPECT_EQ(f.form.DrawGrid2->RowCount(), 4);
+    QTest::keyClick(&f.form, Qt::Key_Escape);
+    EXPECT_EQ(f.form.result(), mrCancel);
+    EXPECT_EQ(CurrentSequenceDocument->ToBytes(), before);
 }
