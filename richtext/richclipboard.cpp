@@ -236,8 +236,9 @@ QMimeData* MimeForSelection(const TRichDocument& doc, const QTextCursor& cursor)
 
 bool CanPasteMime(const QMimeData& data)
 {
+    // Metafiles are taken too, so that the author hears why nothing came in.
     return data.hasFormat(QLatin1String(RichMimeType)) || !RtfOf(data).isEmpty() || data.hasUrls()
-        || data.hasImage() || data.hasText();
+        || data.hasImage() || data.hasText() || IsMetafile(data);
 }
 
 TPasteResult InsertFileBytes(TRichDocument& doc, QTextCursor& cursor, const QByteArray& bytes)

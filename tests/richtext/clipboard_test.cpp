@@ -155,6 +155,45 @@ TEST(RichClipboard, PasteKinds)
     }
 }
 
+// A drop of the own form on the editor keeps the question cells; a dropped
+// metafile is refused with the message.
+TEST(RichEditorDrop, OwnFormDropKeepsQuestionCells)
+{
+    TRichDocument source;
+    QTextCursor s(&source);
+    InsertQuestionTable(s);
+    TRichDocument doc;
+    TRichEditor editor;
+    editor.SetRichDocument(&doc);
+    editor.resize(500, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    auto drop = [&](QMimeData* data) {
+        const QPointF at(20, 20);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &move);
+        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &dropped);
+    };
+    std::unique_ptr<QMimeData> own(MimeForSelection(source, SelectAll(source)));
+    drop(own.get());
+    ASSERT_EQ(doc.Tables().size(), 1);
+    EXPECT_EQ(TRVTableCellData(doc.Tables().first(), 0, 1).rvcelloptions(), rvcRadio);
+    EXPECT_TRUE(TRVTableCellData(doc.Tables().first(), 0, 1).rvchecked());
+
+    TDialogScript script;
+    script.answer(mrOk);
+    QMimeData metafile;
+    metafile.setData("image/x-emf", "EMF");
+    const QString before = doc.toHtml();
+    drop(&metafile);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, CannotInsertMessage);
+    EXPECT_EQ(doc.toHtml(), before);
+}
+
 // The editor: a deleted control and picture come back with undo and go with
 // redo; only clearing undo lets them go for good. Refused data shows the message.
 TEST(RichEditorUndo, DeletedControlAndPictureComeBack)
