@@ -40,7 +40,7 @@ QString ToQtFileFilter(const QString& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-TFileEdit::TFileEdit(QWidget* parent) : QWidget(parent)
+FileEdit::FileEdit(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,21 +53,21 @@ TFileEdit::TFileEdit(QWidget* parent) : QWidget(parent)
     layout->addWidget(button_);
     setFocusProxy(edit_);
     edit_->installEventFilter(this);
-    connect(button_, &QToolButton::clicked, this, &TFileEdit::browse);
-    connect(edit_, &QLineEdit::textChanged, this, &TFileEdit::fileNameChanged);
+    connect(button_, &QToolButton::clicked, this, &FileEdit::browse);
+    connect(edit_, &QLineEdit::textChanged, this, &FileEdit::fileNameChanged);
 }
 
-QString TFileEdit::fileName() const
+QString FileEdit::fileName() const
 {
     return edit_->text();
 }
 
-void TFileEdit::setFileName(const QString& name)
+void FileEdit::setFileName(const QString& name)
 {
     edit_->setText(name);
 }
 
-void TFileEdit::browse()
+void FileEdit::browse()
 {
     const QString qtFilter = ToQtFileFilter(filter_);
     QString chosen;
@@ -82,7 +82,7 @@ void TFileEdit::browse()
         setFileName(chosen);
 }
 
-bool TFileEdit::eventFilter(QObject* watched, QEvent* event)
+bool FileEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edit_ && event->type() == QEvent::MouseButtonDblClick) {
         browse();

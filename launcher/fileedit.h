@@ -12,10 +12,10 @@ class QToolButton;
 // "name|*.ext;*.x|..." as a Qt file-dialog filter, the patterns matching in any case.
 QString ToQtFileFilter(const QString& filter);
 
-class TFileEdit : public QWidget {
+class FileEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit TFileEdit(QWidget* parent = nullptr);
+    explicit FileEdit(QWidget* parent = nullptr);
 
     QString fileName() const;
     void setFileName(const QString& name);

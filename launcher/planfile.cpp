@@ -621,11 +621,13 @@ std::unique_ptr<tstartplanning> tstartplanning::CreateFromFile(const QString& pa
         ShowMessageDialog(QStringLiteral("Kan het bestand %1 niet openen.").arg(path), QString(), mtError, {mbOK});
         return nullptr;
     }
-    const QByteArray bytes = file.readAll();
-    auto plan = FromBytes(bytes);
-    plan->FullPath = QFileInfo(local).absoluteFilePath();
-    plan->Folder = FolderOf(plan->FullPath);
-    plan->FileName = path;
+    bool ok = false;
+    auto plan = FromBytes(file.readAll(), &ok);
+    if (ok) { // a refused file leaves a plan that is new in every way, names included
+        plan->FullPath = QFileInfo(local).absoluteFilePath();
+        plan->Folder = FolderOf(plan->FullPath);
+        plan->FileName = path;
+    }
     plan->FromUrl = 0;
     return plan;
 }

@@ -15,7 +15,7 @@
 namespace {
 const QString kProgramFilter = QStringLiteral("Programma's|*.exe;*|Alle bestanden|*.*");
 
-bool NamesNoFile(const TFileEdit* edit)
+bool NamesNoFile(const FileEdit* edit)
 {
     return edit->fileName().isEmpty() || !QFileInfo(ExpandProgramPath(edit->fileName(), LauncherFolder())).isFile();
 }
@@ -33,7 +33,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout;
     int row = 0;
     auto field = [&](const QString& caption, const char* name) {
-        auto* edit = new TFileEdit(this);
+        auto* edit = new FileEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setFilter(kProgramFilter);
         edit->setMinimumWidth(360);
@@ -118,7 +118,7 @@ void TForm3::Button2Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TProgramFinder find = finder ? finder : [](const QString& name) { return FindProgramOnFixedDrives(name); };
-    auto fill = [&](TFileEdit* edit, const QString& name, const QString& second = QString()) {
+    auto fill = [&](FileEdit* edit, const QString& name, const QString& second = QString()) {
         if (!NamesNoFile(edit))
             return;
         QString found = find(name);

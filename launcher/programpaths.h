@@ -9,7 +9,7 @@
 
 class QCheckBox;
 class QPushButton;
-class TFileEdit;
+class FileEdit;
 
 class TForm3 : public QDialog {
 public:
@@ -27,14 +27,14 @@ public:
     TProgramFinder finder;
     std::function<void()> registerAssociations;
 
-    TFileEdit* LMDFileOpenEdit1; // graphing program
-    TFileEdit* bestandladrix;    // statistics program
-    TFileEdit* bestandmindmap;   // mind-map program
-    TFileEdit* LMDFileOpenEdit2; // map program
-    TFileEdit* LMDFileOpenEdit3; // lessons player
-    TFileEdit* LMDFileOpenEdit4; // rich-text editor
-    TFileEdit* LMDFileOpenEdit5; // questions maker
-    TFileEdit* LMDFileOpenEdit6; // survey program
+    FileEdit* LMDFileOpenEdit1; // graphing program
+    FileEdit* bestandladrix;    // statistics program
+    FileEdit* bestandmindmap;   // mind-map program
+    FileEdit* LMDFileOpenEdit2; // map program
+    FileEdit* LMDFileOpenEdit3; // lessons player
+    FileEdit* LMDFileOpenEdit4; // rich-text editor
+    FileEdit* LMDFileOpenEdit5; // questions maker
+    FileEdit* LMDFileOpenEdit6; // survey program
     QCheckBox* CheckBox1;        // "Menu Brivanto tonen"
     QCheckBox* CheckBox2;        // "Associaties Windows"
     QCheckBox* CheckBox3;        // "Verwijder Associaties Windows"

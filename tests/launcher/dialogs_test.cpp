@@ -108,7 +108,7 @@ TEST(FileEdit, FiltersAndBrowsing)
     for (const Case& c : cases)
         EXPECT_EQ(ToQtFileFilter(c.filter), c.qt) << c.filter;
 
-    TFileEdit edit;
+    FileEdit edit;
     edit.setFilter("Plan|*.brv");
     QString askedFilter;
     edit.setChooser([&](const QString& start, const QString& filter) {

@@ -397,6 +397,16 @@ TEST(PlanFile, NewerFileIsRefused)
     EXPECT_EQ(dialogs.last().text,
         "Dit bestand is aangemaakt met latere versie van de Kavendo\rKan bestand niet laden.");
     ExpectNewPlan(*p);
+
+    // Opened from a file, the refused plan keeps no names either.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("nieuw.brv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(f.build());
+    file.close();
+    auto opened = tstartplanning::CreateFromFile(file.fileName());
+    ASSERT_NE(opened, nullptr);
+    ExpectNewPlan(*opened);
 }
 
 TEST(PlanFile, DamagedFilesGiveAnEmptyPlan)
