@@ -464,10 +464,31 @@ void Tdefform3::prepare()
     Formule1->setKanchange(true);
 }
 
+void Tdefform3::SetDerivativeMode(const QImage& leftSide)
+{
+    DerivativeMode = true;
+    AllowEmpty = true;
+    BareExpression = true;
+    EquationAllowed = false;
+    EquationRequired = false;
+    ParametersAllowed = false;
+    Label4->setText(QStringLiteral("Afgeleide"));
+    Label4->hide();
+    Edit1->hide();
+    parameterbutton->hide();
+    if (!leftSide.isNull())
+        Label2->setPixmap(QPixmap::fromImage(leftSide));
+    Label2->adjustSize();
+    setWindowTitle(QStringLiteral("Afgeleide"));
+}
+
 void Tdefform3::FormActivate()
 {
     tfunctie& f = EditedFunction();
-    setWindowTitle(CaptionPrefix + (IsNew ? QStringLiteral("Nieuw voorschrift") : QStringLiteral("Wijzig voorschrift")));
+    if (DerivativeMode)
+        setWindowTitle(QStringLiteral("Afgeleide"));
+    else
+        setWindowTitle(CaptionPrefix + (IsNew ? QStringLiteral("Nieuw voorschrift") : QStringLiteral("Wijzig voorschrift")));
     NameAtOpen = IsNew ? QString() : f.Name;
     prepareformulier();
     if (Panel2->isVisible() && y() > 35)

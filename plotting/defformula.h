@@ -111,6 +111,8 @@ public:
     bool EquationRequired = false;
     bool BareExpression = false;
     bool AnalysisMode = false;
+    // Derivative mode: set by SetDerivativeMode.
+    bool DerivativeMode = false;
 
     QString NameAtOpen;
     TParamList KnownParameters;
@@ -119,6 +121,11 @@ public:
     tfunctie& EditedFunction() const;
 
     void prepare();
+    // The dialog for a derivative ("Afgeleide"): caption and hidden name label
+    // "Afgeleide", no parameters, no name, an empty formula accepted (the clear key
+    // empties it), no left-hand side; `leftSide` (the "f'(x) =" picture) stands where
+    // the label "Voorschrift " stood. Call before prepare.
+    void SetDerivativeMode(const QImage& leftSide);
     void prepareformulier();
     void updatepanel();
     void CheckBox3Click();
