@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "../support/pictures.h"
+#include "../support/profilescope.h"
+#include "formula/dialogs.h"
+#include "formula/formule.h"
+#include "formula/functie.h"
+#include "formula/globals.h"
+#include "formula/numberedit.h"
+#include "formula/numbertext.h"
+#include "plotting/defformula.h"
+#include "plotting/functielijst.h"
+#include "plotting/listgrid.h"
+#include "plotting/plotview.h"
+#include "topics/difzoom.h"
+#include "topics/getalin.h"
+#include "topics/koorden.h"
+
+namespace {
+
+class SlopesWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedSeparator_ = DecimalSeparator();
+        SetDecimalSeparator(',');
+        scope.profile.left_to_right = true;
+        scope.profile.diktegrafiek = 1;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        WorkingFunction = nullptr;
+        WorkingDerivative.reset();
+        WorkingFunctionList.reset();
+        SetDecimalSeparator(savedSeparator_);
+    }
+    void Document(const QString& formula, const QString& lo = "-5", const QString& hi = "5")
+    {
+        WorkingFunctionList = tfunctielijst::Create();
+        auto& axes = *WorkingFunctionList->Axes;
+        axes.HorzName = "x";
+        axes.VertName = "y";
+        axes.XMinText = axes.YMinText = lo;
+        axes.XMaxText = axes.YMaxText = hi;
+        Extended v = 0;
+        QString m;
+        TextToValue(lo, v, m);
+        axes.XMin = axes.YMin = v;
+        TextToValue(hi, v, m);
+        axes.XMax = axes.YMax = v;
+        auto f = tfunctie::CreateFromText(formula);
+        f->SetName("f");
+        WorkingFunction = WorkingFunctionList->Add(std::move(f));
+        WorkingFunctionList->RegisterFunctionNames();
+    }
+    Tkoordeform& Open(const QString& formula, const QString& lo = "-5", const QString& hi = "5")
+    {
+        Document(formula, lo, hi);
+        window = std::make_unique<Tkoordeform>();
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(800, 600);
+        window->show();
+        QApplication::processEvents();
+        window->prepform();
+        window->prepareform();
+        QApplication::processEvents();
+        return *window;
+    }
+    // Runs the current page's run to its end one step at a time.
+    static void RunByStep(Tkoordeform& w)
+    {
+        w.SpeedButton0->click(); // "Stap"
+        w.Startbutton->click();
+        for (int guard = 0; w.Run.Running() && guard < 5000; ++guard)
+            w.Run.Resume();
+    }
+
+    TProfileScope scope;
+    std::unique_ptr<Tkoordeform> window;
+    QChar savedSeparator_;
+};
+
+TEST_F(SlopesWindow, StartPointAndTenChords)
+{
+    Tkoordeform& w = Open("x^2");
+    EXPECT_EQ(w.windowTitle(), CaptionPrefix + "Hellingen");
+    EXPECT_EQ(w.numberedit1->text(), "1"); // the origin tick gives way to its neighbour
+    EXPECT_EQ(w.numberedit2->text(), "1");
+    EXPECT_EQ(w.Label4->text(), "1");
+    EXPECT_TRUE(w.DrawGrid1->isHidden());
+    RunByStep(w);
+    EXPECT_FALSE(w.Run.Running());
+    EXPECT_TRUE(w.Startbutton->isEnabled());
+    EXPECT_TRUE(w.numberedit1->isEnabled());
+    EXPECT_EQ(w.DrawGrid1->RowCount(), 11);
+    EXPECT_FALSE(w.DrawGrid1->isHidden());
+    EXPECT_NEAR(double(w.Chords.Row(1).Slope), 3, 1e-15);
+    EXPECT_NEAR(double(w.Chords.Row(10).Dy), 0.21, 1e-15);
+    KeepPicture(w.grab(), "slopes-chords.png");
+
+    // A negative step puts Q left of P.
+    w.SpeedButton4->click();
+    EXPECT_EQ(w.numberedit2->value, -1);
+    w.SpeedButton0->click();
+    w.Startbutton->click();
+    EXPECT_LT(w.Chords.LastQx, w.X0);
+    w.Run.Stop();
+}
+
+TEST_F(SlopesWindow, ZeroStepWarnsAndTheSpinButtonsLeaveZero)
+{
+    Tkoordeform& w = Open("x^2");
+    struct Case { const char* text; bool runs; };
+    for (const Case c : {Case{"0", false}, {"1E-31", false}, {"1E-29", true}}) {
+        TDialogScript dialogs;
+        w.numberedit2->SetExpressionText(c.text);
+        w.SpeedButton0->click();
+        w.Startbutton->click();
+        EXPECT_EQ(w.Run.Running(), c.runs) << c.text;
+        EXPECT_EQ(dialogs.shown().size(), c.runs ? 0 : 1) << c.text;
+        if (!c.runs)
+            EXPECT_EQ(dialogs.last().text, "Kies getal ongelijk 0");
+        w.Run.Stop();
+    }
+    for (QToolButton* spin : {w.SpinButton1Down, w.SpinButton1Up}) {
+        w.numberedit2->SetExpressionText("0");
+        spin->click();
+        EXPECT_EQ(w.numberedit2->text(), "0,1");
+    }
+}
+
+TEST_F(SlopesWindow, PromptForAnUndefinedStartValue)
+{
+    Tkoordeform& w = Open("1/x");
+    w.numberedit1->SetExpressionText("0");
+    EXPECT_EQ(w.Label4->text(), "...");
+    int asked = 0;
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.then([&](TDefinitionDialog& d) {
+            ++asked;
+            auto& g = dynamic_cast<Tgetalform&>(d);
+            EXPECT_EQ(g.windowTitle(), "Probleem!!!");
+            EXPECT_EQ(g.Label1->text(), "Het programma kan f(0) niet berekenen.");
+            EXPECT_EQ(g.Label3->text(), "f(0)=");
+            struct Case { const char* text; bool ok; };
+            for (const Case c : {Case{"abc", false}, {"2,5", true}, {"2.5", true}, {"", false}}) {
+                g.Edit1->setText(c.text);
+                EXPECT_EQ(g.BitBtn1->isEnabled(), c.ok) << c.text;
+            }
+            g.Edit1->setText("2");
+            g.ClickOk();
+        });
+        RunByStep(w);
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w.Label4->text(), "2");
+    for (int r = 1; r <= 10; ++r)
+        EXPECT_NEAR(double(w.Chords.Row(r).Dy), 1 / ((11 - r) / 10.0) - 2, 1e-12) << r;
+    {
+        TDefinitionDialogScript dialogs; // a second Start does not ask
+        RunByStep(w);
+        EXPECT_EQ(dialogs.captions().size(), 0);
+    }
+    // A click on the plot asks again (here at a place where f is undefined again).
+    const QPoint origin(RoundToPixel(w.Mapping.XOffset), 50);
+    w.PaintBox1MouseDown(origin);
+    w.numberedit1->SetExpressionText("0");
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.cancel();
+        w.Startbutton->click();
+        EXPECT_EQ(dialogs.captions().size(), 1);
+        EXPECT_FALSE(w.Run.Running()); // Cancel: no run
+    }
+}
+
+TEST_F(SlopesWindow, SlopeGraphPage)
+{
+    Tkoordeform& w = Open("x^2");
+    w.PageControl1->setCurrentIndex(1);
+    EXPECT_FALSE(w.inzoombutton->isEnabled());
+    EXPECT_TRUE(w.afgeleidebutton->isEnabled());
+    {
+        TDialogScript dialogs;
+        w.tnumberedit1->SetExpressionText("0");
+        w.Startbutton->click();
+        EXPECT_FALSE(w.Run.Running());
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, "Kies h <> 0");
+    }
+    for (const Extended h : {0.1L, -0.1L}) {
+        w.tnumberedit1->SetExpressionText(h > 0 ? "0,1" : "-0,1");
+        w.SpeedButton0->click();
+        w.Startbutton->click();
+        ASSERT_TRUE(w.Run.Running());
+        EXPECT_FALSE(w.PageControl1->isTabEnabled(0)); // the page stays during a run
+        EXPECT_FALSE(w.formulebutton->isEnabled());
+        EXPECT_FALSE(w.afgeleidebutton->isEnabled());
+        for (int i = 0; i < 700; ++i)
+            w.Run.Resume();
+        if (h > 0)
+            KeepPicture(w.grab(), "slopes-graph-midrun.png");
+        for (int guard = 0; w.Run.Running() && guard < 5000; ++guard)
+            w.Run.Resume();
+        EXPECT_NEAR(double(w.SlopeGraph.XStep), 10.0 / 1500, 1e-12);
+        for (const tpointobject& p : w.SlopeGraph.Points)
+            ASSERT_NEAR(double(p.slope), double(2 * p.x + h), 1e-9);
+        EXPECT_GE(w.SlopeGraph.CurrentX, 5 - 1e-9);
+        EXPECT_TRUE(w.PageControl1->isTabEnabled(0));
+        for (QWidget* b : std::initializer_list<QWidget*>{w.Startbutton, w.formulebutton, w.tnumberedit1,
+                 w.SpinButton2Up, w.SpeedButton9, w.SpeedButton8, w.afgeleidebutton, w.Veegbutton})
+            EXPECT_TRUE(b->isEnabled());
+        EXPECT_FALSE(w.Stopbutton->isEnabled());
+    }
+}
+
+TEST_F(SlopesWindow, SquareRootFromTheLeftOfItsDomain)
+{
+    Tkoordeform& w = Open("sqrt(x)", "-2", "2");
+    w.PageControl1->setCurrentIndex(1);
+    RunByStep(w);
+    ASSERT_FALSE(w.SlopeGraph.Points.empty());
+    for (const tpointobject& p : w.SlopeGraph.Points)
+        EXPECT_GE(p.x, 0);
+    ASSERT_GE(w.SlopeGraph.Rows.size(), 2u);
+    EXPECT_EQ(w.SlopeGraph.Rows[0].ytext, "****");
+    EXPECT_EQ(w.SlopeGraph.Rows[0].slopetext, "****");
+}
+
+TEST_F(SlopesWindow, KeysActOnlyOnARun)
+{
+    Tkoordeform& w = Open("x^2");
+    const TRunSpeed before = w.Run.Speed();
+    for (const char* key : {"1", "3", ".", ",", " "}) {
+        QKeyEvent e(QEvent::KeyPress, key[0] == ' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(&w, &e);
+        EXPECT_EQ(w.Run.Speed(), before) << key;
+        EXPECT_FALSE(w.Run.Running());
+    }
+    w.SpeedButton1->click(); // "Normaal": the run waits for the timer
+    w.Startbutton->click();
+    QKeyEvent fast(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3");
+    QApplication::sendEvent(&w, &fast);
+    EXPECT_EQ(w.Run.Speed(), TRunSpeed::Fast);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+    EXPECT_FALSE(w.Run.Running());
+}
+
+TEST_F(SlopesWindow, EmptyDerivativeRemovesThePurpleGraph)
+{
+    Tkoordeform& w = Open("x^2");
+    w.PageControl1->setCurrentIndex(1);
+    QStringList captions;
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.then([](TDefinitionDialog& d) {
+            auto& def = dynamic_cast<Tdefform3&>(d);
+            def.Formule1->SetFunction(tfunctie::CreateFromText("2x"));
+            def.ClickOk();
+        });
+        w.afgeleidebutton->click();
+        captions = dialogs.captions();
+    }
+    ASSERT_EQ(captions.size(), 1);
+    EXPECT_EQ(captions[0], "Afgeleide");
+    ASSERT_TRUE(WorkingDerivative);
+    EXPECT_FALSE(w.formule2->isHidden());
+    const QColor purple(128, 0, 128);
+    const auto purpleShown = [&] {
+        const QImage& img = w.PaintBox1->Base;
+        for (int y = 0; y < img.height(); y += 1)
+            for (int x = 0; x < img.width(); x += 1)
+                if (img.pixelColor(x, y) == purple)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(purpleShown());
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.then([](TDefinitionDialog& d) {
+            auto& def = dynamic_cast<Tdefform3&>(d);
+            def.SpeedButton1Click(); // the clear key empties the formula
+            EXPECT_TRUE(def.Formule1->IsEmpty());
+            def.ClickOk();
+        });
+        w.afgeleidebutton->click();
+    }
+    EXPECT_FALSE(WorkingDerivative);
+    EXPECT_TRUE(w.formule2->isHidden());
+    EXPECT_FALSE(purpleShown());
+}
+
+TEST_F(SlopesWindow, ZoomWindow)
+{
+    Tkoordeform& w = Open("x/10");
+    {
+        TDialogScript dialogs;
+        w.numberedit2->SetExpressionText("1E-31");
+        w.inzoombutton->click();
+        EXPECT_FALSE(w.Zoom);
+        EXPECT_FALSE(w.inzoombutton->isChecked());
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, "Kies getal ongelijk 0");
+    }
+    w.numberedit2->SetExpressionText("1");
+    w.inzoombutton->click();
+    ASSERT_TRUE(w.Zoom);
+    TdifinzoomForm& z = *w.Zoom;
+    EXPECT_EQ(z.windowTitle(), "Zoom scherm");
+    EXPECT_TRUE(z.windowFlags() & Qt::WindowStaysOnTopHint);
+    QApplication::processEvents();
+    EXPECT_NEAR(double(z.View.XMin), 0.9, 1e-12);
+    EXPECT_NEAR(double(z.View.XMax), 2.1, 1e-12);
+    RunByStep(w);
+    EXPECT_NE(z.ChordX0, NoValue);
+    KeepPicture(z.grab(), "slopes-zoom.png");
+    w.numberedit2->SetExpressionText("-1");
+    RunByStep(w);
+    EXPECT_NEAR(double(z.View.XMin), -0.1, 1e-12);
+    EXPECT_NEAR(double(z.View.XMax), 1.1, 1e-12);
+
+    // Moved above the slopes plot it goes back.
+    z.move(z.x(), z.MinTop - 40);
+    QApplication::processEvents();
+    EXPECT_GE(z.geometry().top(), z.MinTop);
+
+    // Closing it releases the button; the page change closes it too.
+    z.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Zoom);
+    EXPECT_FALSE(w.inzoombutton->isChecked());
+    w.inzoombutton->click();
+    ASSERT_TRUE(w.Zoom);
+    w.PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Zoom);
+}
+
+} // namespace
