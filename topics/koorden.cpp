@@ -1082,6 +1082,11 @@ QImage Tkoordeform::ClipboardPicture() const
     return PaintBox1->Picture(true);
 }
 
+QImage Tkoordeform::PrintPicture() const
+{
+    return PaintBox1->Picture(true);
+}
+
 void Tkoordeform::closeEvent(QCloseEvent* event)
 {
     if (Run.Running())

@@ -144,6 +144,7 @@ public:
     QPointer<TdifinzoomForm> Zoom;
 
     QImage ClipboardPicture() const override;
+    QImage PrintPicture() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -94,7 +94,9 @@ protected:
 
 TEST_F(SlopesWindow, StartPointAndTenChords)
 {
+    EXPECT_TRUE(AnalysisWindowRegistered(tcSlopesAlt)); // 2001 opens it through 1008
     Tkoordeform& w = Open("x^2");
+    EXPECT_EQ(w.HelpContext, 360);
     EXPECT_EQ(w.windowTitle(), CaptionPrefix + "Hellingen");
     EXPECT_EQ(w.numberedit1->text(), "1"); // the origin tick gives way to its neighbour
     EXPECT_EQ(w.numberedit2->text(), "1");
@@ -348,6 +350,35 @@ TEST_F(SlopesWindow, ZoomWindow)
     w.PageControl1->setCurrentIndex(1);
     QApplication::processEvents();
     EXPECT_FALSE(w.Zoom);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SlopesWindow, NewFormulaReplacesTheWorkingFormulaAndClearsTheSlopeGraph)
+{
+    Tkoordeform& w = Open("x^2");
+    WorkingDerivative = tfunctie::CreateFromText("2x");
+    w.PageControl1->setCurrentIndex(1);
+    RunByStep(w);
+    ASSERT_FALSE(w.SlopeGraph.Points.empty());
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.then([](TDefinitionDialog& d) {
+            auto& def = dynamic_cast<Tdefform3&>(d);
+            def.Formule1->SetFunction(tfunctie::CreateFromText("y = x^3"));
+            def.ClickOk();
+        });
+        w.formulebutton->click();
+    }
+    ASSERT_NE(WorkingFunction, nullptr);
+    EXPECT_EQ(WorkingFunctionList->IndexOf(WorkingFunction), 0);
+    EXPECT_FALSE(WorkingDerivative); // typed for the old formula
+    EXPECT_TRUE(w.SlopeGraph.Points.empty());
+    Extended y = 0;
+    ASSERT_TRUE(SlopeValue(WorkingFunction, 2, y));
+    EXPECT_EQ(y, 8);
 }
 
 } // namespace
