@@ -137,7 +137,7 @@ template <bool Masked>
         done[l] = 0;
     }
     double S[EvalStackSize + 1][Block];
-    std::uint16_t pc[Block];
+    TFlag pc[Block];
     TFlag a[Block];
     for (int l = 0; l < m; ++l)
         pc[l] = 0;
@@ -147,10 +147,10 @@ template <bool Masked>
         if (d < 0)
             continue;
         if constexpr (Masked) {
-            bool any = false;
+            TFlag any = 0;
             for (int l = 0; l < m; ++l) {
                 a[l] = pc[l] == i;
-                any |= a[l] != 0;
+                any |= a[l];
             }
             if (!any)
                 continue;
@@ -437,46 +437,33 @@ template <bool Masked>
         break;
             DOUBLE_UNARY_OPS(BATCH_UNARY)
 #undef BATCH_UNARY
-            // The comparisons name their operands l and r, as in the scalar runs.
-        case dEqual: case dGreater: case dLess: case dAnd: case dOr: case dLessEqual: case dGreaterEqual:
-        case dNotEqual:
-            for (int lane = 0; lane < m; ++lane) {
-                if (!ACTIVE(lane))
-                    continue;
-                const double l = L[lane], r = T[lane];
-                if (!Finite(l) || !Finite(r)) {
-                    bail[lane] = 1;
-                    continue;
-                }
-                bool v = false;
-                switch (in.handler) {
-#define BATCH_COMPARE_CASE(name, expr) \
+// The comparisons name their operands l and r, as in the scalar runs.
+#define BATCH_COMPARE(name, expr) \
     case d##name: \
-        v = (expr); \
+        for (int lane = 0; lane < m; ++lane) { \
+            const double l = L[lane], r = T[lane]; \
+            bail[lane] |= ACTIVE(lane) & !(Finite(l) & Finite(r)); \
+            PUT(L, lane, (expr) ? 1.0 : 0.0); \
+        } \
         break;
-                    DOUBLE_COMPARE_OPS(BATCH_COMPARE_CASE)
-#undef BATCH_COMPARE_CASE
-                default:
-                    break;
-                }
-                L[lane] = v ? 1.0 : 0.0;
-            }
-            break;
-        case dJumpIfZero:
-            EACH_ACTIVE {
+            DOUBLE_COMPARE_OPS(BATCH_COMPARE)
+#undef BATCH_COMPARE
+        case dJumpIfZero: {
+            // A condition that is not finite hands the value over; it runs on unseen.
+            const TFlag target = in.target, after = i + 1;
+            EACH {
                 const double top = T[l];
-                if (!Finite(top)) {
-                    bail[l] = 1;
-                    done[l] = 1;
-                    pc[l] = 0xffff;
-                    continue;
-                }
-                pc[l] = static_cast<std::uint16_t>(top == 0 ? in.target : i + 1);
+                const TFlag active = ACTIVE(l);
+                bail[l] |= active & !Finite(top);
+                pc[l] = active ? (top == 0 ? target : after) : pc[l];
             }
             continue;
-        case dJump:
-            EACH_ACTIVE pc[l] = in.target;
+        }
+        case dJump: {
+            const TFlag target = in.target;
+            EACH pc[l] = ACTIVE(l) ? target : pc[l];
             continue;
+        }
         default: // not batched: ShapeOf refuses them
             EACH_ACTIVE
             {
@@ -488,9 +475,9 @@ template <bool Masked>
             continue;
         }
         if constexpr (Masked) {
+            const TFlag next = i + advance;
             for (int l = 0; l < m; ++l)
-                if (a[l])
-                    pc[l] = static_cast<std::uint16_t>(i + advance);
+                pc[l] = a[l] ? next : pc[l];
         } else {
             i += advance - 1;
         }
