@@ -1,0 +1,197 @@
+// The step unit of the first-order equation window: the three methods in x and in y,
+// runs in one and two directions, their records and their replay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/dvstep.h"
+#include "formula/functie.h"
+#include "plotting/compilefun.h"
+#include "plotting/topicdocs.h"
+
+namespace {
+
+const TSlopeFunction kGrowth = [](Extended, Extended y, Extended& k) {
+    k = y;
+    return true;
+};
+
+// √(1 − t): defined only up to t = 1.
+const TSlopeFunction kRoot = [](Extended t, Extended, Extended& k) {
+    if (t > 1)
+        return false;
+    k = std::sqrt(1 - t);
+    return true;
+};
+
+TEST(DiffEqStep, FirstStepOfGrowthByEveryMethodInXAndInY)
+{
+    struct Case {
+        int method;
+        bool xOnly;
+        long double x, y;
+    } cases[] = {
+        {0, true, 0.1L, 1.1L},
+        {1, true, 0.1L, 1.105L},
+        {2, true, 0.1L, 1.10517083333333333L},
+        {0, false, 0.1L, 1.1L},
+        {1, false, 0.0954545454545454545L, 1.1L},
+        {2, false, 0.0953102453102453102L, 1.1L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << " xOnly " << c.xOnly);
+        Extended nx = -7, ny = -7;
+        bool yUp = true, xUp = true;
+        ASSERT_TRUE(berekenvolgendepunt(kGrowth, {c.method, 0.1L, c.xOnly}, 0, 1, nx, ny, yUp, xUp));
+        EXPECT_NEAR(static_cast<double>(nx), static_cast<double>(c.x), 1e-15);
+        EXPECT_NEAR(static_cast<double>(ny), static_cast<double>(c.y), 1e-15);
+        EXPECT_TRUE(xUp && yUp);
+    }
+}
+
+TEST(DiffEqStep, StepInYFollowsTheMotionAndFailsWithoutChangingThePoint)
+{
+    // y' = 1/(x - 1) left of x = 1 going down in y: steep, so it steps in y, and the
+    // directions follow where the curve went.
+    const TSlopeFunction pole = [](Extended x, Extended, Extended& k) {
+        if (x == 1)
+            return false;
+        k = 1 / (x - 1);
+        return true;
+    };
+    Extended nx = 0, ny = 0;
+    bool yUp = true, xUp = false;
+    ASSERT_TRUE(berekenvolgendepunt(pole, {0, 0.1L, false}, 0.9L, 0, nx, ny, yUp, xUp));
+    EXPECT_NEAR(static_cast<double>(ny), 0.1, 1e-15);
+    EXPECT_NEAR(static_cast<double>(nx), 0.9 + 0.1 / -10.0, 1e-15);
+    EXPECT_TRUE(yUp);
+    EXPECT_FALSE(xUp);
+
+    // A vanishing intermediate slope of a step in y fails; the point stays as it was.
+    const TSlopeFunction vanishing = [](Extended x, Extended, Extended& k) {
+        k = x == 0 ? 2 : 0;
+        return true;
+    };
+    nx = ny = 42;
+    EXPECT_FALSE(berekenvolgendepunt(vanishing, {1, 0.1L, false}, 0, 0, nx, ny, yUp, xUp));
+    EXPECT_EQ(nx, 42);
+    EXPECT_EQ(ny, 42);
+
+    // "&Beste X" never turns the directions round, even on a steep curve.
+    yUp = false;
+    xUp = true;
+    ASSERT_TRUE(berekenvolgendepunt(kGrowth, {0, 0.1L, true}, 0, 5, nx, ny, yUp, xUp));
+    EXPECT_FALSE(yUp);
+    EXPECT_TRUE(xUp);
+    EXPECT_NEAR(static_cast<double>(nx), 0.1, 1e-15);
+}
+
+TEST(DiffEqRun, UndefinedStartIsRefusedAndIdleFinishLeavesNothing)
+{
+    const TSlopeFunction inverse = [](Extended, Extended y, Extended& k) {
+        if (y == 0)
+            return false;
+        k = 1 / y;
+        return true;
+    };
+    TSolutionRun run;
+    EXPECT_FALSE(run.Start(inverse, {}, 0, 0, false, false));
+    EXPECT_FALSE(run.Busy());
+    EXPECT_FALSE(run.Step().forward);
+    EXPECT_EQ(run.Count(), 0);
+    EXPECT_FALSE(run.Finish());
+
+    // A run ended before its first step leaves no record.
+    ASSERT_TRUE(run.Start(kGrowth, {}, 0, 1, false, false));
+    EXPECT_FALSE(run.Finish());
+    EXPECT_FALSE(run.Busy());
+}
+
+TEST(DiffEqRun, FormulaRunEndsWhereTheDerivativeStopsExisting)
+{
+    // Through the real formula: √(1 − t) from (0.95, 0), Euler, one direction.
+    auto doc = tdvobject::Create();
+    doc->Formula = tfunctie::CreateFromText(QStringLiteral("sqrt(1-t)"));
+    CompileFunction(*doc->Formula, *doc->Axes, false);
+    ASSERT_TRUE(doc->Formula->Compiled.HasCode());
+    TSolutionRun run;
+    ASSERT_TRUE(run.Start(FormulaSlope(*doc->Formula), {0, 0.1L, false}, 0.95L, 0, false, false));
+    auto first = run.Step();
+    ASSERT_TRUE(first.forward);
+    EXPECT_FALSE(first.ended);
+    EXPECT_NEAR(static_cast<double>(first.forward->x1), 1.05, 1e-15);
+    EXPECT_NEAR(static_cast<double>(first.forward->y1), 0.1 * std::sqrt(0.05), 1e-15);
+    auto second = run.Step();
+    EXPECT_FALSE(second.forward);
+    EXPECT_TRUE(second.ended);
+    auto record = run.Finish();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->count, 2);
+    EXPECT_EQ(record->method, 0);
+}
+
+TEST(DiffEqRun, TwoBranchesRunApartAndEndOnlyWhenBothStop)
+{
+    // Start at t = 0.85, step 0.1 in x: the forward branch dies at its third step
+    // (t = 1.05), the backward one runs on.
+    TSolutionRun run;
+    ASSERT_TRUE(run.Start(kRoot, {0, 0.1L, true}, 0.85L, 0, false, true));
+    for (int i = 0; i < 2; ++i) {
+        auto out = run.Step();
+        ASSERT_TRUE(out.forward && out.backward);
+        EXPECT_GT(out.forward->x1, out.forward->x0);
+        EXPECT_LT(out.backward->x1, out.backward->x0);
+    }
+    auto third = run.Step();
+    EXPECT_FALSE(third.forward);
+    EXPECT_TRUE(third.backward);
+    EXPECT_FALSE(third.ended);
+    EXPECT_TRUE(run.Busy());
+
+    // A reversed start in segment mode: the first branch goes left and the second
+    // right; the run ends when the right one, alone left, fails.
+    ASSERT_TRUE(run.Start(kRoot, {0, 0.1L, true}, 0.95L, 0, true, true));
+    EXPECT_FALSE(run.Forward().xUp);
+    EXPECT_TRUE(run.Backward().xUp);
+}
+
+TEST(DiffEqRun, ReplayRedrawsExactlyTheRunsCurveInBothDirections)
+{
+    for (bool two : {false, true}) {
+        for (int method : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "two " << two << " method " << method);
+            TSolutionRun run;
+            ASSERT_TRUE(run.Start(kGrowth, {method, -0.2L, false}, 0.5L, 1, true, two));
+            std::vector<TCurvePiece> drawn;
+            for (int i = 0; i < 5; ++i) {
+                auto out = run.Step();
+                if (out.forward)
+                    drawn.push_back(*out.forward);
+                if (out.backward)
+                    drawn.push_back(*out.backward);
+            }
+            auto record = run.Finish();
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->count, 5);
+            EXPECT_EQ(record->twoDirections, two);
+            std::vector<TCurvePiece> replayed;
+            ReplaySolution(*record, kGrowth, [&](const TCurvePiece& p) { replayed.push_back(p); });
+            ASSERT_EQ(replayed.size(), drawn.size());
+            // The replay draws branch by branch, the run interleaved them.
+            std::vector<TCurvePiece> ordered;
+            for (std::size_t i = 0; i < drawn.size(); i += two ? 2 : 1)
+                ordered.push_back(drawn[i]);
+            if (two)
+                for (std::size_t i = 1; i < drawn.size(); i += 2)
+                    ordered.push_back(drawn[i]);
+            for (std::size_t i = 0; i < ordered.size(); ++i) {
+                EXPECT_EQ(replayed[i].x0, ordered[i].x0);
+                EXPECT_EQ(replayed[i].y1, ordered[i].y1);
+                EXPECT_EQ(replayed[i].x1, ordered[i].x1);
+            }
+        }
+    }
+}
+
+} // namespace
