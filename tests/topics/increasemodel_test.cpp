@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "compiledformula.h"
+#include "formula/functie.h"
+#include "formula/globals.h"
+#include "topics/increasemodel.h"
+
+namespace {
+
+class IncreaseModel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = DecimalSeparator();
+        SetDecimalSeparator(',');
+    }
+    void TearDown() override { SetDecimalSeparator(saved_); }
+    QChar saved_;
+};
+
+// A view of [-3, 3] x [-6, 6] on 600 by 600 pixels.
+TAxesMapping Mapping()
+{
+    TAxesMapping m;
+    m.XScale = 100;
+    m.XOffset = 300;
+    m.XUnitsPerPixel = 0.01L;
+    m.XAtLeftEdge = -3;
+    m.YScale = -50;
+    m.YOffset = 300;
+    m.YUnitsPerPixel = -0.02L;
+    m.YAtTopEdge = 6;
+    return m;
+}
+
+TEST_F(IncreaseModel, StepsOfASquareAndTheirColours)
+{
+    auto f = CompiledFormula("x^2");
+    TIncreaseModel model;
+    model.Begin = -3;
+    const TViewBounds view{-3, 3, -6, 6};
+    for (bool average : {false, true}) {
+        for (Extended dx : {1.0L, 0.5L}) {
+            model.Dx = dx;
+            model.SetAverage(average);
+            Extended largest = 0;
+            auto bars = model.Steps(*f, view, Mapping(), largest);
+            ASSERT_FALSE(bars.empty());
+            EXPECT_EQ(bars.front().X, -3);
+            for (const auto& b : bars) {
+                const Extended inc = (b.X + dx) * (b.X + dx) - b.X * b.X;
+                EXPECT_NEAR(static_cast<double>(b.Inc), static_cast<double>(inc), 1e-12);
+                EXPECT_EQ(b.Colour, inc >= 0 ? clLime : clRed);
+                EXPECT_EQ(b.Pe, RoundToPixel(300 - 50 * (average ? inc / dx : inc)));
+                EXPECT_EQ(b.Axis, 300);
+            }
+            if (dx == 1) {
+                std::vector<double> incs;
+                for (size_t i = 0; i < 6; ++i)
+                    incs.push_back(static_cast<double>(bars[i].Inc));
+                EXPECT_EQ(incs, (std::vector<double>{-5, -3, -1, 1, 3, 5}));
+            }
+        }
+    }
+}
+
+TEST_F(IncreaseModel, DrawnBarsAreRedBelowAndLimeAboveTheAxis)
+{
+    auto f = CompiledFormula("x^2");
+    TIncreaseModel model;
+    model.Begin = -3;
+    Extended largest = 0;
+    auto bars = model.Steps(*f, {-3, 3, -6, 6}, Mapping(), largest);
+    EXPECT_EQ(largest, 7); // the last step, from 3 to 4, reaches past the edge
+    QImage img(600, 600, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        DrawIncreaseDiagram(p, bars, TIncreaseStyle::Bars, false, 1, 100, 2);
+    }
+    // Bar of -5 from x = -3 to -2 (columns 0..100), of +5 from 2 to 3 (500..600).
+    EXPECT_EQ(img.pixelColor(50, 300 + 200), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(550, 300 - 200), QColor(0, 255, 0));
+    EXPECT_EQ(img.pixelColor(50, 300 - 20), QColor(Qt::white));
+}
+
+TEST_F(IncreaseModel, ZeroIncreaseInBarsIsTheShortLine)
+{
+    auto f = CompiledFormula("2");
+    TIncreaseModel model;
+    model.Begin = -3;
+    Extended largest = 1;
+    auto bars = model.Steps(*f, {-3, 3, -6, 6}, Mapping(), largest);
+    ASSERT_FALSE(bars.empty());
+    QImage img(600, 600, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        DrawIncreaseDiagram(p, bars, TIncreaseStyle::Bars, false, 1, 100, 2);
+    }
+    // y = 2 sits on row 200; the line is one row above it, between the dots.
+    EXPECT_EQ(img.pixelColor(150, 199), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(150, 250), QColor(Qt::white));
+}
+
+TEST_F(IncreaseModel, StepFieldAndStyleChoices)
+{
+    TIncreaseModel model;
+    EXPECT_FALSE(model.SetStep(0.0001L));
+    EXPECT_FALSE(model.SetStep(-1));
+    EXPECT_EQ(model.Dx, 1);
+    EXPECT_TRUE(model.SetStep(0.00011L));
+    EXPECT_EQ(model.Dx, 0.00011L);
+
+    model.Style = TIncreaseStyle::Staircase;
+    model.SetAverage(true);
+    EXPECT_EQ(model.Style, TIncreaseStyle::Arrows);
+    EXPECT_FALSE(model.StaircaseEnabled());
+    model.SetAverage(false);
+    EXPECT_TRUE(model.StaircaseEnabled());
+    model.Style = TIncreaseStyle::Bars;
+    model.SetAverage(true);
+    EXPECT_EQ(model.Style, TIncreaseStyle::Bars);
+}
+
+TEST_F(IncreaseModel, FarLeftBeginStartsAtTheView)
+{
+    auto f = CompiledFormula("x");
+    TIncreaseModel model;
+    model.Begin = -1e6;
+    model.Dx = 0.001L;
+    const Extended first = model.FirstX(-3);
+    EXPECT_GE(first, -3.001L - 1e-9L);
+    EXPECT_LT(first, -3.0L);
+    Extended largest = 0;
+    auto bars = model.Steps(*f, {-3, 3, -6, 6}, Mapping(), largest);
+    EXPECT_GT(bars.size(), 6000u);
+    EXPECT_LT(bars.size(), 6010u);
+    // A view of 100000 steps or more has no diagram.
+    model.Dx = 0.00006L;
+    EXPECT_TRUE(model.Steps(*f, {-3, 3, -6, 6}, Mapping(), largest).empty());
+}
+
+TEST_F(IncreaseModel, TableRowsAndDecimals)
+{
+    auto f = CompiledFormula("x^2");
+    TIncreaseModel model;
+    // "Origineel" with xmin -3,5: the table starts at -3.
+    EXPECT_EQ(model.RowX(-3.5L, 1), -3);
+    EXPECT_EQ(model.RowX(-3.5L, 3), -1);
+    // Far beyond 32 bits the row stays a multiple of Dx.
+    EXPECT_EQ(model.RowX(1e12L + 0.5L, 2), 1e12L + 1);
+    EXPECT_EQ(model.CellText(*f, -3, 1, 0, 2), "-  3");
+    EXPECT_EQ(model.CellText(*f, -3, 1, 1, 2), "9");
+    int sign = 0;
+    EXPECT_EQ(model.CellText(*f, -3, 1, 2, 2, &sign), "-  5");
+    EXPECT_EQ(sign, -1);
+    model.SetAverage(true);
+    model.Dx = 2;
+    EXPECT_EQ(model.CellText(*f, 0, 1, 2, 2, &sign), "2");
+    EXPECT_EQ(sign, 1);
+    auto root = CompiledFormula("sqrt(x)");
+    EXPECT_EQ(model.CellText(*root, -2, 1, 1, 2), "****");
+    EXPECT_EQ(model.CellText(*root, -2, 1, 2, 2), "****");
+
+    EXPECT_GE(TIncreaseModel::TableDecimals(1, 5, true), 4);
+    EXPECT_EQ(TIncreaseModel::TableDecimals(1, 5, false), 2);
+    EXPECT_EQ(TIncreaseModel::TableDecimals(0.001L, 5, false), 3);
+    EXPECT_EQ(TIncreaseModel::TableRows(200), 9);
+
+    model.Dx = 1;
+    EXPECT_EQ(model.StartAtPixel(140, Mapping()), -2); // x = -1,6
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "topics/areamodel.h"
+
+#include <cmath>
+
+#include "formula/bytecode.h"
+#include "formula/functie.h"
+
+Extended TAreaRandom::Next()
+{
+    if (Override)
+        return Override();
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine_);
+}
+
+bool CountFromStep(Extended a0, Extended a1, Extended h, int& count)
+{
+    if (!(std::fabs(h) > MinAreaStep))
+        return false;
+    const Extended q = (a1 - a0) / h;
+    const Extended frac = q - std::trunc(q);
+    if (frac < 1e-10L && std::round(a1 - a0) / h > 0 && q < 1e9L) {
+        count = static_cast<int>(std::round(q));
+        return true;
+    }
+    return false;
+}
+
+Extended TrapeziumZero(Extended a, Extended w, Extended fa, Extended fb)
+{
+    const Extended s = std::fabs(fa) + std::fabs(fb);
+    return s == 0 ? a : a + std::fabs(fa) / s * w;
+}
+
+TParabola SimpsonParabola(Extended a, Extended w, Extended fa, Extended fm, Extended fb)
+{
+    TParabola p;
+    const Extended m = a + w / 2;
+    p.A = 2 * (fa + fb - 2 * fm) / (w * w);
+    p.B = (fb - fa) / w - 2 * p.A * m;
+    p.C = fm - p.A * m * m - p.B * m;
+    return p;
+}
+
+std::vector<int> SimpsonColumns(const TParabola& p, const TAxesMapping& m, int xa, int xb)
+{
+    std::vector<int> rows;
+    if (xb < xa)
+        return rows;
+    const Extended u = m.XUnitsPerPixel, l = m.XAtLeftEdge;
+    const Extended p2 = p.A * u * u * m.YScale;
+    const Extended p1 = (2 * p.A * u * l + p.B * u) * m.YScale;
+    const Extended p0 = (p.A * l * l + p.B * l + p.C) * m.YScale + m.YOffset;
+    rows.reserve(static_cast<size_t>(xb - xa + 1));
+    for (int x = xa; x <= xb; ++x)
+        rows.push_back(RoundToPixel(p2 * x * x + p1 * x + p0));
+    return rows;
+}
+
+void TAreaRun::Start(Extended a0, Extended a1, Extended h)
+{
+    A0 = a0;
+    A1 = a1;
+    A = a0;
+    Forward = a1 > a0;
+    H = Forward ? std::fabs(h) : -std::fabs(h);
+}
+
+TAreaStrip TAreaRun::Next(TAreaRandom& random) const
+{
+    const Extended w0 = RandomStep ? random.Next() * H : H;
+    TAreaStrip s{A, w0};
+    if (Forward ? A + w0 > A1 : A + w0 < A1)
+        s.W = A1 - A;
+    return s;
+}
+
+bool TAreaRun::Advance(const TAreaStrip& s)
+{
+    A = s.A + s.W;
+    return std::fabs(A1 - A) < 1e-15L;
+}
+
+TStripValues EvaluateStrip(const tfunctie& f, const TAreaStrip& s)
+{
+    TStripValues v;
+    v.Fa = EvaluateFunction(f, v.DefA, s.A);
+    v.Fm = EvaluateFunction(f, v.DefM, (2 * s.A + s.W) / 2);
+    v.Fb = EvaluateFunction(f, v.DefB, s.A + s.W);
+    return v;
+}
+
+TSingleStrip TSingleRuleSum::Add(const tfunctie& f, const TAreaStrip& s, bool forward, TAreaRandom& random)
+{
+    TSingleStrip r;
+    bool d = false;
+    const Extended a = s.A, b = s.A + s.W;
+    switch (Rule) {
+    case TAreaRule::Links: r.E = EvaluateFunction(f, d, forward ? a : b); break;
+    case TAreaRule::Midden: r.E = EvaluateFunction(f, d, (2 * a + s.W) / 2); break;
+    case TAreaRule::Rechts: r.E = EvaluateFunction(f, d, forward ? b : a); break;
+    case TAreaRule::Random: r.E = EvaluateFunction(f, d, a + random.Next() * s.W); break;
+    case TAreaRule::Trapezium:
+        r.Fa = EvaluateFunction(f, d, a);
+        if (d) {
+            r.Fb = EvaluateFunction(f, d, b);
+            r.E = (r.Fa + r.Fb) / 2;
+        }
+        break;
+    case TAreaRule::Simpson:
+        r.E = r.Fa = EvaluateFunction(f, d, a);
+        if (d)
+            r.Fm = EvaluateFunction(f, d, (2 * a + s.W) / 2);
+        if (d)
+            r.Fb = EvaluateFunction(f, d, b);
+        break;
+    }
+    r.Defined = d;
+    if (d && Sum != NoValue) {
+        Sum += Rule == TAreaRule::Simpson ? (r.Fa + 4 * r.Fm + r.Fb) * s.W / 6 : r.E * s.W;
+        if (!std::isfinite(static_cast<double>(Sum)))
+            Sum = NoValue;
+    } else {
+        Sum = NoValue;
+    }
+    return r;
+}
+
+void TAreaFunctions::Reset(const std::array<bool, AreaRuleCount>& on)
+{
+    On = on;
+    Sums.fill(0);
+    Failed.fill(false);
+}
+
+std::array<bool, AreaRuleCount> TAreaFunctions::Add(const tfunctie& f, const TAreaStrip& s, TAreaRandom& random)
+{
+    std::array<bool, AreaRuleCount> took{};
+    const TStripValues v = EvaluateStrip(f, s);
+    for (int i = 0; i < AreaRuleCount; ++i) {
+        if (!On[i])
+            continue;
+        bool def = false;
+        Extended add = 0;
+        switch (static_cast<TAreaRule>(i)) {
+        case TAreaRule::Links: def = v.DefA; add = v.Fa; break;
+        case TAreaRule::Midden: def = v.DefM; add = v.Fm; break;
+        case TAreaRule::Rechts: def = v.DefB; add = v.Fb; break;
+        case TAreaRule::Random: add = EvaluateFunction(f, def, s.A + random.Next() * s.W); break;
+        case TAreaRule::Trapezium: def = v.DefA && v.DefB; add = (v.Fa + v.Fb) / 2; break;
+        case TAreaRule::Simpson: def = v.DefA && v.DefM && v.DefB; add = (v.Fa + 4 * v.Fm + v.Fb) / 6; break;
+        }
+        if (!def || !std::isfinite(static_cast<double>(Sums[i] + add * s.W))) {
+            On[i] = false;
+            Failed[i] = true;
+            continue;
+        }
+        Sums[i] += add * s.W;
+        took[i] = true;
+    }
+    return took;
+}
+
+TShiftedPrimitive ShiftPrimitive(const tfunctie& primitive, Extended x0, bool adjust)
+{
+    TShiftedPrimitive r;
+    r.F = tfunctie::CreateCopy(primitive);
+    if (adjust) {
+        bool d = false;
+        const Extended c = EvaluateFunction(primitive, d, x0);
+        if (d)
+            r.C = c;
+    }
+    if (r.C == 0)
+        return r;
+    TCompiledCode& code = r.F->Compiled;
+    const int k = code.ConstantCount + 1;
+    std::vector<std::uint8_t> bytes(code.Code.begin(), code.Code.end());
+    if (k > MaxCodeSlot || bytes.empty() || bytes.back() != Op::End) {
+        r.Shift = r.C; // no slot left: the drawing subtracts
+        return r;
+    }
+    code.ConstantCount = k;
+    code.SetConstant(k, r.C);
+    bytes.insert(bytes.end() - 1, {static_cast<std::uint8_t>(k), Op::Minus});
+    code.Code = std::move(bytes);
+    return r;
+}
+
+TAxesMapping ShiftedMapping(const TAxesMapping& m, Extended shift)
+{
+    TAxesMapping s = m;
+    s.YOffset = m.YOffset - m.YScale * shift;
+    s.YAtTopEdge = m.YAtTopEdge + shift;
+    return s;
+}
