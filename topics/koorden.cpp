@@ -272,6 +272,7 @@ Tkoordeform::Tkoordeform(QWidget* parent) : TTopicForm(HelpContextSlopes, parent
         if (Zoom)
             Zoom->MinTop = mapToGlobal(PaintBox1->pos()).y();
     };
+    PaintBox1->installEventFilter(this);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
     // The run: Start is this window's own (it asks first); the rest is the controller's.
@@ -582,6 +583,19 @@ void Tkoordeform::RunEnded()
     UpdateButtons();
 }
 
+bool Tkoordeform::eventFilter(QObject* watched, QEvent* event)
+{
+    // The construction lines of a slope-graph step show in the paint that follows the
+    // step; any later repaint (an uncovered window, say) is without them.
+    if (watched == PaintBox1 && event->type() == QEvent::Paint && PaintBox1->HasOverlay()) {
+        if (linesFresh_)
+            linesFresh_ = false;
+        else
+            PaintBox1->ClearOverlay();
+    }
+    return TTopicForm::eventFilter(watched, event);
+}
+
 void Tkoordeform::keyPressEvent(QKeyEvent* event)
 {
     if (Run.HandleKey(event->key(), event->text())) {
@@ -713,6 +727,7 @@ bool Tkoordeform::volgendestap2()
             if (secant)
                 p.drawLine(left, right);
         });
+        linesFresh_ = true;
     }
     if (s.RowAdded)
         DrawGrid2->viewport()->update();

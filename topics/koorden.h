@@ -148,6 +148,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -165,4 +166,5 @@ private:
     QString YName() const;
     void ShowScreen();
     bool released_ = false;
+    bool linesFresh_ = false; // the construction lines wait for their first paint
 };

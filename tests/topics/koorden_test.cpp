@@ -213,10 +213,19 @@ TEST_F(SlopesWindow, SlopeGraphPage)
         EXPECT_FALSE(w.afgeleidebutton->isEnabled());
         for (int i = 0; i < 700; ++i)
             w.Run.Resume();
+        // The step's construction lines: shown by the next paint, gone at a repaint.
+        EXPECT_TRUE(w.PaintBox1->HasOverlay());
+        w.PaintBox1->repaint();
+        EXPECT_TRUE(w.PaintBox1->HasOverlay());
+        w.PaintBox1->repaint();
+        EXPECT_FALSE(w.PaintBox1->HasOverlay());
+        w.Run.Resume();
+        EXPECT_TRUE(w.PaintBox1->HasOverlay());
         if (h > 0)
             KeepPicture(w.grab(), "slopes-graph-midrun.png");
         for (int guard = 0; w.Run.Running() && guard < 5000; ++guard)
             w.Run.Resume();
+        EXPECT_FALSE(w.PaintBox1->HasOverlay()); // the lines end with the run
         EXPECT_NEAR(double(w.SlopeGraph.XStep), 10.0 / 1500, 1e-12);
         for (const tpointobject& p : w.SlopeGraph.Points)
             ASSERT_NEAR(double(p.slope), double(2 * p.x + h), 1e-9);
