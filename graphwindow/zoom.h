@@ -12,12 +12,8 @@
 
 #include "formula/extended.h"
 #include "plotting/axes.h"
+#include "plotting/zoommessage.h"
 
-namespace ZoomMessage {
-inline const QString TooSmall = QStringLiteral("Gebied te klein. Kan niet zoomen");
-inline const QString TooLarge = QStringLiteral("Gebied te groot. Kan niet zoomen");
-inline const QString ChooseLarger = QStringLiteral("Kies groter domein of bereik");
-} // namespace ZoomMessage
 
 // Shows one of the messages above as a warning.
 void ShowZoomRefusal(const QString& message);

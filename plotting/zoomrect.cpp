@@ -1,0 +1,103 @@
+#include "plotting/zoomrect.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+
+void TZoomRectangle::MoveTo(const QPoint& p)
+{
+    Second = p;
+    Active = LargeEnough();
+}
+
+bool TZoomRectangle::LargeEnough() const
+{
+    return std::abs(First.x() - Second.x()) > 10 && std::abs(First.y() - Second.y()) > 10;
+}
+
+bool TZoomRectangle::Contains(const QPoint& p) const
+{
+    return (p.x() - First.x()) * (p.x() - Second.x()) < 0 && (p.y() - First.y()) * (p.y() - Second.y()) < 0;
+}
+
+TZoomRectangle MiddleHalf(int width, int height)
+{
+    TZoomRectangle r;
+    r.First = QPoint(width / 4, height / 4);
+    r.Second = QPoint(3 * width / 4, 3 * height / 4);
+    r.Active = true;
+    return r;
+}
+
+TViewBounds WorldRectangle(const TZoomRectangle& rect, const TAxesMapping& m)
+{
+    const int left = std::min(rect.First.x(), rect.Second.x());
+    const int right = std::max(rect.First.x(), rect.Second.x());
+    const int top = std::min(rect.First.y(), rect.Second.y());
+    const int bottom = std::max(rect.First.y(), rect.Second.y());
+    // Pixel rows grow downwards: the lower edge is the larger row.
+    return TViewBounds{left * m.XUnitsPerPixel + m.XAtLeftEdge, right * m.XUnitsPerPixel + m.XAtLeftEdge,
+        bottom * m.YUnitsPerPixel + m.YAtTopEdge, top * m.YUnitsPerPixel + m.YAtTopEdge};
+}
+
+TViewBounds ZoomedOutView(const TViewBounds& v, const TViewBounds& r)
+{
+    const Extended e = (v.YMax - v.YMin) / (r.YMax - r.YMin);
+    const Extended f = (v.XMax - v.XMin) / (r.XMax - r.XMin);
+    TViewBounds out;
+    out.XMin = v.XMin + f * (v.XMin - r.XMin);
+    out.XMax = v.XMin + f * (v.XMax - r.XMin);
+    out.YMin = v.YMin + e * (v.YMin - r.YMin);
+    out.YMax = v.YMin + e * (v.YMax - r.YMin);
+    return out;
+}
+
+std::optional<QString> ZoomRefusal(const TViewBounds& n, Extended largeLimit)
+{
+    // A NaN from a degenerate rectangle counts as too small.
+    if (!(std::fabs(n.XMax - n.XMin) >= 1e-10L) || !(std::fabs(n.YMax - n.YMin) >= 1e-10L))
+        return ZoomMessage::TooSmall;
+    if (std::fabs(n.XMin) + std::fabs(n.XMax) > largeLimit || std::fabs(n.YMin) + std::fabs(n.YMax) > largeLimit)
+        return ZoomMessage::TooLarge;
+    return std::nullopt;
+}
+
+TZoomOutcome ZoomByRectangle(TZoomRectangle& rect, const TViewBounds& view, const TAxesMapping& mapping,
+    int width, int height, bool zoomOut, Extended largeLimit)
+{
+    const TZoomRectangle used = rect.Active && rect.LargeEnough() ? rect : MiddleHalf(width, height);
+    rect.Cancel();
+    const TViewBounds inner = WorldRectangle(used, mapping);
+    TZoomOutcome out;
+    // Refuse a rectangle of no size before dividing by it, then test the view taken.
+    if (auto why = ZoomRefusal(inner, NoValue)) {
+        out.Refusal = *why;
+        return out;
+    }
+    const TViewBounds next = zoomOut ? ZoomedOutView(view, inner) : inner;
+    if (auto why = ZoomRefusal(next, largeLimit)) {
+        out.Refusal = *why;
+        return out;
+    }
+    out.View = next;
+    return out;
+}
+
+TViewBounds OriginalTopicView(const t_assen& axes)
+{
+    TViewBounds v{axes.XMin, axes.XMax, axes.YMin, axes.YMax};
+    if (v.YMin == v.YMax) {
+        const Extended half = (v.XMax - v.XMin) / 2;
+        v.YMin -= half;
+        v.YMax += half;
+    }
+    return v;
+}
+
+void PanView(TViewBounds& view, int dx, int dy, const TAxesMapping& m)
+{
+    view.XMin -= dx * m.XUnitsPerPixel;
+    view.XMax -= dx * m.XUnitsPerPixel;
+    view.YMin -= dy * m.YUnitsPerPixel;
+    view.YMax -= dy * m.YUnitsPerPixel;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Zooming and panning of the topic windows that draw on a plot view: a rectangle the
+// pupil pulls with the mouse (it counts once both sides exceed 10 pixels), the zoom
+// buttons working on it or on the middle half of the picture, zooming in to it or out
+// of it, the refusals, "Origineel" and dragging the view.
+#include <optional>
+
+#include <QPoint>
+#include <QString>
+
+#include "formula/extended.h"
+#include "plotting/axes.h"
+#include "plotting/viewgeometry.h"
+#include "plotting/zoommessage.h"
+
+
+// The rectangle pulled in the picture: first corner at the press, second where the
+// mouse is now.
+struct TZoomRectangle {
+    QPoint First, Second;
+    bool Active = false;
+
+    void Cancel() { Active = false; }
+    // The second corner follows the mouse; the rectangle counts once both sides are
+    // longer than 10 pixels.
+    void MoveTo(const QPoint& p);
+    // Strictly inside (the corners in any order).
+    bool Contains(const QPoint& p) const;
+    // Sides of more than 10 pixels both ways.
+    bool LargeEnough() const;
+};
+
+// The middle half of a picture of width x height pixels.
+TZoomRectangle MiddleHalf(int width, int height);
+
+// The world rectangle of a pixel rectangle through the mapping of the last drawing.
+TViewBounds WorldRectangle(const TZoomRectangle& rect, const TAxesMapping& mapping);
+
+// The view that, shrunk onto `rect`, would be the present one: zooming out of it.
+TViewBounds ZoomedOutView(const TViewBounds& view, const TViewBounds& rect);
+
+// Why a new view is refused: narrower than 1e-10 either way, or its absolute bounds
+// adding up to more than `largeLimit` either way; none when it may be taken.
+std::optional<QString> ZoomRefusal(const TViewBounds& next, Extended largeLimit = 1e10L);
+
+// A zoom button (or a press inside the rectangle): the rectangle, or the middle half
+// of the picture when none of more than 10 pixels is shown, zoomed in to or out of.
+// The rectangle is cancelled. The new view or the message of its refusal.
+struct TZoomOutcome {
+    std::optional<TViewBounds> View;
+    QString Refusal;
+};
+TZoomOutcome ZoomByRectangle(TZoomRectangle& rect, const TViewBounds& view, const TAxesMapping& mapping,
+    int width, int height, bool zoomOut, Extended largeLimit = 1e10L);
+
+// "Origineel": the axes' bounds; a y range of no height opens to the x range's width
+// around its value.
+TViewBounds OriginalTopicView(const t_assen& axes);
+
+// Dragging: the view moves with the mouse by (dx, dy) pixels.
+void PanView(TViewBounds& view, int dx, int dy, const TAxesMapping& mapping);
