@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "extra/lpfile.h"
+#include "extra/lpform.h"
+#include "extra/lppicture.h"
+#include "extra/lprtfform.h"
+#include "formula/dialogs.h"
+#include "plotting/filechooser.h"
+#include "richtext/richdocument.h"
+#include "richtext/rtfreader.h"
+#include "shell/registry.h"
+#include "../support/pictures.h"
+#include "../support/profilescope.h"
+
+namespace {
+
+// A fresh window on the default model; what the report window would show is kept.
+struct LpWindow : TProfileScope {
+    std::unique_ptr<Tstatlpform> w;
+    QByteArray report;
+    bool pictureButton = false;
+    int reports = 0;
+    std::function<void(Trtfform&)> alsoInReport;
+    LpWindow()
+    {
+        CurrentLpModel.reset();
+        Tstatlpform::ReportRunner() = [this](Trtfform& f) {
+            ++reports;
+            report = f.ReportBytes();
+            pictureButton = f.SpeedButton2->isEnabled();
+            if (alsoInReport)
+                alsoInReport(f);
+        };
+        w = std::make_unique<Tstatlpform>();
+        w->prepareform();
+    }
+    ~LpWindow()
+    {
+        w.reset();
+        Tstatlpform::ReportRunner() = [](Trtfform& f) { f.exec(); };
+    }
+    void set(const QString& objective, const QString& lines, bool minimum = true)
+    {
+        w->Edit1->setText(objective);
+        w->RichEdit1->setPlainText(lines);
+        (minimum ? w->RadioButton1 : w->RadioButton2)->setChecked(true);
+    }
+};
+
+struct FileAnswer {
+    TFileDialogAnswerer previous;
+    explicit FileAnswer(const QString& name)
+    {
+        previous = SetFileDialogAnswerer([name](const TFileDialogRequest&) {
+            TFileDialogReply r;
+            r.Accepted = true;
+            r.FileName = name;
+            return r;
+        });
+    }
+    ~FileAnswer() { SetFileDialogAnswerer(previous); }
+};
+
+} // namespace
+
+TEST(LpWindow, DefaultModelSolvesIntoTheReport)
+{
+    LpWindow t;
+    EXPECT_TRUE(t.w->RadioButton1->isChecked());
+    EXPECT_EQ(t.w->Edit1->text(), QStringLiteral("Totale kosten = 0,70 rijst+0,50 soja"));
+    EXPECT_TRUE(t.w->windowTitle().endsWith(QStringLiteral("Lineair Programmeren")));
+    TDialogScript dialogs;
+    t.profile.shadowprices = true;
+    t.w->StartbuttonClick();
+    ASSERT_EQ(t.reports, 1);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(t.report.contains("{\\i Totale kosten  } = 2.47"));
+    EXPECT_TRUE(t.report.contains(" rijst\t0.66667 "));
+    EXPECT_TRUE(t.report.contains(" soja\t4.00000 "));
+    EXPECT_TRUE(t.report.contains("Schaduwprijzen"));
+    EXPECT_TRUE(t.pictureButton);
+
+    t.profile.shadowprices = false;
+    t.w->StartbuttonClick();
+    EXPECT_FALSE(t.report.contains("Schaduwprijzen"));
+}
+
+TEST(LpWindow, OutcomesThatGiveNoReportOrNoPicture)
+{
+    LpWindow t;
+    {
+        TDialogScript dialogs;
+        t.set(QStringLiteral("x + y"), QStringLiteral("x - y <= 1"), false);
+        t.w->StartbuttonClick();
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Geen oplossing.\rOnbegrensd"));
+        t.set(QStringLiteral("x + y"), QStringLiteral("x + y >= 4\nx + y <= 2"));
+        t.w->StartbuttonClick();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Geen oplossing."));
+        EXPECT_EQ(t.reports, 0);
+    }
+    t.set(QStringLiteral("x + y + z"), QStringLiteral("x + y + z >= 3"));
+    t.w->StartbuttonClick();
+    EXPECT_EQ(t.reports, 1);
+    EXPECT_FALSE(t.pictureButton);
+}
+
+TEST(LpWindow, ReportSavesExactBytesCopiesAndReportsAFailedSave)
+{
+    LpWindow t;
+    QTemporaryDir dir;
+    t.set(QStringLiteral("a{b\\c = x + prijs_\u00e9"), QStringLiteral("x + prijs_\u00e9 >= 2"));
+    const QString file = dir.filePath(QStringLiteral("verslag"));
+    t.alsoInReport = [&](Trtfform& f) {
+        {
+            FileAnswer answer(file);
+            f.SpeedButton15Click();
+        }
+        f.BitBtn3Click();
+        TDialogScript dialogs;
+        EXPECT_FALSE(f.SaveReport(dir.filePath(QStringLiteral("geen/map/x.rtf"))));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Het bestand kan niet worden opgeslagen")));
+    };
+    t.w->StartbuttonClick();
+    QFile saved(file + QStringLiteral(".RTF"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_EQ(bytes, t.report);
+    TRichDocument doc;
+    ASSERT_TRUE(LoadRtfDocument(doc, bytes));
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("a{b\\c ")));
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral(" prijs_\u00e9\t")));
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->data(QStringLiteral("text/rtf")), bytes);
+    EXPECT_TRUE(mime->text().contains(QStringLiteral("prijs_\u00e9")));
+}
+
+TEST(LpWindow, FilesNewAndTheExplanationWindow)
+{
+    LpWindow t;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("dieet.lp"));
+    // Toggle down, edit, toggle up: the model holds the edit.
+    t.w->SpeedButton1->click();
+    ASSERT_NE(t.w->ExplanationForm, nullptr);
+    EXPECT_TRUE(t.w->ExplanationForm->RichEdit1->toPlainText().startsWith(QStringLiteral("De regering")));
+    t.w->ExplanationForm->RichEdit1->setPlainText(QStringLiteral("Nieuwe uitleg\nregel twee"));
+    t.w->SpeedButton1->click();
+    EXPECT_EQ(t.w->ExplanationForm, nullptr);
+    EXPECT_EQ(CurrentLpModel->Explanation, (QStringList{QStringLiteral("Nieuwe uitleg"), QStringLiteral("regel twee")}));
+
+    // Saved with Maximum and a changed line; read back in a new model.
+    t.set(QStringLiteral("w = x"), QStringLiteral("x <= 3"), false);
+    {
+        FileAnswer answer(file);
+        t.w->Opslaan1Click();
+    }
+    EXPECT_TRUE(t.w->windowTitle().endsWith(QStringLiteral(" | dieet.lp")));
+    t.w->Nieuw2Click();
+    EXPECT_TRUE(t.w->Edit1->text().isEmpty());
+    {
+        FileAnswer answer(file);
+        t.w->openen1Click();
+    }
+    EXPECT_TRUE(t.w->RadioButton2->isChecked());
+    EXPECT_EQ(t.w->Edit1->text(), QStringLiteral("w = x"));
+    EXPECT_EQ(CurrentLpModel->Explanation.first(), QStringLiteral("Nieuwe uitleg"));
+    // A file that cannot be read keeps the model.
+    {
+        QFile bad(dir.filePath(QStringLiteral("slecht.lp")));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("geen lp");
+    }
+    {
+        TDialogScript dialogs;
+        FileAnswer answer(dir.filePath(QStringLiteral("slecht.lp")));
+        t.w->openen1Click();
+        EXPECT_EQ(dialogs.shown().size(), 1);
+    }
+    EXPECT_EQ(t.w->Edit1->text(), QStringLiteral("w = x"));
+
+    // The close box hides the window and releases the toggle; "Nieuw" with it open
+    // empties everything.
+    t.w->SpeedButton1->click();
+    ASSERT_NE(t.w->ExplanationForm, nullptr);
+    t.w->ExplanationForm->close();
+    EXPECT_FALSE(t.w->SpeedButton1->isChecked());
+    EXPECT_NE(t.w->ExplanationForm, nullptr);
+    t.w->SpeedButton1->click();
+    t.w->Nieuw2Click();
+    EXPECT_EQ(t.w->ExplanationForm, nullptr);
+    EXPECT_TRUE(t.w->Edit1->text().isEmpty());
+    EXPECT_TRUE(t.w->RichEdit1->toPlainText().isEmpty());
+    EXPECT_TRUE(CurrentLpModel->Explanation.isEmpty());
+
+    // Closing copies the widgets into the model; destroying frees it.
+    t.set(QStringLiteral("k = y"), QStringLiteral("y <= 1"));
+    t.w->close();
+    EXPECT_EQ(CurrentLpModel->Objective, QStringLiteral("k = y"));
+    EXPECT_TRUE(CurrentLpModel->Minimise);
+    t.w.reset();
+    EXPECT_EQ(CurrentLpModel, nullptr);
+}
+
+TEST(LpWindow, TopicIsRegistered)
+{
+    EXPECT_TRUE(TopicWindowRegistered(tcLinearProgramming));
+}
