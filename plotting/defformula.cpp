@@ -415,6 +415,9 @@ Tdefform3::Tdefform3(QWidget* parent) : TDefinitionDialog(parent)
     column->addWidget(FormulaPanel, 1);
     column->addLayout(keypadRow);
     column->addWidget(Panel2);
+    CheckBox1 = new QCheckBox(QStringLiteral("Constante aanpassen"), this);
+    CheckBox1->hide();
+    column->addWidget(CheckBox1);
     column->addWidget(Panel1);
 
     connect(parameterbutton, &QToolButton::clicked, this, [this] { parameterbuttonClick(); });
@@ -482,10 +485,24 @@ void Tdefform3::SetDerivativeMode(const QImage& leftSide)
     setWindowTitle(QStringLiteral("Afgeleide"));
 }
 
+void Tdefform3::SetPrimitiveMode(const QString& label, bool adjustConstant)
+{
+    SetDerivativeMode(QImage());
+    PrimitiveMode = true;
+    Label4->setText(QStringLiteral("Primitieve"));
+    Label2->setText(label);
+    Label2->adjustSize();
+    CheckBox1->setChecked(adjustConstant);
+    CheckBox1->show();
+    setWindowTitle(QStringLiteral("Primitieve"));
+}
+
 void Tdefform3::FormActivate()
 {
     tfunctie& f = EditedFunction();
-    if (DerivativeMode)
+    if (PrimitiveMode)
+        setWindowTitle(QStringLiteral("Primitieve"));
+    else if (DerivativeMode)
         setWindowTitle(QStringLiteral("Afgeleide"));
     else
         setWindowTitle(CaptionPrefix + (IsNew ? QStringLiteral("Nieuw voorschrift") : QStringLiteral("Wijzig voorschrift")));
@@ -499,7 +516,11 @@ void Tdefform3::FormActivate()
         Keypad->SetCaption(*SpeedButton2, Axes->HorzName);
     KnownParameters.Clear();
     SpinEdit1->setValue(f.GraphCount);
-    SetRadioButtons(f.SliderMode, !f.SliderMode && f.ParameterCount() > 0);
+    SetRadioButtons(f.SliderMode || SliderParametersOnly, !f.SliderMode && !SliderParametersOnly && f.ParameterCount() > 0);
+    if (SliderParametersOnly) {
+        RadioButton1->setEnabled(false);
+        RadioButton2->setEnabled(false);
+    }
     if (f.Parameters) {
         DrawGrid1->SetParameterRows(f.ParameterCount());
         for (int i = 0; i < f.ParameterCount(); ++i)

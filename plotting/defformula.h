@@ -113,6 +113,10 @@ public:
     bool AnalysisMode = false;
     // Derivative mode: set by SetDerivativeMode.
     bool DerivativeMode = false;
+    // Only slider parameters: "Schuifparameter" checked, the choice disabled.
+    bool SliderParametersOnly = false;
+    // Primitive mode: set by SetPrimitiveMode.
+    bool PrimitiveMode = false;
 
     QString NameAtOpen;
     TParamList KnownParameters;
@@ -126,6 +130,10 @@ public:
     // empties it), no left-hand side; `leftSide` (the "f'(x) =" picture) stands where
     // the label "Voorschrift " stood. Call before prepare.
     void SetDerivativeMode(const QImage& leftSide);
+    // The dialog for a primitive: as the derivative dialog with the caption
+    // "Primitieve", `label` before the formula and the check box "Constante aanpassen"
+    // (CheckBox1) shown and set to adjustConstant. Call before prepare.
+    void SetPrimitiveMode(const QString& label, bool adjustConstant);
     void prepareformulier();
     void updatepanel();
     void CheckBox3Click();
@@ -151,6 +159,7 @@ public:
     QLabel* Label3 = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // "Constante aanpassen" (primitive mode only)
     QLabel* Panel4 = nullptr;
     TParameterGrid* DrawGrid1 = nullptr;
     QRadioButton* RadioButton1 = nullptr;

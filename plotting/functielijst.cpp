@@ -20,6 +20,7 @@ tfunctielijst* AnalysisSourceDocument = nullptr;
 tfunctie* WorkingFunction = nullptr;
 std::unique_ptr<tfunctie> WorkingDerivative;
 std::unique_ptr<tfunctie> WorkingPrimitive;
+bool AdjustConstant = true;
 
 namespace {
 

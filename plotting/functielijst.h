@@ -237,6 +237,8 @@ extern tfunctielijst* AnalysisSourceDocument;
 extern tfunctie* WorkingFunction;
 extern std::unique_ptr<tfunctie> WorkingDerivative;
 extern std::unique_ptr<tfunctie> WorkingPrimitive;
+// The areas window draws the primitive shifted to 0 at the interval's begin.
+extern bool AdjustConstant;
 
 // Replaces CurrentGraphDocument (the old one is freed).
 void ReplaceCurrentGraphDocument(std::unique_ptr<tfunctielijst> document);

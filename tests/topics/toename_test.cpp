@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "../support/pictures.h"
+#include "../support/profilescope.h"
+#include "formula/formule.h"
+#include "formula/functie.h"
+#include "formula/globals.h"
+#include "formula/numberedit.h"
+#include "formula/numbertext.h"
+#include "plotting/autorepeat.h"
+#include "plotting/compilefun.h"
+#include "plotting/functielijst.h"
+#include "plotting/listgrid.h"
+#include "plotting/plotview.h"
+#include "plotting/sliderframe.h"
+#include "topics/toename.h"
+
+namespace {
+
+class IncreaseWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = DecimalSeparator();
+        SetDecimalSeparator(',');
+        scope.profile.left_to_right = true;
+        scope.profile.toename = true;
+        scope.profile.lantaarnpaal = false;
+        scope.profile.diktegrafiek = 1;
+        AnalysisStep = NoValue;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        WorkingFunction = nullptr;
+        WorkingFunctionList.reset();
+        ManyDecimals = false;
+        SetDecimalSeparator(saved_);
+    }
+    TToenameform& Open(const QString& formula, const QString& lo, const QString& hi, const QString& begin,
+        const QString& step = "1")
+    {
+        WorkingFunctionList = tfunctielijst::Create();
+        auto& axes = *WorkingFunctionList->Axes;
+        axes.HorzName = "x";
+        axes.VertName = "y";
+        axes.XMinText = lo;
+        axes.XMaxText = hi;
+        axes.YMinText = "-6";
+        axes.YMaxText = "10";
+        Extended v = 0;
+        QString m;
+        TextToValue(lo, v, m);
+        axes.XMin = v;
+        TextToValue(hi, v, m);
+        axes.XMax = v;
+        axes.YMin = -6;
+        axes.YMax = 10;
+        auto f = tfunctie::CreateFromText(formula);
+        f->SetName("f");
+        ParseFormula(*f, "x", "", "", "y", true, false, true, false);
+        WorkingFunction = WorkingFunctionList->Add(std::move(f));
+        WorkingFunctionList->RegisterFunctionNames();
+        window = std::make_unique<TToenameform>();
+        window->resize(800, 600);
+        window->prepform();
+        window->SetIncreaseFields("x", "y", step, begin);
+        window->SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+        window->vulschuiven();
+        window->show();
+        QApplication::processEvents();
+        window->PREPAREFORM();
+        QApplication::processEvents();
+        return *window;
+    }
+    // Counts the pixels of a colour in the picture.
+    static int Count(const QImage& img, QColor c)
+    {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == c;
+        return n;
+    }
+    TProfileScope scope;
+    std::unique_ptr<TToenameform> window;
+    QChar saved_;
+};
+
+TEST_F(IncreaseWindow, StylesAndTheIncreaseChoice)
+{
+    auto& w = Open("x^2", "-3", "3", "-3");
+    EXPECT_EQ(w.Model.Begin, -3);
+    EXPECT_EQ(w.Model.Dx, 1);
+    EXPECT_EQ(w.windowTitle(), CaptionPrefix + "Toenamediagram");
+    const QColor red(Qt::red), lime(0, 255, 0);
+    EXPECT_GT(Count(w.PaintBox1->Screen, red), 100);
+    EXPECT_GT(Count(w.PaintBox1->Screen, lime), 100);
+    KeepPicture(w.grab(), "increase-bars.png");
+    w.RadioButton2->setChecked(true);
+    EXPECT_EQ(w.Model.Style, TIncreaseStyle::Arrows);
+    KeepPicture(w.grab(), "increase-arrows.png");
+    w.RadioButton3->setChecked(true);
+    EXPECT_EQ(w.Model.Style, TIncreaseStyle::Staircase);
+    KeepPicture(w.grab(), "increase-staircase.png");
+
+    w.RadioButton5->setChecked(true);
+    EXPECT_TRUE(w.RadioButton2->isChecked());
+    EXPECT_FALSE(w.RadioButton3->isEnabled());
+    EXPECT_EQ(w.Model.Style, TIncreaseStyle::Arrows);
+    EXPECT_TRUE(w.GroupBox5->title().startsWith("Gemiddelde Toename "));
+    w.RadioButton4->setChecked(true);
+    EXPECT_TRUE(w.RadioButton3->isEnabled());
+}
+
+TEST_F(IncreaseWindow, StepField)
+{
+    auto& w = Open("x^2", "-3", "3", "-3");
+    w.numberedit1->setFocus();
+    w.numberedit1->selectAll();
+    QTest::keyClicks(w.numberedit1, "-");
+    EXPECT_FALSE(w.numberedit1->text().contains('-'));
+    w.numberedit1->setText("0,0001");
+    w.numberedit1->Evaluate();
+    w.numberedit1Change();
+    EXPECT_EQ(w.Model.Dx, 1);
+    w.numberedit1->setText("0,00011");
+    w.numberedit1->Evaluate();
+    w.numberedit1Change();
+    EXPECT_EQ(w.Model.Dx, 0.00011L);
+}
+
+TEST_F(IncreaseWindow, TableAndItsButtons)
+{
+    auto& w = Open("x^2", "-3,5", "3", "-3");
+    w.SpeedButton10Click();
+    EXPECT_EQ(w.Model.RowX(w.TableStart, 1), -3);
+    w.Timer2->Press(1);
+    EXPECT_EQ(w.Timer2->Timer->interval(), 200);
+    w.Timer2->Tick();
+    EXPECT_EQ(w.Timer2->Timer->interval(), 20);
+    EXPECT_EQ(w.Model.RowX(w.TableStart, 1), -2);
+    w.Timer2->Release();
+    EXPECT_FALSE(w.Timer2->Timer->isActive());
+    ManyDecimals = true;
+    w.tekenf();
+    EXPECT_GE(w.TableDecimals, 4);
+    KeepPicture(w.DrawGrid1->grab(), "increase-table.png");
+}
+
+TEST_F(IncreaseWindow, SliderRedraws)
+{
+    auto& w = Open("a*x^2", "-3", "3", "-3");
+    ASSERT_FALSE(w.TFrame11->isHidden());
+    const QImage before = w.PaintBox1->Screen;
+    w.TFrame11->Edit1->setText("3");
+    QApplication::processEvents();
+    EXPECT_EQ(w.TFrame11->Model().Value, 3);
+    EXPECT_EQ(WorkingFunction->Parameters->Param(0).SliderBegin, 3);
+    EXPECT_NE(w.PaintBox1->Screen, before);
+}
+
+TEST_F(IncreaseWindow, FarBeginWithSmallStepDrawsAtOnce)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    auto& w = Open("x", "-3", "3", "-1000000", "0,001");
+    EXPECT_EQ(w.Model.Dx, 0.001L);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+}
+
+} // namespace
