@@ -318,7 +318,6 @@ void TToenameform::SetFormulaCaption(const QString& caption)
 
 void TToenameform::ShowBehind(bool maximised)
 {
-    PREPAREFORM();
     if (maximised)
         showMaximized();
     else

@@ -1,0 +1,121 @@
+// One increase picture of 50,000 steps on 1200 by 800 pixels, and whole area runs of
+// 10,000 strips in the areas window (drawing included): all six rules side by side,
+// and Simpson's strips one by one.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "formula/functie.h"
+#include "plotting/axes.h"
+#include "plotting/compilefun.h"
+#include "plotting/functielijst.h"
+#include "topics/increasemodel.h"
+#include "topics/opp.h"
+
+namespace {
+
+std::unique_ptr<tfunctie> Compiled(const QString& text)
+{
+    auto f = tfunctie::CreateFromText(text);
+    auto axes = t_assen::Create();
+    axes->HorzName = "x";
+    axes->VertName = "y";
+    CompileFunction(*f, *axes, false);
+    return f;
+}
+
+void BM_IncreasePicture50000(benchmark::State& state)
+{
+    auto f = Compiled("sin(x)*x");
+    TIncreaseModel model;
+    model.Begin = -25;
+    model.Dx = 0.001L;
+    const TViewBounds view{-25, 25, -30, 30};
+    TAxesMapping m;
+    m.XScale = 1200 / 50.0L;
+    m.XOffset = 600;
+    m.XUnitsPerPixel = 1 / m.XScale;
+    m.XAtLeftEdge = -25;
+    m.YScale = -800 / 60.0L;
+    m.YOffset = 400;
+    QImage img(1200, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+        img.fill(Qt::white);
+        Extended largest = 0;
+        const auto bars = model.Steps(*f, view, m, largest);
+        QPainter p(&img);
+        DrawIncreaseDiagram(p, bars, TIncreaseStyle::Bars, false, model.Dx, m.XScale, 2);
+        benchmark::DoNotOptimize(bars.size());
+    }
+}
+BENCHMARK(BM_IncreasePicture50000)->Unit(benchmark::kMillisecond);
+
+void AreaRun(benchmark::State& state, bool allRules)
+{
+    WorkingFunctionList = tfunctielijst::Create();
+    auto& axes = *WorkingFunctionList->Axes;
+    axes.HorzName = "x";
+    axes.VertName = "y";
+    axes.XMinText = "0";
+    axes.XMaxText = "10";
+    axes.YMinText = "-2";
+    axes.YMaxText = "12";
+    axes.XMin = 0;
+    axes.XMax = 10;
+    axes.YMin = -2;
+    axes.YMax = 12;
+    auto f = tfunctie::CreateFromText("sin(x)+x");
+    f->SetName("f");
+    WorkingFunction = WorkingFunctionList->Add(std::move(f));
+    WorkingFunctionList->RegisterFunctionNames();
+    Toppervlakteform w;
+    w.resize(1200, 800);
+    w.prepform();
+    w.FormActivate();
+    w.PageControl1->setCurrentIndex(allRules ? 1 : 0);
+    for (QCheckBox* c : w.Checks)
+        c->setChecked(allRules);
+    w.Rules[5]->setChecked(true);
+    w.lmdSpinEdit1->setValue(9999);
+    w.lmdSpinEdit1->setValue(10000);
+    for (auto _ : state) {
+        w.startenoplossen();
+        int strips = 0;
+        while (w.volgendestap())
+            ++strips;
+        w.afsluitenoplossen();
+        benchmark::DoNotOptimize(strips);
+    }
+    WorkingFunction = nullptr;
+    WorkingFunctionList.reset();
+}
+
+void BM_AreaRunSixRules10000(benchmark::State& state)
+{
+    AreaRun(state, true);
+}
+BENCHMARK(BM_AreaRunSixRules10000)->Unit(benchmark::kMillisecond);
+
+void BM_AreaRunSimpson10000(benchmark::State& state)
+{
+    AreaRun(state, false);
+}
+BENCHMARK(BM_AreaRunSimpson10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
