@@ -39,6 +39,10 @@ protected:
         w->resize(800, 600);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        // Showing maximizes the window; the tests look at it as 800 by 600.
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(800, 600);
+        QCoreApplication::processEvents();
         w->prepareform();
         return w;
     }
