@@ -13,6 +13,7 @@
 
 #include "formula/globals.h"
 #include "formula/numbertext.h"
+#include "formula/profile.h"
 #include "formula/painting.h"
 #include "plotting/axes.h"
 #include "plotting/listgrid.h"
@@ -298,6 +299,7 @@ void Tgonioform::teken()
     const int cx = cx_, cy = cy_;
     const double k = 2 * Pi * r / 360;
     const bool symmetric = Symmetric(), degrees = Degrees();
+    const bool leftToRight = !CurrentProfile || CurrentProfile->left_to_right;
     const TGonioFunction function = Function();
 
     // The circle, its horizontal diameter and the centre.
@@ -325,10 +327,10 @@ void Tgonioform::teken()
         if (deg == 0)
             TextAt(p, to.x() + 2, to.y() - fm.height() / 2, QStringLiteral("0"));
         else if (deg == 90)
-            label = degrees ? QStringLiteral("90") : SymbolText(QStringLiteral("p/2"));
+            label = degrees ? QStringLiteral("90") : RadianLabel(90, true, symmetric, leftToRight);
         else if (deg == 270)
-            label = symmetric ? (degrees ? QStringLiteral("- 90") : SymbolText(QStringLiteral("-p/2")))
-                              : (degrees ? QStringLiteral("270") : SymbolText(QStringLiteral("3p/2")));
+            label = symmetric ? (degrees ? QStringLiteral("- 90") : RadianLabel(-90, true, true, leftToRight))
+                              : (degrees ? QStringLiteral("270") : RadianLabel(270, true, false, leftToRight));
         if (!label.isEmpty()) {
             const int lx = to.x() - fm.horizontalAdvance(label) / 2;
             TextAt(p, lx, deg == 90 ? to.y() - fm.height() : to.y(), label);
@@ -393,7 +395,7 @@ void Tgonioform::teken()
     TextAt(p, originX - 10 - fm.horizontalAdvance(QStringLiteral("1")), cy - r - fm.height() / 2, QStringLiteral("1"));
     TextAt(p, originX - 10 - fm.horizontalAdvance(QStringLiteral("-1")), cy + r - fm.height() / 2, QStringLiteral("-1"));
     const int offset = symmetric ? 180 : 0;
-    for (int deg = 30; deg <= 360; deg += 30) {
+    for (int deg = 0; deg <= 360; deg += 30) {
         const int x = x0 + int(std::lround(k * deg));
         if (deg % 90 != 0) {
             p.setPen(Qt::red);
@@ -405,21 +407,7 @@ void Tgonioform::teken()
         const int shown = deg - offset;
         if (shown == 0)
             continue;
-        QString label;
-        if (degrees) {
-            label = QString::number(shown);
-        } else {
-            switch (shown) {
-            case 90: label = QStringLiteral("p/2"); break;
-            case 180: label = QStringLiteral("p"); break;
-            case 270: label = QStringLiteral("3/2p"); break;
-            case 360: label = QStringLiteral("2p"); break;
-            case -90: label = QStringLiteral("-p/2"); break;
-            case -180: label = QStringLiteral("-p"); break;
-            default: break;
-            }
-            label = SymbolText(label);
-        }
+        const QString label = degrees ? QString::number(shown) : RadianLabel(shown, false, symmetric, leftToRight);
         TextAt(p, x - fm.horizontalAdvance(label) / 2, cy + 15, label);
     }
     // The bars of the graph up to the angle.

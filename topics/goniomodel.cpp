@@ -109,3 +109,21 @@ QString AngleValueText(int step, TGonioFunction function)
     const QString s = FixedText(v, 4);
     return s.startsWith(QLatin1Char('-')) ? QStringLiteral("- ") + s.mid(1) : s;
 }
+
+QString RadianLabel(int degrees, bool onCircle, bool symmetric, bool leftToRight)
+{
+    struct TLabel {
+        int Degrees;
+        bool OnCircle, Symmetric;
+        const char *LeftToRight, *RightToLeft;
+    };
+    static const TLabel labels[] = {
+        {90, true, false, "p/2", "2/p"}, {90, true, true, "p/2", "2/p"}, {270, true, false, "3p/2", "p2/3"},
+        {-90, true, true, "-p/2", "p-/2"}, {90, false, false, "p/2", "2/p"}, {180, false, false, "p", "p"},
+        {270, false, false, "3/2p", "p2/3"}, {360, false, false, "2p", "p2"}, {-180, false, true, "-p", "p-"},
+        {-90, false, true, "-p/2", "p-/2"}, {90, false, true, "p/2", "p/2"}, {180, false, true, "p", "p"}};
+    for (const TLabel& l : labels)
+        if (l.Degrees == degrees && l.OnCircle == onCircle && l.Symmetric == symmetric)
+            return SymbolText(QString::fromLatin1(leftToRight ? l.LeftToRight : l.RightToLeft));
+    return {};
+}

@@ -28,6 +28,10 @@ QString AngleDegreesText(int step);
 // The angle in radians: the pi forms at multiples of 90 degrees ("π/2", "-π"), else
 // four decimals.
 QString AngleRadiansText(int step);
+// The radian label of a multiple of 90 degrees on the circle or below the graph's
+// axis ("π/2", "3/2π"); for right-to-left reading (leftToRight false) its pieces come
+// in the other order ("2/π"). Empty where no label stands.
+QString RadianLabel(int degrees, bool onCircle, bool symmetric, bool leftToRight);
 // The function's value with four decimals and a blank after a leading minus; empty
 // for the tangent at 90, 270 and -90 degrees.
 QString AngleValueText(int step, TGonioFunction function);

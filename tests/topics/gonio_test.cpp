@@ -94,6 +94,13 @@ TEST(GonioModel, TableTexts)
     EXPECT_EQ(AngleValueText(36, TGonioFunction::Sine), "0,0000"); // not "- 0,0000"
     EXPECT_EQ(AngleValueText(18, TGonioFunction::Cosine), "0,0000");
     EXPECT_EQ(AngleValueText(17, TGonioFunction::Tangent), "11,4301");
+
+    const QString pi(PiLetter);
+    EXPECT_EQ(RadianLabel(270, false, false, true), "3/2" + pi);
+    EXPECT_EQ(RadianLabel(270, false, false, false), pi + "2/3");
+    EXPECT_EQ(RadianLabel(-90, true, true, false), pi + "-/2");
+    EXPECT_EQ(RadianLabel(90, true, false, false), "2/" + pi);
+    EXPECT_EQ(RadianLabel(0, false, true, true), "");
 }
 
 class GonioWindow : public ::testing::Test {
