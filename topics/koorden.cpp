@@ -665,6 +665,9 @@ bool Tkoordeform::volgendestap1()
     if (ChordDrawn && Zoom)
         Zoom->tekenraaklijn(X0, Chords.LastK * Dx, Y0, Chords.LastQy);
     tekenrest();
+    // The last chord stays on screen until the next redraw, which is without it.
+    if (Chords.Done())
+        ChordDrawn = false;
     DrawGrid1->SetRowCount(Chords.RowCount() + 1);
     if (FirstLayout || DrawGrid1->RowHeight(0) < 2 * DrawGrid1->DefaultRowHeight)
         DrawGrid1->SetRowHeight(0, 2 * DrawGrid1->DefaultRowHeight);

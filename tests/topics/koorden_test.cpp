@@ -19,10 +19,12 @@
 #include "formula/globals.h"
 #include "formula/numberedit.h"
 #include "formula/numbertext.h"
+#include "plotting/axisdialogs.h"
 #include "plotting/defformula.h"
 #include "plotting/functielijst.h"
 #include "plotting/listgrid.h"
 #include "plotting/plotview.h"
+#include "plotting/tableinput.h"
 #include "topics/difzoom.h"
 #include "topics/getalin.h"
 #include "topics/koorden.h"
@@ -388,6 +390,123 @@ TEST_F(SlopesWindow, NewFormulaReplacesTheWorkingFormulaAndClearsTheSlopeGraph)
     Extended y = 0;
     ASSERT_TRUE(SlopeValue(WorkingFunction, 2, y));
     EXPECT_EQ(y, 8);
+}
+
+
+// Red pixels of the screen image: P's line and, while a chord is drawn, its legs and
+// the secant across the plot.
+int RedPixels(const Tkoordeform& w)
+{
+    const QImage& img = w.PaintBox1->Screen;
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixelColor(x, y) == QColor(Qt::red);
+    return n;
+}
+
+TEST_F(SlopesWindow, TheLastChordIsGoneAtTheNextRedrawAfterTheRun)
+{
+    Tkoordeform& w = Open("x^2");
+    const int pointOnly = RedPixels(w);
+    RunByStep(w);
+    EXPECT_GT(RedPixels(w), pointOnly + 100); // the tenth chord stays on screen
+    w.PageControl1->setCurrentIndex(1);
+    w.PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(RedPixels(w), pointOnly);
+
+    // Stopped halfway, the chord is still there at a redraw.
+    w.SpeedButton0->click();
+    w.Startbutton->click();
+    w.Run.Resume();
+    w.Run.Stop();
+    w.PageControl1->setCurrentIndex(1);
+    w.PageControl1->setCurrentIndex(0);
+    EXPECT_GT(RedPixels(w), pointOnly + 100);
+}
+
+TEST_F(SlopesWindow, TableCommandMakesATableTheWorkingFormulaAndEditsItInPlace)
+{
+    Tkoordeform& w = Open("x^2");
+    {
+        TDefinitionDialogScript run;
+        run.then([](TDefinitionDialog& d) {
+            auto& t = dynamic_cast<Ttabelinform&>(d);
+            EXPECT_TRUE(t.IsNew); // the working formula is no table
+            t.ListGrid1->setFocus();
+            // x runs 1, 2, 3 by itself; the pupil types the y values.
+            for (const char* y : {"1", "3", "7"}) {
+                QTest::keyClick(t.ListGrid1, Qt::Key_Return);
+                QTest::keyClicks(t.ListGrid1, QString::fromLatin1(y));
+                QTest::keyClick(t.ListGrid1, Qt::Key_Return);
+            }
+            EXPECT_TRUE(t.ClickOk());
+        });
+        w.SpeedButton14->click();
+    }
+    ASSERT_NE(WorkingFunction, nullptr);
+    ASSERT_TRUE(IsTableFunction(*WorkingFunction));
+    EXPECT_EQ(WorkingFunctionList->Count(), 2);
+    tfunctie* table = WorkingFunction;
+    // The chords now run on the table: from (1, 1) to (2, 3).
+    RunByStep(w);
+    EXPECT_NEAR(double(w.Chords.Row(1).Slope), 2, 1e-15);
+
+    // A second "tabel" edits the same table; Cancel leaves it.
+    {
+        TDefinitionDialogScript run;
+        run.then([table](TDefinitionDialog& d) {
+            auto& t = dynamic_cast<Ttabelinform&>(d);
+            EXPECT_FALSE(t.IsNew);
+            EXPECT_EQ(t.Table, table);
+            t.Rows->Rec(1)->Y = 4;
+            EXPECT_TRUE(t.ClickOk());
+        });
+        run.then([](TDefinitionDialog& d) {
+            dynamic_cast<Ttabelinform&>(d).Rows->Rec(1)->Y = 99;
+            d.ClickCancel();
+        });
+        w.SpeedButton14->click();
+        w.SpeedButton14->click();
+    }
+    EXPECT_EQ(WorkingFunction, table);
+    EXPECT_EQ(WorkingFunctionList->Count(), 2);
+    Extended y = 0;
+    ASSERT_TRUE(SlopeValue(WorkingFunction, 2, y));
+    EXPECT_EQ(y, 4);
+}
+
+TEST_F(SlopesWindow, AxesCommandChangesTheViewAndTheSlopeTable)
+{
+    Tkoordeform& w = Open("x^2");
+    w.SpeedButton0->click();
+    w.Startbutton->click();
+    EXPECT_FALSE(w.SpeedButton8->isEnabled()); // not during a run
+    w.Run.Stop();
+    ASSERT_TRUE(w.SpeedButton8->isEnabled());
+    {
+        TDefinitionDialogScript run;
+        run.then([](TDefinitionDialog& d) {
+            auto& bounds = dynamic_cast<TasgetalForm&>(d);
+            bounds.numberedit2->SetExpressionText("-10");
+            bounds.numberedit3->SetExpressionText("10");
+            bounds.ClickOk();
+        });
+        run.then([](TDefinitionDialog& d) {
+            dynamic_cast<TasgetalForm&>(d).numberedit3->SetExpressionText("50");
+            d.ClickCancel();
+        });
+        w.SpeedButton8->click();
+        EXPECT_EQ(run.captions().size(), 1);
+        EXPECT_EQ(w.View.XMin, -10);
+        EXPECT_EQ(w.View.XMax, 10);
+        const int ticks = int(WorkingFunctionList->Axes->HorzTicks.size());
+        ASSERT_GT(ticks, 0);
+        EXPECT_EQ(w.DrawGrid2->RowCount(), ticks + 1);
+        w.SpeedButton8->click();
+    }
+    EXPECT_EQ(w.View.XMax, 10);
+    EXPECT_EQ(WorkingFunction, WorkingFunctionList->Function(0)); // the formula survives
 }
 
 } // namespace
