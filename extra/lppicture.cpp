@@ -205,26 +205,27 @@ void FloodFillUpToBlack(QImage& image, QPoint seed, QColor colour)
             return;
     }
     const QRgb fill = colour.rgb();
-    if (image.pixel(seed) == fill)
-        return;
-    // Every filled pixel takes the fill colour, which is not black, so a visited
-    // pixel is told by its colour; other pixels of that colour are filled too.
+    // Visited pixels are kept apart from their colour: grid lines may already have
+    // the fill colour and must not stop the fill.
+    std::vector<bool> seen(std::size_t(area.width()) * std::size_t(area.height()));
+    auto todo = [&](int x, int y) { return open(x, y) && !seen[std::size_t(y) * std::size_t(area.width()) + std::size_t(x)]; };
     std::vector<QPoint> stack{seed};
     while (!stack.empty()) {
         QPoint p = stack.back();
         stack.pop_back();
         int x = p.x();
         const int y = p.y();
-        if (!open(x, y) || image.pixel(x, y) == fill)
+        if (!todo(x, y))
             continue;
-        while (x > 0 && open(x - 1, y) && image.pixel(x - 1, y) != fill)
+        while (todo(x - 1, y))
             --x;
         bool upAdded = false, downAdded = false;
-        for (; x < area.width() && open(x, y) && image.pixel(x, y) != fill; ++x) {
+        for (; todo(x, y); ++x) {
+            seen[std::size_t(y) * std::size_t(area.width()) + std::size_t(x)] = true;
             image.setPixel(x, y, fill);
             for (int dy : {-1, 1}) {
                 bool& added = dy < 0 ? upAdded : downAdded;
-                const bool candidate = open(x, y + dy) && image.pixel(x, y + dy) != fill;
+                const bool candidate = todo(x, y + dy);
                 if (candidate && !added)
                     stack.push_back({x, y + dy});
                 added = candidate;
