@@ -141,15 +141,19 @@ TSolutionRun::StepOutcome TSolutionRun::Step()
     return out;
 }
 
-std::optional<tsolve> TSolutionRun::Finish()
+std::optional<tsolve> TSolutionRun::Progress() const
 {
-    if (!busy_)
-        return std::nullopt;
-    busy_ = false;
-    if (count_ <= 0)
+    if (!busy_ || count_ <= 0)
         return std::nullopt;
     tsolve r = record_;
     r.count = count_;
+    return r;
+}
+
+std::optional<tsolve> TSolutionRun::Finish()
+{
+    std::optional<tsolve> r = Progress();
+    busy_ = false;
     return r;
 }
 

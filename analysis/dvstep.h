@@ -71,6 +71,8 @@ public:
     StepOutcome Step();
     // Ends the run: its record when it made at least one step. Harmless when idle.
     std::optional<tsolve> Finish();
+    // The record of the run so far, the run going on (a redraw in the middle of a run).
+    std::optional<tsolve> Progress() const;
 
     bool Busy() const { return busy_; }
     int Count() const { return count_; }
