@@ -159,7 +159,7 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
     grid->addWidget(numberedit2, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("y :"), element), 2, 0);
     grid->addWidget(numberedit3, 2, 1);
-    grid->addWidget(new QLabel(QString::fromUtf8("Richtingsco\xC3\xABfficient"), element), 3, 0, 1, 2);
+    grid->addWidget(new QLabel(QString::fromUtf8("Richtingsco\xC3\xAB" "fficient"), element), 3, 0, 1, 2);
     grid->addWidget(numberedit4, 4, 0, 1, 2);
     col->addWidget(element);
     const auto fieldChanged = [this](tnumberedit* e, Extended& target) {

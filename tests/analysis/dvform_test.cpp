@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
@@ -19,6 +22,9 @@
 #include "formula/numberedit.h"
 #include "formula/numbertext.h"
 #include "plotting/compilefun.h"
+#include "plotting/filechooser.h"
+#include "plotting/functielijst.h"
+#include "plotting/loadmessages.h"
 #include "plotting/plotview.h"
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
@@ -211,6 +217,68 @@ TEST_F(DiffEqWindow, ManyDecimalsShowEightDigits)
     window->updatescherm();
     EXPECT_EQ(window->numberedit2->text(), FormatValue(8, window->CurX));
     EXPECT_GT(window->numberedit2->text().size(), FormatValue(4, window->CurX).size());
+}
+
+TEST_F(DiffEqWindow, FailedOpenKeepsDocumentAndNameAndFailedSaveSaysSo)
+{
+    const QString dir = QDir::tempPath() + QStringLiteral("/dvform_test_%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(dir);
+    const QString good = dir + QStringLiteral("/goed.dvg");
+    FirstOrderFileName = good;
+    TDialogScript script;
+    script.answer(mrOk).answer(mrOk).answer(mrOk);
+    window->SaveClick();
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Het bestand goed.dvg is op schijf bewaard"));
+
+    QFile broken(dir + QStringLiteral("/kapot.dvg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("xy");
+    broken.close();
+    tdvobject* before = CurrentDiffEqDocument.get();
+    const TFileDialogAnswerer previous = SetFileDialogAnswerer([&](const TFileDialogRequest& r) {
+        EXPECT_TRUE(r.Filter.contains(QStringLiteral("*.dvg")) && r.Filter.contains(QStringLiteral("*.DVG")));
+        return TFileDialogReply{true, broken.fileName()};
+    });
+    window->OpenClick();
+    SetFileDialogAnswerer(previous);
+    EXPECT_EQ(script.messages().last(), LoadMessage::CannotOpen(QStringLiteral("kapot.dvg")));
+    EXPECT_EQ(CurrentDiffEqDocument.get(), before);
+    EXPECT_EQ(FirstOrderFileName, good);
+
+    // A save into a folder that does not exist reports the failure, never success.
+    FirstOrderFileName = dir + QStringLiteral("/geen/map/x.dvg");
+    window->SaveClick();
+    EXPECT_EQ(script.messages().last(), GraphFileMessage::SaveFailed + QStringLiteral("x.dvg"));
+    FirstOrderFileName.clear();
+    QDir(dir).removeRecursively();
+}
+
+TEST_F(DiffEqWindow, DefinitionDialogCancelRestoresTheDocumentAndOkClearsCurves)
+{
+    window->Solutions.push_back(tsolve{});
+    const QByteArray before = CurrentDiffEqDocument->ToBytes();
+    {
+        TDefinitionDialogScript run;
+        run.then([](TDefinitionDialog& d) {
+            auto& dv = static_cast<Tdefdvform&>(d);
+            dv.Preset(3);
+            dv.ChooseVariable(QStringLiteral("x"));
+            d.ClickCancel();
+        });
+        window->definedv();
+    }
+    EXPECT_EQ(CurrentDiffEqDocument->ToBytes(), before);
+    EXPECT_EQ(window->Solutions.size(), 1u);
+    {
+        TDefinitionDialogScript run;
+        run.then([](TDefinitionDialog& d) {
+            static_cast<Tdefdvform&>(d).Preset(3);
+            d.ClickOk();
+        });
+        window->definedv();
+    }
+    EXPECT_TRUE(window->Solutions.empty());
+    EXPECT_EQ(window->View.XMax, 10);
 }
 
 TEST(DiffEqDialog, ValidationTableFocusAndCompleteFlag)
