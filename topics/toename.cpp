@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -246,6 +247,9 @@ TToenameform::TToenameform(QWidget* parent) : TTopicForm(HelpContextIncrease, pa
     DrawGrid1->SetRowCount(2);
     DrawGrid1->SetFixedRows(1);
     DrawGrid1->SetFixedCols(0);
+    // The x column is the first one shown.
+    DrawGrid1->SetCurrentCell(0, 1);
+    DrawGrid1->horizontalScrollBar()->setValue(0);
     DrawGrid1->SetColWidth(0, 64);
     DrawGrid1->SetColWidth(1, 70);
     DrawGrid1->SetColWidth(2, 61);

@@ -143,6 +143,7 @@ TEST_F(IncreaseWindow, StepField)
 TEST_F(IncreaseWindow, TableAndItsButtons)
 {
     auto& w = Open("x^2", "-3,5", "3", "-3");
+    EXPECT_EQ(w.DrawGrid1->LeftCol(), 0); // the x column is shown
     w.SpeedButton10Click();
     EXPECT_EQ(w.Model.RowX(w.TableStart, 1), -3);
     w.Timer2->Press(1);
