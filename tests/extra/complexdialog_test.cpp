@@ -1,0 +1,175 @@
+// The complex definition dialog: the order of its checks, the complex set of
+// formulas, the cut angle, presets against Cancel, and the file menu.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include <QFile>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include "extra/complex.h"
+#include "extra/complexdialog.h"
+#include "extra/complexobject.h"
+#include "formula/dialogs.h"
+#include "formula/formule.h"
+#include "formula/functie.h"
+#include "formula/numberedit.h"
+#include "plotting/axes.h"
+#include "plotting/axisdialogs.h"
+#include "plotting/filechooser.h"
+
+namespace {
+
+struct ComplexDialog : ::testing::Test {
+    void SetUp() override
+    {
+        CurrentComplexDocument = tcomplexobject::CreateDefault();
+        dialog.prepareform();
+    }
+    void TearDown() override { CurrentComplexDocument.reset(); }
+    void Type(int field, const char* text) { dialog.Bounds[std::size_t(field)]->SetExpressionText(text); }
+    void Formula(const char* text) { dialog.Formule1->SetFunction(tfunctie::CreateFromText(text)); }
+    QStringList OkMessages()
+    {
+        TDialogScript dialogs;
+        dialog.ClickOk();
+        return dialogs.messages();
+    }
+    Tdefcomplexform dialog;
+};
+
+} // namespace
+
+TEST_F(ComplexDialog, ChecksComeInOrderWithOneMessage)
+{
+    namespace M = AxisDialogMessage;
+    const struct {
+        std::vector<std::pair<int, const char*>> fields;
+        const char* cut;
+        QString message;
+    } cases[] = {
+        {{{0, "3"}, {1, "3"}}, "0", M::TooSmall},
+        {{{0, "5"}, {1, "-5"}}, "0", M::TooSmall},
+        {{{0, "x+"}}, "q+", M::BadXMin},
+        {{{1, "(("}}, "0", M::BadXMax},
+        {{}, "q+", QStringLiteral("Verkeerde snede")},
+        {{{2, "x+"}}, "0", M::BadYMin},
+        {{{7, "x+"}}, "0", M::BadYMax},
+        {{{6, "2"}, {7, "2"}}, "0", M::TooSmall},
+    };
+    for (const auto& c : cases) {
+        dialog.prepareform();
+        for (const auto& [field, text] : c.fields)
+            Type(field, text);
+        dialog.tnumberedit1->SetExpressionText(c.cut);
+        EXPECT_EQ(OkMessages(), QStringList{c.message}) << c.message.toStdString();
+    }
+}
+
+TEST_F(ComplexDialog, OnlyComplexFormulasPass)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"tan(z)", true}, {"sin(z)/(z^2+1)", true}, {"abs(z)", false}, {"min(z;1)", false}, {"", false}};
+    for (const auto& [text, passes] : cases) {
+        dialog.prepareform();
+        Formula(text);
+        const QStringList shown = OkMessages();
+        EXPECT_EQ(shown.isEmpty(), passes) << text;
+        if (!passes)
+            EXPECT_EQ(shown, QStringList{"Geen complexe functie"}) << text;
+    }
+    // tan(z) is stored and evaluated as tan, never as z.
+    dialog.prepareform();
+    Formula("tan(z)");
+    ASSERT_TRUE(OkMessages().isEmpty());
+    TComplex w;
+    bool defined = false;
+    ComplexEvaluate(*CurrentComplexDocument->Formula, {1, 1}, *CurrentComplexDocument, w, defined);
+    ASSERT_TRUE(defined);
+    EXPECT_NEAR(double(w.Re), 0.2717525853, 1e-8);
+    EXPECT_NEAR(double(w.Im), 1.0839233273, 1e-8);
+}
+
+TEST_F(ComplexDialog, OkStoresTextsCountsAndTheCut)
+{
+    Type(0, "-2");
+    Type(3, "6");
+    dialog.tnumberedit1->SetExpressionText("p");
+    dialog.LMDSpinEdit1->setValue(4);
+    dialog.LMDSpinEdit2->setValue(7);
+    dialog.LMDSpinEdit3->setValue(3);
+    dialog.LMDSpinEdit4->setValue(12);
+    ASSERT_TRUE(OkMessages().isEmpty());
+    const tcomplexobject& doc = *CurrentComplexDocument;
+    EXPECT_EQ(doc.ZAxes->XMinText, "-2");
+    EXPECT_EQ(doc.ZAxes->XMin, -2);
+    EXPECT_EQ(doc.ZAxes->YMaxText, "6");
+    EXPECT_EQ(doc.CutAngleText, "p");
+    EXPECT_NEAR(double(doc.CutAngle), std::numbers::pi, 1e-15);
+    EXPECT_NEAR(double(doc.CutAngleEnd), 3 * std::numbers::pi, 1e-15);
+    EXPECT_EQ(doc.ConstantYLineCount, 4);
+    EXPECT_EQ(doc.ConstantXLineCount, 7);
+    EXPECT_EQ(doc.PolarCircleCount, 3);
+    EXPECT_EQ(doc.PolarRayCount, 12);
+}
+
+TEST_F(ComplexDialog, PresetThenCancelLeavesTheSavedBytes)
+{
+    const QByteArray before = CurrentComplexDocument->ToBytes();
+    auto kept = tcomplexobject::CreateCopy(*CurrentComplexDocument);
+    dialog.Preset(false, 3);
+    dialog.Preset(true, 1);
+    EXPECT_EQ(CurrentComplexDocument->ZAxes->XMin, -10);
+    EXPECT_EQ(CurrentComplexDocument->ZAxes->XMinText, "-4"); // texts only on OK
+    EXPECT_EQ(dialog.Bounds[4]->text(), "-1");
+    dialog.ClickCancel();
+    CurrentComplexDocument = std::move(kept); // what the callers do on Cancel
+    EXPECT_EQ(CurrentComplexDocument->ToBytes(), before);
+}
+
+TEST_F(ComplexDialog, FileMenuNewOpenAndSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kaart.cmp");
+    QString answer = dir.filePath("kaart");
+    bool accept = true;
+    const TFileDialogAnswerer previous = SetFileDialogAnswerer([&](const TFileDialogRequest&) {
+        return TFileDialogReply{accept, answer, 1};
+    });
+    dialog.SaveAsClick(); // the extension is put on
+    EXPECT_EQ(CurrentComplexDocument->FilePath, path);
+    EXPECT_EQ(dialog.windowTitle().endsWith(" | kaart.cmp"), true);
+
+    dialog.NewClick();
+    EXPECT_FALSE(CurrentComplexDocument->Formula->Compiled.HasCode());
+    EXPECT_EQ(dialog.windowTitle(), "Complexe functies");
+
+    answer = path;
+    dialog.OpenClick();
+    EXPECT_EQ(CurrentComplexDocument->FileName, "kaart.cmp");
+    EXPECT_TRUE(CurrentComplexDocument->Formula->Compiled.HasCode());
+
+    // A file that cannot be read keeps the document, after one warning.
+    tcomplexobject* kept = CurrentComplexDocument.get();
+    answer = dir.filePath("er-niet.cmp");
+    {
+        TDialogScript dialogs;
+        dialog.OpenClick();
+        EXPECT_EQ(dialogs.messages().size(), 1);
+    }
+    EXPECT_EQ(CurrentComplexDocument.get(), kept);
+
+    // A cancelled save dialog saves nothing.
+    accept = false;
+    answer = dir.filePath("ander.cmp");
+    dialog.SaveAsClick();
+    EXPECT_FALSE(QFile::exists(answer));
+    SetFileDialogAnswerer(previous);
+}
+
+TEST_F(ComplexDialog, MainMenuEndsWithMinusFive)
+{
+    dialog.MainMenuClick();
+    EXPECT_EQ(dialog.ModalResult(), ComplexMainMenuResult);
+}
