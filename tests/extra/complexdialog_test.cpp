@@ -76,8 +76,9 @@ TEST_F(ComplexDialog, OnlyComplexFormulasPass)
         Formula(text);
         const QStringList shown = OkMessages();
         EXPECT_EQ(shown.isEmpty(), passes) << text;
-        if (!passes)
+        if (!passes) {
             EXPECT_EQ(shown, QStringList{"Geen complexe functie"}) << text;
+        }
     }
     // tan(z) is stored and evaluated as tan, never as z.
     dialog.prepareform();
