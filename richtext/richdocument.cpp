@@ -187,6 +187,22 @@ void TRichDocument::SetBackgroundPicture(const QString& name, int mode)
     rootFrame()->setFrameFormat(f);
 }
 
+void TRichDocument::SetPageColor(const QColor& colour)
+{
+    QTextFrameFormat f = rootFrame()->frameFormat();
+    if (colour.isValid())
+        f.setProperty(RichProp::PageColor, QBrush(colour));
+    else
+        f.clearProperty(RichProp::PageColor);
+    rootFrame()->setFrameFormat(f);
+}
+
+QColor TRichDocument::PageColor() const
+{
+    const QTextFrameFormat f = rootFrame()->frameFormat();
+    return f.hasProperty(RichProp::PageColor) ? f.brushProperty(RichProp::PageColor).color() : QColor();
+}
+
 QString TRichDocument::BackgroundPicture() const
 {
     const QString name = rootFrame()->frameFormat().stringProperty(RichProp::BackgroundImage);

@@ -51,6 +51,7 @@ enum : int {
     // Of the root frame: the page's background picture.
     BackgroundImage = QTextFormat::UserProperty + 0x5400, // QString, a picture of the document
     BackgroundMode,                                   // int, TBackgroundMode
+    PageColor,                                        // QBrush: the page colour; absent: the viewer's own
 };
 enum TBorderSide : int { BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8, BorderAll = 15 };
 enum TBackgroundMode : int { BackgroundNone = 0, BackgroundTiled = 1, BackgroundStretched = 2, BackgroundCentred = 3 };
@@ -107,6 +108,9 @@ public:
     void SetBackgroundPicture(const QString& name, int mode);
     QString BackgroundPicture() const;
     int BackgroundMode() const; // RichProp::TBackgroundMode
+    // The page colour viewers show over their own; an invalid colour removes it.
+    void SetPageColor(const QColor& colour);
+    QColor PageColor() const; // invalid when the document has none
 
     // Embedded controls -----------------------------------------------------
     // Creates a control of a registered class (embeddedcontrols.h) and inserts it

@@ -200,5 +200,8 @@ void BuildRichDocument(TRichDocument& doc, const TRichTree& tree, const TRichLoa
     builder.Frame(cursor, tree.root, false);
     doc.SetBackgroundPicture(tree.pageFormat.stringProperty(RichProp::BackgroundImage),
         tree.pageFormat.intProperty(RichProp::BackgroundMode));
+    doc.SetPageColor(tree.pageFormat.hasProperty(RichProp::PageColor)
+            ? tree.pageFormat.brushProperty(RichProp::PageColor).color()
+            : QColor());
     cursor.endEditBlock();
 }

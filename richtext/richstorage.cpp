@@ -122,6 +122,7 @@ const TPropSpec kProps[] = {
     // The page's background picture, after the content.
     {110, RichProp::BackgroundImage, kString, sDoc, 0, 0},
     {111, RichProp::BackgroundMode, kInt, sDoc, RichProp::BackgroundNone, RichProp::BackgroundCentred},
+    {112, RichProp::PageColor, kBrush, sDoc, 0, 0},
 };
 
 const TPropSpec* FindTag(quint16 tag)
@@ -694,6 +695,8 @@ QByteArray SaveRichDocument(const TRichDocument& doc)
         page.setProperty(RichProp::BackgroundImage, doc.BackgroundPicture());
         page.setProperty(RichProp::BackgroundMode, doc.BackgroundMode());
     }
+    if (doc.PageColor().isValid())
+        page.setProperty(RichProp::PageColor, QBrush(doc.PageColor()));
     if (!page.properties().isEmpty())
         WriteProps(w, page, sDoc);
     return out;

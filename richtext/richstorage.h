@@ -21,7 +21,8 @@
 
 class TRichDocument;
 
-inline constexpr qint32 RichFormVersion = 1;
+// Version 2 adds the page colour to the document's properties; version 1 is still read.
+inline constexpr qint32 RichFormVersion = 2;
 
 enum class TRichLoadResult {
     Ok,

@@ -253,6 +253,10 @@ void PaintBackgroundPicture(QPainter& painter, TRichDocument& doc, const QRectF&
 
 void TRichViewer::paintEvent(QPaintEvent* event)
 {
+    if (m_doc && m_doc->PageColor().isValid()) {
+        QPainter page(viewport());
+        page.fillRect(event->rect(), m_doc->PageColor());
+    }
     if (m_doc && !m_doc->BackgroundPicture().isEmpty()) {
         QPainter back(viewport());
         back.setClipRect(event->rect());

@@ -271,7 +271,7 @@ TEST(RichStorage, DamagedDocumentsAreRefusedAndLeaveTheDocumentAsItWas)
         return out;
     };
     const TCase cases[] = {
-        {"newer form", patched(4, 2), TRichLoadResult::NewerVersion},
+        {"newer form", patched(4, RichFormVersion + 1), TRichLoadResult::NewerVersion},
         {"picture count beyond the limit", patched(8, 100000), TRichLoadResult::Damaged},
         {"picture count negative", patched(8, -1), TRichLoadResult::Damaged},
         {"another program's document", QByteArray("-8 1 4\r\n0 1 0 0 0 0\r\n"), TRichLoadResult::NotThisForm},
@@ -413,6 +413,43 @@ TEST(RichStorage, EmptyDocumentRoundTrips)
     EXPECT_EQ(DetectRichKind(QByteArray()), TRichKind::Empty);
     EXPECT_EQ(DetectRichKind(QByteArray("  {\\rtf1 x}")), TRichKind::Rtf);
     EXPECT_EQ(DetectRichKind(QByteArray("<html>")), TRichKind::Unknown);
+}
+
+TEST(RichStorage, PageColourRoundTripsAndVersionOneDocumentsStillRead)
+{
+    auto doc = MakeSampleDocument();
+    doc->SetPageColor(QColor(255, 250, 205));
+    const QByteArray saved = SaveRichDocument(*doc);
+    TRichDocument back;
+    ASSERT_EQ(LoadRichDocument(back, saved), TRichLoadResult::Ok);
+    EXPECT_EQ(back.PageColor(), QColor(255, 250, 205));
+    EXPECT_EQ(SaveRichDocument(back), saved);
+    back.SetPageColor(QColor());
+    TRichDocument without;
+    ASSERT_EQ(LoadRichDocument(without, SaveRichDocument(back)), TRichLoadResult::Ok);
+    EXPECT_FALSE(without.PageColor().isValid());
+
+    // A version-1 document: one paragraph "oud", no pictures, no page properties.
+    QByteArray v1;
+    TStreamWriter w(&v1);
+    w.writeBytes("PMRT", 4);
+    w.writeInt32(1);
+    w.writeInt32(0);
+    w.writeInt32(1); // items
+    w.writeByte(1);
+    w.writeInt32(0); // block format
+    w.writeInt32(0); // block char format
+    w.writeInt32(1); // fragments
+    w.writeByte(1);
+    const QByteArray text("oud");
+    w.writeInt32(qint32(text.size()));
+    w.writeBytes(text);
+    w.writeInt32(0);
+    TRichDocument old;
+    old.SetPageColor(Qt::red);
+    ASSERT_EQ(LoadRichDocument(old, v1), TRichLoadResult::Ok);
+    EXPECT_EQ(old.toPlainText(), "oud");
+    EXPECT_FALSE(old.PageColor().isValid());
 }
 
 } // namespace

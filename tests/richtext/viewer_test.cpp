@@ -247,4 +247,17 @@ TEST(RichViewerPainting, BordersGridLinesAndBackground)
     EXPECT_GT(grey, 0) << "dotted grid line at the cell's left edge";
     EXPECT_NE(plain.pixelColor(edge), QColor(160, 160, 160));
 }
+TEST(RichViewerPainting, PageColourShowsOverTheViewersOwn)
+{
+    TRichDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("tekst"));
+    doc.SetPageColor(QColor(200, 230, 255));
+    TRichViewer viewer;
+    viewer.resize(200, 200);
+    viewer.SetRichDocument(&doc);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    EXPECT_EQ(viewer.viewport()->grab().toImage().pixelColor(150, 150), QColor(200, 230, 255));
+}
+
 } // namespace
