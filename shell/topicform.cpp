@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -56,11 +58,78 @@ TTopicForm::TTopicForm(int helpContext, QWidget* parent) : TshoweditForm(parent)
     BitBtnMenu = NewToolButton(ToolBar, QStringLiteral("Hoofdmenu"), QStringLiteral("Terug naar het hoofdmenu"));
     connect(BitBtnMenu, &QToolButton::clicked, this, &QWidget::close);
     ToolBar->addWidget(BitBtnMenu);
+
+    addToolBarBreak(Qt::TopToolBarArea);
+    ToolBar2 = new QToolBar(this);
+    ToolBar2->setMovable(false);
+    ToolBar2->setFloatable(false);
+    addToolBar(Qt::TopToolBarArea, ToolBar2);
+    ToolBar2->hide();
+}
+
+QAction* TTopicForm::ToolAction(const QWidget* button) const
+{
+    for (QToolBar* bar : {ToolBar, ToolBar2})
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == button)
+                return a;
+    return nullptr;
+}
+
+void TTopicForm::GatherToolbar()
+{
+    // The second row holds the tail of the buttons: back to the end of the first row.
+    const QList<QAction*> tail = ToolBar2->actions();
+    for (QAction* a : tail) {
+        ToolBar2->removeAction(a);
+        ToolBar->addAction(a);
+    }
+    ToolBar2->hide();
+}
+
+void TTopicForm::FitToolbar()
+{
+    GatherToolbar();
+    QStyle* st = ToolBar->style();
+    const int spacing = st->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, ToolBar);
+    const int margins = 2 * (st->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, ToolBar)
+                            + st->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, ToolBar));
+    const int separator = st->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, ToolBar);
+    const int available = width() - margins;
+    const QList<QAction*> actions = ToolBar->actions();
+    int x = 0, split = -1;
+    for (int i = 0; i < actions.size(); ++i) {
+        QAction* a = actions[i];
+        if (!a->isVisible())
+            continue;
+        QWidget* w = ToolBar->widgetForAction(a);
+        const int extent = a->isSeparator() || !w ? separator : w->sizeHint().width();
+        if (x + extent > available) {
+            split = i;
+            break;
+        }
+        x += extent + spacing;
+    }
+    if (split < 0)
+        return;
+    for (int i = split; i < actions.size(); ++i) {
+        ToolBar->removeAction(actions[i]);
+        ToolBar2->addAction(actions[i]);
+    }
+    ToolBar2->show();
+}
+
+void TTopicForm::resizeEvent(QResizeEvent* event)
+{
+    TshoweditForm::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        FitToolbar();
 }
 
 QToolButton* TTopicForm::AddToolButton(const QString& caption, const QString& hint, std::function<void()> click,
     bool checkable)
 {
+    GatherToolbar();
     QToolButton* b = NewToolButton(ToolBar, caption, hint);
     b->setCheckable(checkable);
     if (click)
@@ -71,6 +140,7 @@ QToolButton* TTopicForm::AddToolButton(const QString& caption, const QString& hi
 
 void TTopicForm::AddToolSeparator()
 {
+    GatherToolbar();
     ToolBar->insertSeparator(ownButtonsEnd_);
 }
 
@@ -79,13 +149,13 @@ void TTopicForm::PrepareFrame()
     SetEditorButton(editorbutton);
     // QToolBar hides widgets through their actions.
     const auto show = [this](QWidget* w, bool visible) {
-        for (QAction* a : ToolBar->actions())
-            if (ToolBar->widgetForAction(a) == w)
-                a->setVisible(visible);
+        if (QAction* a = ToolAction(w))
+            a->setVisible(visible);
     };
     show(editorbutton, AssignmentExists());
     show(BitBtnPrinter, CurrentProfile && CurrentProfile->printen);
     show(BitBtnMenu, !DockTopicForms);
+    FitToolbar();
 }
 
 QImage TTopicForm::ClipboardPicture() const

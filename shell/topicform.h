@@ -10,7 +10,9 @@
 // The toolbar holds, left to right: "Klembord", "Printer", the window's own buttons
 // (AddToolButton), the assignment editor button, "Help" and "Hoofdmenu". PrepareFrame
 // shows the editor button only with an assignment, "Printer" only with the profile
-// switch "printen", and "Hoofdmenu" only while DockTopicForms is off.
+// switch "printen", and "Hoofdmenu" only while DockTopicForms is off. When the buttons
+// do not fit the window's width, the ones that do not fit continue on a second row
+// (ToolBar2), so that none hides behind the toolbar's overflow menu.
 #include <functional>
 
 #include <QImage>
@@ -28,6 +30,7 @@ public:
 
     const int HelpContext;
     QToolBar* ToolBar = nullptr;
+    QToolBar* ToolBar2 = nullptr; // the second row, empty and hidden while one row holds all
     QToolButton* BitBtnClipboard = nullptr; // "Klembord"
     QToolButton* BitBtnPrinter = nullptr;   // "Printer"
     QToolButton* editorbutton = nullptr;    // the assignment editor toggle
@@ -43,6 +46,10 @@ public:
 
     // The frame's part of a window's preparation.
     void PrepareFrame();
+    // The toolbar action of one of its buttons, on either row (null when absent).
+    QAction* ToolAction(const QWidget* button) const;
+    // Puts the buttons on one row, or on two when one is too narrow.
+    void FitToolbar();
 
     // The picture "Klembord" copies: by default the central widget as shown.
     virtual QImage ClipboardPicture() const;
@@ -53,7 +60,11 @@ public:
     void PrintWindow();
     void ShowHelp();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void GatherToolbar();
     QAction* ownButtonsEnd_ = nullptr;
 };
 

@@ -509,4 +509,22 @@ TEST_F(SlopesWindow, AxesCommandChangesTheViewAndTheSlopeTable)
     EXPECT_EQ(WorkingFunction, WorkingFunctionList->Function(0)); // the formula survives
 }
 
+
+TEST_F(SlopesWindow, EveryToolbarButtonIsShownAt800By600)
+{
+    Tkoordeform& w = Open("x^2");
+    QApplication::processEvents();
+    KeepPicture(w.grab(), "slopes-800.png");
+    for (QToolButton* b : w.findChildren<QToolButton*>()) {
+        QAction* a = w.ToolAction(b);
+        if (!a || !a->isVisible())
+            continue;
+        EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+        const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(w.rect().contains(r)) << b->text().toStdString();
+    }
+    EXPECT_TRUE(w.ToolAction(w.Veegbutton) && w.Veegbutton->isVisible());
+    EXPECT_TRUE(w.BitBtnMenu->isVisible());
+}
+
 } // namespace
