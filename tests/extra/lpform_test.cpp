@@ -217,3 +217,30 @@ TEST(LpWindow, TopicIsRegistered)
 {
     EXPECT_TRUE(TopicWindowRegistered(tcLinearProgramming));
 }
+
+// The window, its report and the picture of the diet problem, kept for looking at.
+TEST(LpWindow, PicturesOfTheDietProblem)
+{
+    if (PictureFolder().isEmpty())
+        GTEST_SKIP() << "set PLOTMIRA_PICTURES to a folder to look at the pictures";
+    LpWindow t;
+    t.w->resize(800, 600);
+    t.w->show();
+    KeepPicture(t.w->grab(), QStringLiteral("lp_window.png"));
+    t.alsoInReport = [](Trtfform& f) {
+        f.resize(640, 480);
+        f.show();
+        KeepPicture(f.grab(), QStringLiteral("lp_report.png"));
+    };
+    const auto previous = LpPictureRunner();
+    LpPictureRunner() = [](Tlpshowform& f) {
+        f.resize(600, 500);
+        f.show();
+        f.Redraw();
+        KeepPicture(f.grab(), QStringLiteral("lp_picture.png"));
+    };
+    t.w->StartbuttonClick();
+    ASSERT_EQ(t.reports, 1);
+    t.w->SpeedButton2Click();
+    LpPictureRunner() = previous;
+}
