@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "../support/profilescope.h"
+#include "formula/dialogs.h"
+#include "formula/formule.h"
+#include "plotting/filechooser.h"
+#include "topics/def4.h"
+#include "topics/maakzoek.h"
+
+namespace {
+
+struct FileAnswers {
+    explicit FileAnswers(QStringList names)
+    {
+        previous = SetFileDialogAnswerer([this, names](const TFileDialogRequest& r) mutable {
+            requests << r.Kind;
+            if (names.isEmpty())
+                return TFileDialogReply{};
+            return TFileDialogReply{true, names.takeFirst(), 1};
+        });
+    }
+    ~FileAnswers() { SetFileDialogAnswerer(previous); }
+    QList<TFileDialogKind> requests;
+    TFileDialogAnswerer previous;
+};
+
+struct Editor {
+    Editor()
+    {
+        EditorExerciseList.reset();
+        EditorExerciseFile.clear();
+        e.show();
+    }
+    ~Editor() { EditorExerciseList.reset(); }
+    TProfileScope scope;
+    Tmaakzoekform e;
+};
+
+} // namespace
+
+TEST(ExerciseEditor, OldFileShowsNoCategoryAndSaveAsksAName)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath("oud.srh");
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("oud");
+    f.close();
+    Editor ed;
+    {
+        FileAnswers answers({old});
+        ed.e.Openen();
+    }
+    EXPECT_EQ(ed.e.ListBox1->count(), 0);
+    EXPECT_TRUE(EditorExerciseFile.isEmpty());
+    FileAnswers none({});
+    EXPECT_FALSE(ed.e.Opslaan()); // no category: "Opslaan als" stays idle
+    EXPECT_TRUE(none.requests.isEmpty());
+    ed.e.Nieuw();
+    EXPECT_FALSE(ed.e.Opslaan()); // "Rubriek 1" now: the save dialog asks a name, cancelled
+    EXPECT_EQ(none.requests, QList<TFileDialogKind>{TFileDialogKind::Save});
+}
+
+TEST(ExerciseEditor, InsertSaveReopenAndUnwritablePath)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("oefen.SRC");
+    Editor ed;
+    {
+        TDialogScript names;
+        names.answerText("Rechte lijnen");
+        ed.e.InvoegenRubriek();
+    }
+    ed.e.ListBox1->setCurrentRow(1);
+    {
+        // "Invoegen" in the empty category: x -4..4, y -3..3, names x and y.
+        TDefinitionDialogScript dialogs;
+        dialogs.then([](TDefinitionDialog& d) {
+            auto& sel = static_cast<Tmaakzoekselform&>(d);
+            TDefinitionDialogScript inner;
+            inner.then([](TDefinitionDialog& dd) {
+                auto& def = static_cast<Tdefform4&>(dd);
+                EXPECT_EQ(def.Exercise->Axes->HorzName, "x");
+                EXPECT_EQ(def.Exercise->Axes->VertName, "y");
+                EXPECT_DOUBLE_EQ(static_cast<double>(def.Exercise->Axes->XMin), -4);
+                EXPECT_DOUBLE_EQ(static_cast<double>(def.Exercise->Axes->YMax), 3);
+                def.Formule1->InsertText("2x+1");
+                EXPECT_TRUE(def.ClickOk());
+            });
+            sel.Invoegen();
+            EXPECT_EQ(sel.Exercises.size(), 1u);
+            EXPECT_TRUE(sel.ClickOk());
+        });
+        ed.e.BewerkenRubriek();
+    }
+    ASSERT_EQ(ed.e.Model.Categories[1].Exercises.size(), 1u);
+    EXPECT_TRUE(ed.e.changed);
+
+    // An unwritable path keeps the changes and the old (empty) file name.
+    {
+        FileAnswers answers({QDir(dir.path()).filePath("geen/map/x.SRC")});
+        TDialogScript error;
+        error.answer(mrOk);
+        EXPECT_FALSE(ed.e.Opslaan());
+        EXPECT_EQ(error.messages().size(), 1);
+        EXPECT_TRUE(error.messages()[0].startsWith("Het bestand kan niet worden opgeslagen: "));
+    }
+    EXPECT_TRUE(ed.e.changed);
+    EXPECT_TRUE(EditorExerciseFile.isEmpty());
+    {
+        FileAnswers answers({path});
+        EXPECT_TRUE(ed.e.Opslaan());
+    }
+    EXPECT_FALSE(ed.e.changed);
+    const QByteArray saved = ed.e.Model.Build()->ToBytes();
+
+    Editor again;
+    FileAnswers answers({path});
+    again.e.Openen();
+    EXPECT_EQ(again.e.ListBox1->count(), 2);
+    EXPECT_EQ(again.e.Model.Build()->ToBytes(), saved);
+}
+
+TEST(ExerciseEditor, ChangesAskOnOkAndRenameCancelCounts)
+{
+    Editor ed;
+    EXPECT_FALSE(ed.e.changed);
+    {
+        TDialogScript cancel;
+        cancel.cancel();
+        ed.e.NaamWijzigen();
+    }
+    EXPECT_TRUE(ed.e.changed);
+    EXPECT_EQ(ed.e.ListBox1->item(0)->text(), "Rubriek 1");
+    TDialogScript ask;
+    ask.answer(mrCancel);
+    ed.e.OKbtnClick();
+    EXPECT_EQ(ask.messages(), QStringList{"Bestand veranderd. Bewaren ?"});
+    EXPECT_TRUE(ed.e.isVisible());
+
+    // Printing goes to the printer of the seam.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("rubrieken.pdf");
+    auto previous = ExerciseEditorPrinter();
+    ExerciseEditorPrinter() = [pdf] {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return p;
+    };
+    ed.e.Print();
+    ExerciseEditorPrinter() = previous;
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
