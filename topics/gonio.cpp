@@ -446,6 +446,11 @@ QImage Tgonioform::ClipboardPicture() const
     return PaintBox1->Picture(false);
 }
 
+QImage Tgonioform::PrintPicture() const
+{
+    return PaintBox1->Picture(false);
+}
+
 namespace {
 const TTopicRegistration registration(tcTrig, [](TTopicCode) {
     auto* window = new Tgonioform();

@@ -53,6 +53,7 @@ public:
     QString TableText(int row) const;
 
     QImage ClipboardPicture() const override;
+    QImage PrintPicture() const override; // the picture alone, as the clipboard takes it
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

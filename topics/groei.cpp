@@ -316,6 +316,11 @@ QImage Tgroeiform::ClipboardPicture() const
     return PaintBox1->Picture(false);
 }
 
+QImage Tgroeiform::PrintPicture() const
+{
+    return PaintBox1->Picture(false);
+}
+
 namespace {
 const TTopicRegistration registration(tcGrowth, [](TTopicCode) {
     auto* window = new Tgroeiform();

@@ -57,6 +57,7 @@ public:
     TColor BoxColour() const;
 
     QImage ClipboardPicture() const override;
+    QImage PrintPicture() const override; // the picture alone, as the clipboard takes it
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -393,6 +393,11 @@ QImage Tkwadraatform::ClipboardPicture() const
     return PaintBox1->Picture(false);
 }
 
+QImage Tkwadraatform::PrintPicture() const
+{
+    return PaintBox1->Picture(false);
+}
+
 namespace {
 const TTopicRegistration registration(tcParabola, [](TTopicCode) {
     auto* window = new Tkwadraatform();

@@ -60,6 +60,7 @@ public:
     std::unique_ptr<tfunctie> PreviewFunction; // the drag preview's
 
     QImage ClipboardPicture() const override;
+    QImage PrintPicture() const override; // the picture alone, as the clipboard takes it
 
 private:
     void SpeedButton5Click();

@@ -12,6 +12,7 @@
 #include "plotting/plotview.h"
 #include "topics/gonio.h"
 #include "topics/goniomodel.h"
+#include "shell/topicform.h"
 
 namespace {
 
@@ -205,3 +206,17 @@ TEST_F(GonioWindow, KeysAndTheMouse)
 }
 
 } // namespace
+
+// "Printer" prints the picture alone, not the window around it.
+TEST_F(GonioWindow, PrinterPrintsThePicture)
+{
+    auto w = Open();
+    QImage printed;
+    const auto previous = PicturePrinter();
+    PicturePrinter() = [&printed](const QImage& image) { printed = image; };
+    w->PrintWindow();
+    PicturePrinter() = previous;
+    EXPECT_FALSE(printed.isNull());
+    EXPECT_EQ(printed, w->PaintBox1->Picture(false));
+    EXPECT_NE(printed.size(), w->size()) << "not the window around it";
+}

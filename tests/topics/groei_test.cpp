@@ -19,6 +19,7 @@
 #include "topics/groei.h"
 #include "topics/growthmodel.h"
 #include "topics/topicaxes.h"
+#include "shell/topicform.h"
 
 namespace {
 
@@ -161,3 +162,17 @@ TEST_F(GrowthWindow, StepsAndThePositiveAxis)
 }
 
 } // namespace
+
+// "Printer" prints the picture alone, not the window around it.
+TEST_F(GrowthWindow, PrinterPrintsThePicture)
+{
+    auto w = Open();
+    QImage printed;
+    const auto previous = PicturePrinter();
+    PicturePrinter() = [&printed](const QImage& image) { printed = image; };
+    w->PrintWindow();
+    PicturePrinter() = previous;
+    EXPECT_FALSE(printed.isNull());
+    EXPECT_EQ(printed, w->PaintBox1->Picture(false));
+    EXPECT_NE(printed.size(), w->size()) << "not the window around it";
+}

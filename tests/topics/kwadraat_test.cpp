@@ -14,6 +14,7 @@
 #include "plotting/plotview.h"
 #include "topics/kwadraat.h"
 #include "topics/topicaxes.h"
+#include "shell/topicform.h"
 
 namespace {
 
@@ -158,3 +159,17 @@ TEST_F(ParabolaWindow, AHugeViewNeverOverflows)
 }
 
 } // namespace
+
+// "Printer" prints the picture alone, not the window around it.
+TEST_F(ParabolaWindow, PrinterPrintsThePicture)
+{
+    auto w = Open();
+    QImage printed;
+    const auto previous = PicturePrinter();
+    PicturePrinter() = [&printed](const QImage& image) { printed = image; };
+    w->PrintWindow();
+    PicturePrinter() = previous;
+    EXPECT_FALSE(printed.isNull());
+    EXPECT_EQ(printed, w->PaintBox1->Picture(false));
+    EXPECT_NE(printed.size(), w->size()) << "not the window around it";
+}
