@@ -124,7 +124,7 @@ TDocumentLoad tcomplexobject::readFrom(const QByteArray& bytes)
     try {
         const int version = r.readInt32();
         LoadedFileVersion = version;
-        // The Part's reader never compares; a newer file would be misread.
+        // A newer file is refused: its fields would be misread.
         if (version > FileVersion)
             return TDocumentLoad::Newer;
         ZAxes = t_assen::CreateFromStream(r, version);
