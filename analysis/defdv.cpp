@@ -6,7 +6,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,11 +18,16 @@
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/helppages.h"
+#include "formula/dialogs.h"
 #include "formula/numberedit.h"
+#include "formula/numbertext.h"
 #include "formula/profile.h"
 #include "plotting/axes.h"
 #include "plotting/compilefun.h"
 #include "plotting/defformula.h"
+#include "plotting/filechooser.h"
+#include "plotting/functielijst.h"
+#include "plotting/loadmessages.h"
 #include "plotting/keypad.h"
 #include "plotting/topicdocs.h"
 #include "plotting/valuetable.h"
@@ -33,6 +40,23 @@ tdvobject& Doc()
     if (!CurrentDiffEqDocument)
         CurrentDiffEqDocument = tdvobject::Create();
     return *CurrentDiffEqDocument;
+}
+
+tsecdvobject& SecDoc()
+{
+    if (!CurrentSecondOrderDocument)
+        CurrentSecondOrderDocument = tsecdvobject::Create();
+    return *CurrentSecondOrderDocument;
+}
+
+TFileDialogRequest DiffEqRequest(const TDiffEqFiles& kind, const QString& current)
+{
+    TFileDialogRequest r;
+    r.Filter = kind.Filter;
+    r.DefaultExtension = kind.Extension;
+    r.InitialFolder = DataFolder;
+    r.FileName = current;
+    return r;
 }
 
 std::vector<TKeyDef> DiffEqKeys()
@@ -71,16 +95,59 @@ bool LeftToRight()
 }
 } // namespace
 
+const TDiffEqFiles FirstOrderFiles{QStringLiteral("Differentiaalvergelijking|*.dvg;*.DVG"), QStringLiteral("dvg")};
+const TDiffEqFiles SecondOrderFiles{
+    QStringLiteral("Tweede orde differentiaalvergelijking|*.2de;*.2DE"), QStringLiteral("2de")};
+const TDiffEqFiles SystemFiles{
+    QStringLiteral("Simultane differentiaalvergelijkingen|*.sde;*.SDE"), QStringLiteral("sde")};
+
+QString AskDiffEqOpenName(const TDiffEqFiles& kind, const QString& current, QWidget* parent)
+{
+    TFileDialogRequest r = DiffEqRequest(kind, current);
+    r.MustExist = true;
+    const TFileDialogReply reply = RunFileDialog(r, parent);
+    return reply.Accepted ? reply.FileName : QString();
+}
+
+QString AskDiffEqSaveName(const TDiffEqFiles& kind, const QString& current, QWidget* parent)
+{
+    TFileDialogRequest r = DiffEqRequest(kind, current);
+    r.Kind = TFileDialogKind::Save;
+    const TFileDialogReply reply = RunFileDialog(r, parent);
+    return reply.Accepted ? reply.FileName : QString();
+}
+
+void ShowDiffEqOpenFailure(const QString& path)
+{
+    ShowMessageDialog(LoadMessage::CannotOpen(QFileInfo(path).fileName()), QString(), mtWarning, {mbOK});
+}
+
+bool SaveDiffEqDocument(const QString& path, const std::function<bool(const QString&)>& save)
+{
+    if (save(path))
+        return true;
+    ShowMessageDialog(GraphFileMessage::SaveFailed + QFileInfo(path).fileName(), QString(), mtWarning, {mbOK});
+    return false;
+}
+
 Tdefdvform::Tdefdvform(QWidget* parent) : TDefinitionDialog(parent)
 {
     setObjectName(QStringLiteral("defdvform"));
     auto* col = new QVBoxLayout(this);
+    MainMenu = new QMenuBar(this);
+    QMenu* file = MainMenu->addMenu(QStringLiteral("Bestand"));
+    file->addAction(QStringLiteral("Nieuw"), this, [this] { NewClick(); });
+    file->addAction(QStringLiteral("&Openen"), this, [this] { OpenClick(); });
+    file->addAction(QStringLiteral("&Opslaan"), this, [this] { SaveClick(); });
+    file->addAction(QStringLiteral("Ops&laan als"), this, [this] { SaveAsClick(); });
+    MainMenuAction = file->addAction(QStringLiteral("Hoofdmenu"), this, [this] { ClickOk(); });
+    col->setMenuBar(MainMenu);
     auto* top = new QHBoxLayout;
     Panel10 = new TKeypad(this);
     Panel10->AddKeys(DiffEqKeys());
     VariableKey = Panel10->Key(QStringLiteral("KeyVariable"));
     top->addWidget(Panel10);
-    auto* variable = new QGroupBox(QStringLiteral("Variabele"), this);
+    auto* variable = VariableBox = new QGroupBox(QStringLiteral("Variabele"), this);
     auto* vcol = new QVBoxLayout(variable);
     RadioButton1 = new QRadioButton(QStringLiteral("t"), variable);
     RadioButton2 = new QRadioButton(QStringLiteral("x"), variable);
@@ -152,8 +219,7 @@ Tdefdvform::Tdefdvform(QWidget* parent) : TDefinitionDialog(parent)
     axes->addWidget(numberedit3, 2, 2, Qt::AlignRight);
     auto* presets = new QVBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        PresetButtons[size_t(i)] = new QPushButton(QStringLiteral("%1 .. %2").arg(QLatin1String(Presets[i][0]),
-            QLatin1String(Presets[i][1])), this);
+        PresetButtons[size_t(i)] = new QPushButton(this);
         connect(PresetButtons[size_t(i)], &QPushButton::clicked, this, [this, i] { Preset(i); });
         presets->addWidget(PresetButtons[size_t(i)]);
     }
@@ -181,21 +247,126 @@ Tdefdvform::~Tdefdvform() = default;
 
 void Tdefdvform::preparerenform()
 {
-    tdvobject& d = Doc();
-    numberedit5->SetExpressionText(d.Axes->YMaxText);
-    numberedit4->SetExpressionText(d.Axes->YMinText);
-    numberedit2->SetExpressionText(d.Axes->XMinText);
-    numberedit3->SetExpressionText(d.Axes->XMaxText);
-    formule1->SetFunction(d.Formula ? tfunctie::CreateCopy(*d.Formula) : tfunctie::CreateFromText(QString()));
-    d.Axes->ThirdName = QStringLiteral("y");
-    d.Axes->VertName = QStringLiteral("y");
-    const bool t = d.Axes->HorzName == QLatin1String("t");
-    (t ? RadioButton1 : RadioButton2)->setChecked(true);
-    ChooseVariable(t ? QStringLiteral("t") : QStringLiteral("x"));
+    t_assen& a = Axes();
+    for (int i = 0; i < 5; ++i)
+        PresetButtons[size_t(i)]->setText(QStringLiteral("%1 .. %2").arg(PresetText(i, 0), PresetText(i, 1)));
+    numberedit5->SetExpressionText(a.YMaxText);
+    numberedit4->SetExpressionText(a.YMinText);
+    numberedit2->SetExpressionText(a.XMinText);
+    numberedit3->SetExpressionText(a.XMaxText);
+    formule1->SetFunction(Formula() ? tfunctie::CreateCopy(*Formula()) : tfunctie::CreateFromText(QString()));
+    a.ThirdName = QStringLiteral("y");
+    if (!FourthName().isEmpty())
+        a.FourthName = FourthName();
+    a.VertName = QStringLiteral("y");
+    if (VariableBox->isHidden()) {
+        ChooseVariable(a.HorzName);
+    } else {
+        const bool t = a.HorzName == QLatin1String("t");
+        (t ? RadioButton1 : RadioButton2)->setChecked(true);
+        ChooseVariable(t ? QStringLiteral("t") : QStringLiteral("x"));
+    }
     geefcaption();
-    const bool templates = LeftToRight();
+    const bool templates = TemplatesShown();
     ComboBox1->setVisible(templates);
     Button1->setVisible(templates);
+}
+
+t_assen& Tdefdvform::Axes()
+{
+    return *Doc().Axes;
+}
+
+std::unique_ptr<tfunctie>& Tdefdvform::Formula()
+{
+    return Doc().Formula;
+}
+
+void Tdefdvform::SetComplete(bool complete)
+{
+    Doc().Complete = complete;
+}
+
+QString Tdefdvform::DocumentFileName()
+{
+    return Doc().FileName;
+}
+
+QString Tdefdvform::Title() const
+{
+    return QStringLiteral("Nieuw voorschrift");
+}
+
+QString Tdefdvform::PresetText(int tag, int field) const
+{
+    return QLatin1String(Presets[tag][field]);
+}
+
+bool Tdefdvform::TemplatesShown() const
+{
+    return LeftToRight();
+}
+
+void Tdefdvform::NewDocument()
+{
+    CurrentDiffEqDocument = tdvobject::Create();
+}
+
+bool Tdefdvform::OpenDocument(const QString& path)
+{
+    return OpenDiffEqDocument(CurrentDiffEqDocument, FirstOrderFileName, path, &tdvobject::CreateFromFile);
+}
+
+bool Tdefdvform::SaveDocument(const QString& path)
+{
+    Doc().Fresh = true;
+    return SaveDiffEqDocument(path, [](const QString& p) { return Doc().SaveToFile(p); });
+}
+
+QString& Tdefdvform::FileNameSetting()
+{
+    return FirstOrderFileName;
+}
+
+const TDiffEqFiles& Tdefdvform::Files() const
+{
+    return FirstOrderFiles;
+}
+
+void Tdefdvform::NewClick()
+{
+    NewDocument();
+    preparerenform();
+}
+
+void Tdefdvform::OpenClick()
+{
+    const QString path = AskDiffEqOpenName(Files(), FileNameSetting(), this);
+    if (!path.isEmpty() && OpenDocument(path))
+        preparerenform();
+}
+
+void Tdefdvform::SaveClick()
+{
+    if (!sluiten())
+        return;
+    if (FileNameSetting().isEmpty()) {
+        SaveAsClick();
+        return;
+    }
+    SaveDocument(FileNameSetting());
+}
+
+void Tdefdvform::SaveAsClick()
+{
+    if (!sluiten())
+        return;
+    const QString path = AskDiffEqSaveName(Files(), FileNameSetting(), this);
+    if (path.isEmpty())
+        return;
+    FileNameSetting() = path;
+    if (SaveDocument(path))
+        geefcaption();
 }
 
 void Tdefdvform::FormActivate()
@@ -206,8 +377,8 @@ void Tdefdvform::FormActivate()
 
 void Tdefdvform::geefcaption()
 {
-    const QString& name = Doc().FileName;
-    QString c = CaptionPrefix + QStringLiteral("Nieuw voorschrift");
+    const QString name = DocumentFileName();
+    QString c = CaptionPrefix + Title();
     if (!name.isEmpty())
         c += QStringLiteral(" | ") + name;
     setWindowTitle(c);
@@ -215,7 +386,7 @@ void Tdefdvform::geefcaption()
 
 void Tdefdvform::ChooseVariable(const QString& name)
 {
-    Doc().Axes->HorzName = name;
+    Axes().HorzName = name;
     if (VariableKey)
         Panel10->SetCaption(*VariableKey, name);
     showLabel();
@@ -226,7 +397,7 @@ void Tdefdvform::ChooseVariable(const QString& name)
 
 void Tdefdvform::showLabel()
 {
-    const QString h = Doc().Axes->HorzName;
+    const QString h = Axes().HorzName;
     PaintBox2->setText(LeftToRight() ? QStringLiteral("dy/d%1 =").arg(h) : QStringLiteral("= dy/d%1").arg(h));
 }
 
@@ -235,7 +406,7 @@ void Tdefdvform::repaintPreview()
     QImage image(PaintBox1->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    DrawAxesPreview(p, image.width(), image.height(), *Doc().Axes);
+    DrawAxesPreview(p, image.width(), image.height(), Axes());
     p.end();
     PaintBox1->setPixmap(QPixmap::fromImage(image));
 }
@@ -244,10 +415,10 @@ void Tdefdvform::Preset(int tag)
 {
     if (tag < 0 || tag > 4)
         return;
-    numberedit2->SetExpressionText(QLatin1String(Presets[tag][0]));
-    numberedit3->SetExpressionText(QLatin1String(Presets[tag][1]));
-    numberedit4->SetExpressionText(QLatin1String(Presets[tag][2]));
-    numberedit5->SetExpressionText(QLatin1String(Presets[tag][3]));
+    numberedit2->SetExpressionText(PresetText(tag, 0));
+    numberedit3->SetExpressionText(PresetText(tag, 1));
+    numberedit4->SetExpressionText(PresetText(tag, 2));
+    numberedit5->SetExpressionText(PresetText(tag, 3));
     haalassen();
     repaintPreview();
 }
@@ -255,12 +426,12 @@ void Tdefdvform::Preset(int tag)
 void Tdefdvform::CheckFormula()
 {
     tfunctie& f = formule1->EditedFunction();
-    ParseFormula(f, Doc().Axes->HorzName, QStringLiteral("y"), QString(), QString(), false, false, false, false);
+    ParseFormula(f, Axes().HorzName, QStringLiteral("y"), FourthName(), QString(), false, false, false, false);
 }
 
 void Tdefdvform::haalassen()
 {
-    t_assen& a = *Doc().Axes;
+    t_assen& a = Axes();
     a.XMinText = numberedit2->text();
     a.XMaxText = numberedit3->text();
     a.YMinText = numberedit4->text();
@@ -273,8 +444,7 @@ void Tdefdvform::haalassen()
 
 bool Tdefdvform::sluiten()
 {
-    tdvobject& d = Doc();
-    d.Complete = false;
+    SetComplete(false);
     CheckFormula();
     for (tnumberedit* e : {numberedit2, numberedit3, numberedit4, numberedit5})
         e->Evaluate();
@@ -297,20 +467,99 @@ bool Tdefdvform::sluiten()
     if (bottom > top - 1e-10L)
         return Refuse(QStringLiteral("Kies onderkant bereik<bovenkant"));
     haalassen();
-    const QString vert = d.Axes->VertName;
-    d.Axes->VertName.clear();
-    d.Axes->ThirdName = QStringLiteral("y");
+    t_assen& a = Axes();
+    const QString vert = a.VertName;
+    a.VertName.clear();
+    a.ThirdName = QStringLiteral("y");
+    if (!FourthName().isEmpty())
+        a.FourthName = FourthName();
     tfunctie& f = formule1->EditedFunction();
-    CompileFunction(f, *d.Axes, false);
-    d.Formula = tfunctie::CreateCopy(f);
-    CompileFunction(*d.Formula, *d.Axes, false);
-    d.Axes->VertName = vert;
+    CompileFunction(f, a, false);
+    Formula() = tfunctie::CreateCopy(f);
+    CompileFunction(*Formula(), a, false);
+    a.VertName = vert;
     return true;
 }
 
 bool Tdefdvform::FormCloseQuery()
 {
     const bool ok = sluiten();
-    Doc().Complete = ok;
+    SetComplete(ok);
     return ok;
+}
+
+// ---------------------------------------------------------------------------------
+
+Tdefsecdvform::Tdefsecdvform(QWidget* parent) : Tdefdvform(parent)
+{
+    setObjectName(QStringLiteral("defsecdvform"));
+    VariableBox->hide();
+    DerivativeKey = Panel10->AddKey({"KeyDerivative", QStringLiteral("y'"), 0, 1, 8});
+    setWindowTitle(CaptionPrefix + Title());
+}
+
+t_assen& Tdefsecdvform::Axes()
+{
+    return *SecDoc().Axes;
+}
+
+std::unique_ptr<tfunctie>& Tdefsecdvform::Formula()
+{
+    return SecDoc().Formula;
+}
+
+void Tdefsecdvform::SetComplete(bool complete)
+{
+    SecDoc().Complete = complete;
+}
+
+QString Tdefsecdvform::DocumentFileName()
+{
+    return SecDoc().FileName;
+}
+
+QString Tdefsecdvform::Title() const
+{
+    return QStringLiteral("Tweede orde differentiaalvergelijking");
+}
+
+QString Tdefsecdvform::PresetText(int tag, int field) const
+{
+    if (tag == 0)
+        return field == 0 || field == 2 ? QStringLiteral("-0.5") : QStringLiteral("5");
+    // The top of the last preset is written as a number, with the program's separator.
+    if (tag == 4 && field == 3)
+        return GeneralText(1.5L);
+    return Tdefdvform::PresetText(tag, field);
+}
+
+void Tdefsecdvform::showLabel()
+{
+    // Built by joining: "%1" followed by a superscript two would read as "%12".
+    PaintBox2->setText(QStringLiteral("d\u00B2y/d") + Axes().HorzName + QStringLiteral("\u00B2 ="));
+}
+
+void Tdefsecdvform::NewDocument()
+{
+    CurrentSecondOrderDocument = tsecdvobject::Create();
+}
+
+bool Tdefsecdvform::OpenDocument(const QString& path)
+{
+    return OpenDiffEqDocument(CurrentSecondOrderDocument, SecondOrderFileName, path, &tsecdvobject::CreateFromFile);
+}
+
+bool Tdefsecdvform::SaveDocument(const QString& path)
+{
+    return SaveDiffEqDocument(path, [](const QString& p) { return SecDoc().SaveToFile(p); });
+}
+
+QString& Tdefsecdvform::FileNameSetting()
+{
+    return SecondOrderFileName;
+}
+
+const TDiffEqFiles& Tdefsecdvform::Files() const
+{
+    return SecondOrderFiles;
 }

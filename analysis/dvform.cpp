@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/defdv.h"
+#include "analysis/dvoverlay.h"
 #include "formula/dialogs.h"
 #include "formula/editnode.h"
 #include "formula/formule.h"
@@ -29,6 +30,7 @@
 #include "plotting/filechooser.h"
 #include "plotting/loadmessages.h"
 #include "plotting/plotview.h"
+#include "plotting/sliderframe.h"
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
 #include "shell/documenttopic.h"
@@ -88,6 +90,8 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
     }, true);
     SpeedButton3 = AddToolButton(QStringLiteral("Origineel"), QStringLiteral("Origineel"), [this] { origineel(); });
     BitBtn11 = AddToolButton(QStringLiteral("D.V."), QStringLiteral("Differenentiaalvergelijking"), [this] { definedv(); });
+    BitBtn9 = AddToolButton(QStringLiteral("f(x)"), QStringLiteral("Functie"), [this] { Overlays->EditFunction(); });
+    BitBtn10 = AddToolButton(QStringLiteral("x(t),y(t)"), QStringLiteral("Kromme"), [this] { Overlays->EditCurve(); });
     AddToolSeparator();
     Startbutton = AddToolButton(QStringLiteral("Start"), QStringLiteral("Start"), [this] { StartClick(); });
     onderbrbutton = AddToolButton(QStringLiteral("Onderbreken"), QStringLiteral("Onderbreken"), {});
@@ -111,9 +115,17 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
+    auto* plotColumn = new QVBoxLayout;
+    plotColumn->setContentsMargins(0, 0, 0, 0);
+    plotColumn->setSpacing(0);
     PaintBox1 = new TPlotView(central);
     PaintBox1->setMinimumSize(100, 100);
-    row->addWidget(PaintBox1, 1);
+    plotColumn->addWidget(PaintBox1, 1);
+    TFrame11 = new TFrame1(central);
+    TFrame11->setFixedHeight(40);
+    TFrame11->hide();
+    plotColumn->addWidget(TFrame11);
+    row->addLayout(plotColumn, 1);
     auto* panel = new QWidget(central);
     panel->setFixedWidth(190);
     row->addWidget(panel);
@@ -193,7 +205,22 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
             definedv();
     };
     col->addWidget(formule1);
+    auto* overlayPanel = new QWidget(panel);
+    col->addWidget(overlayPanel);
     col->addStretch(1);
+    TDiffEqOverlays::Host host;
+    host.Function = []() -> std::unique_ptr<tfunctie>& { return Doc().ExtraFunction; };
+    host.Curve = []() -> std::unique_ptr<tkromme>& { return Doc().ExtraCurve; };
+    host.Axes = []() -> const t_assen& { return *Doc().Axes; };
+    host.Busy = [this] { return Run.Busy(); };
+    host.EndRun = [this] {
+        if (Run.Busy())
+            sluitenoplossen();
+    };
+    host.Redraw = [this] { rebuildscherm(); };
+    host.FamilyColours = true;
+    host.CurveAllowed = [] { return Doc().Axes->HorzName == QLatin1String("x"); };
+    Overlays = new TDiffEqOverlays(this, overlayPanel, TFrame11, std::move(host));
     setCentralWidget(central);
 
     // Menus.
@@ -205,7 +232,15 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
     file->addAction(QStringLiteral("&Hoofdmenu"), this, [this] { close(); });
     QMenu* input = menuBar()->addMenu(QStringLiteral("&Invoer"));
     input->addAction(QStringLiteral("&Differentiaalvergelijking..."), this, [this] { definedv(); });
-    input->addAction(QStringLiteral("&Alles wissen"), this, [this] { schoon('a'); });
+    input->addAction(QStringLiteral("&Functie..."), this, [this] { Overlays->EditFunction(); });
+    input->addAction(Overlays->RemoveFunctionAction);
+    CurveAction = input->addAction(QStringLiteral("&Kromme..."), this, [this] { Overlays->EditCurve(); });
+    input->addAction(Overlays->RemoveCurveAction);
+    input->addAction(QStringLiteral("&Alles wissen"), this, [this] {
+        HandSegments.clear();
+        Solutions.clear();
+        Overlays->RemoveBoth(); // redraws
+    });
     QMenu* settings = menuBar()->addMenu(QStringLiteral("I&nstellingen"));
     ArrowAction = settings->addAction(QString::fromUtf8("&Pijl (\xC3\xA9\xC3\xA9n richting)"));
     SegmentAction = settings->addAction(QStringLiteral("&Lijnstuk (twee richtingen)"));
@@ -214,6 +249,10 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
     ArrowAction->setChecked(true);
     connect(ArrowAction, &QAction::triggered, this, [this] { RadioButton1->setChecked(true); });
     connect(SegmentAction, &QAction::triggered, this, [this] { RadioButton2->setChecked(true); });
+    HandAction = settings->addAction(QStringLiteral("&Handwerk"));
+    HandAction->setCheckable(true);
+    connect(HandAction, &QAction::toggled, this, [this] { updatescherm(); });
+    settings->addAction(QStringLiteral("&Wissen handwerk"), this, [this] { schoon('h'); });
     DecimalsAction = settings->addAction(QStringLiteral("&Veel decimalen"));
     DecimalsAction->setCheckable(true);
     connect(DecimalsAction, &QAction::toggled, this, [this] { showPointFields(); });
@@ -240,6 +279,12 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
     for (QAction* a : {EulerAction, HeunAction, RungeKuttaAction, BestXAction, BestXYAction})
         a->setCheckable(true);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Beeld"));
+    EquationAction = view->addAction(QStringLiteral("Differentiaalvergelijking"));
+    EquationAction->setCheckable(true);
+    EquationAction->setChecked(true);
+    connect(EquationAction, &QAction::toggled, formule1, &QWidget::setVisible);
+    view->addAction(Overlays->ShowFunctionAction);
+    view->addAction(Overlays->ShowCurveAction);
     RandomAction = view->addAction(QStringLiteral("Random richtingsveld"));
     RandomAction->setCheckable(true);
     connect(RandomAction, &QAction::triggered, this, [this](bool on) {
@@ -255,6 +300,7 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
         [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) { PressAt(p, b, m); });
     connect(PaintBox1, &TPlotView::mouseMoved, this,
         [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers) { MoveTo(p, b); });
+    connect(PaintBox1, &TPlotView::mouseReleased, this, [this] { mouseDown_ = false; });
     PaintBox1->OnResize = [this] { rebuildscherm(); };
     StepAction->setText(StepCaption(FormatValueBrief(-1, Step)));
     Label7->setText(StepAction->text());
@@ -295,6 +341,11 @@ void Tdvform::prepareform()
         formule1->SetFunction(std::move(shown));
         formule1->UpdateLayout();
     }
+    const bool curveAllowed = h == QLatin1String("x");
+    CurveAction->setEnabled(curveAllowed);
+    BitBtn10->setEnabled(curveAllowed);
+    BitBtn9->setText(curveAllowed ? QStringLiteral("f(x)") : QStringLiteral("f(t)"));
+    Overlays->Variable = curveAllowed ? QStringLiteral("x") : QStringLiteral("t");
     RandomAction->setChecked(d.RandomField);
     if (d.Fresh) {
         d.StartX = NoValue;
@@ -313,6 +364,8 @@ void Tdvform::prepareform()
     SpeedButton22->setEnabled(ArrowMode);
     Reverse = d.Reversed;
     CheckBox1->setChecked(d.DirectionField);
+    Overlays->vulschuiven();
+    Overlays->updateformules();
     editsTyped_ = false;
     Label1->setText(QStringLiteral("..."));
     ElementSize = std::max(6, PaintBox1->fontMetrics().height() + PaintBox1->fontMetrics().leading());
@@ -462,9 +515,14 @@ void Tdvform::rebuildscherm()
     Doc().Axes->Draw(w, h, p, View.XMin, View.XMax, View.YMin, View.YMax, false, false, Mapping, placement);
     FieldElementsDrawn = 0;
     ReplaySegmentsDrawn = 0;
+    Overlays->Draw(p, w, h, placement, View, Mapping);
+    if (FormulaUsable() && CheckBox1->isChecked())
+        drawField(p);
+    p.setPen(QPen(QColor(0, 128, 0), 1));
+    for (const tmypoint& m : HandSegments)
+        p.drawLine(PixelOf(m.x1, m.y1), PixelOf(m.x2, m.y2));
+    p.setPen(QPen(Qt::black, 1));
     if (FormulaUsable()) {
-        if (CheckBox1->isChecked())
-            drawField(p);
         for (const tsolve& r : Solutions)
             replay(p, r, ReplayColours[std::clamp(r.method, 0, 2)], &ReplaySegmentsDrawn);
         // A redraw during a run (a resize) keeps the run: its curve so far comes back.
@@ -513,7 +571,8 @@ void Tdvform::drawLineElement(QPainter& p)
             p.setPen(Qt::black);
             p.setBrush(Qt::yellow);
             p.drawPolygon(pts, 4);
-            p.drawLine(px, px - QPoint(r2 / 2, s2 / 2));
+            if (!HandAction->isChecked())
+                p.drawLine(px, px - QPoint(r2 / 2, s2 / 2));
         } else {
             p.setPen(Qt::black);
             p.drawLine(px - QPoint(r, s), px + QPoint(r, s));
@@ -571,6 +630,8 @@ void Tdvform::schoon(QChar what)
 {
     if (what == 's' || what == 'a')
         Solutions.clear();
+    if (what == 'h' || what == 'a')
+        HandSegments.clear();
     Label1->setText(QStringLiteral("..."));
     Label2->setText(QStringLiteral("Aantal stappen"));
     rebuildscherm();
@@ -616,6 +677,7 @@ void Tdvform::PressAt(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers 
     const bool right = button == Qt::RightButton || (modifiers & Qt::ControlModifier);
     if (sleepbutton->isChecked()) {
         ZoomRect.First = pos;
+        mouseDown_ = true;
         return;
     }
     if (ZoomRect.Active) {
@@ -627,15 +689,69 @@ void Tdvform::PressAt(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers 
     }
     ZoomRect.First = pos;
     ZoomRect.Second = pos;
-    CurX = Mapping.XUnitsPerPixel * pos.x() + Mapping.XAtLeftEdge;
-    CurY = Mapping.YUnitsPerPixel * pos.y() + Mapping.YAtTopEdge;
-    ElementVisible = true;
+    mouseDown_ = true;
+    const Extended x = Mapping.XUnitsPerPixel * pos.x() + Mapping.XAtLeftEdge;
+    const Extended y = Mapping.YUnitsPerPixel * pos.y() + Mapping.YAtTopEdge;
+    if (HandAction->isChecked()) {
+        layHandSegment(pos, x, y, right);
+    } else {
+        CurX = x;
+        CurY = y;
+        ElementVisible = true;
+    }
     updatescherm();
+}
+
+void Tdvform::layHandSegment(QPoint pos, Extended x, Extended y, bool right)
+{
+    if (right || !FormulaUsable())
+        return;
+    ThirdVariableValue = y;
+    bool defined = false;
+    const Extended k = EvaluateFunction(*Doc().Formula, defined, x);
+    if (!defined)
+        return;
+    ElementVisible = false;
+    updatescherm();
+    const long double a = std::atan(static_cast<long double>(k * Mapping.YScale / Mapping.XScale));
+    int dx = RoundEven(std::cos(a) * (ElementSize - 1)), dy = RoundEven(std::sin(a) * (ElementSize - 1));
+    if (Reverse) {
+        dx = -dx;
+        dy = -dy;
+    }
+    const QPoint from = RadioButton1->isChecked() ? pos : pos - QPoint(dx, dy);
+    const QPoint to = pos + QPoint(dx, dy);
+    QPainter p(&PaintBox1->Base);
+    p.setPen(QPen(QColor(0, 128, 0), 1));
+    p.drawLine(from, to);
+    p.end();
+    const auto world = [this](QPoint q) {
+        return std::pair<Extended, Extended>{Mapping.XUnitsPerPixel * q.x() + Mapping.XAtLeftEdge,
+            Mapping.YUnitsPerPixel * q.y() + Mapping.YAtTopEdge};
+    };
+    const auto [x1, y1] = world(from);
+    const auto [x2, y2] = world(to);
+    HandSegments.push_back(tmypoint{x1, y1, x2, y2});
+    ElementVisible = true;
+    CurX = x;
+    CurY = y;
+    ArrowMode = RadioButton1->isChecked();
 }
 
 void Tdvform::MoveTo(QPoint pos, Qt::MouseButtons buttons)
 {
-    if (!(buttons & (Qt::LeftButton | Qt::RightButton)) || Run.Busy())
+    const bool down = buttons & (Qt::LeftButton | Qt::RightButton);
+    if (!down)
+        mouseDown_ = false;
+    if (HandAction->isChecked() && !Run.Busy() && !down && !ZoomRect.Active) {
+        CurX = Mapping.XUnitsPerPixel * pos.x() + Mapping.XAtLeftEdge;
+        CurY = Mapping.YUnitsPerPixel * pos.y() + Mapping.YAtTopEdge;
+        ArrowMode = RadioButton1->isChecked();
+        ElementVisible = true;
+        updatescherm();
+        return;
+    }
+    if (!down || !mouseDown_ || Run.Busy())
         return;
     if (sleepbutton->isChecked()) {
         PanView(View, pos.x() - ZoomRect.First.x(), pos.y() - ZoomRect.First.y(), Mapping);
@@ -757,26 +873,11 @@ void Tdvform::verzameldata()
 
 void Tdvform::OpenClick()
 {
-    TFileDialogRequest request;
-    request.Filter = QStringLiteral("Differentiaalvergelijking|*.dvg;*.DVG");
-    request.DefaultExtension = QStringLiteral("dvg");
-    request.InitialFolder = DataFolder;
-    request.FileName = FirstOrderFileName;
-    request.MustExist = true;
-    const TFileDialogReply reply = RunFileDialog(request, this);
-    if (!reply.Accepted)
+    const QString path = AskDiffEqOpenName(FirstOrderFiles, FirstOrderFileName, this);
+    if (path.isEmpty() || !OpenDiffEqDocument(CurrentDiffEqDocument, FirstOrderFileName, path, &tdvobject::CreateFromFile))
         return;
-    bool ok = false;
-    auto loaded = tdvobject::CreateFromFile(reply.FileName, &ok);
-    if (!ok) {
-        // The document and its name stay, so that "O&pslaan" cannot overwrite the file.
-        ShowMessageDialog(LoadMessage::CannotOpen(QFileInfo(reply.FileName).fileName()), QString(), mtWarning, {mbOK});
-        return;
-    }
-    FirstOrderFileName = reply.FileName;
-    CurrentDiffEqDocument = std::move(loaded);
-    Solutions.clear();
     prepareform();
+    schoon('a');
 }
 
 void Tdvform::SaveClick()
@@ -786,28 +887,20 @@ void Tdvform::SaveClick()
         return;
     }
     verzameldata();
-    const QString name = QFileInfo(FirstOrderFileName).fileName();
-    if (!Doc().SaveToFile(FirstOrderFileName)) {
-        ShowMessageDialog(GraphFileMessage::SaveFailed + name, QString(), mtWarning, {mbOK});
+    if (!SaveDiffEqDocument(FirstOrderFileName, [](const QString& p) { return Doc().SaveToFile(p); }))
         return;
-    }
-    ShowMessageDialog(QStringLiteral("Het bestand ") + name + QStringLiteral(" is op schijf bewaard"), QString(),
-        mtInformation, {mbOK});
+    ShowMessageDialog(QStringLiteral("Het bestand ") + QFileInfo(FirstOrderFileName).fileName()
+            + QStringLiteral(" is op schijf bewaard"),
+        QString(), mtInformation, {mbOK});
     geefcaption();
 }
 
 void Tdvform::SaveAsClick()
 {
-    TFileDialogRequest request;
-    request.Kind = TFileDialogKind::Save;
-    request.Filter = QStringLiteral("Differentiaalvergelijking|*.dvg;*.DVG");
-    request.DefaultExtension = QStringLiteral("dvg");
-    request.InitialFolder = DataFolder;
-    request.FileName = FirstOrderFileName;
-    const TFileDialogReply reply = RunFileDialog(request, this);
-    if (!reply.Accepted)
+    const QString path = AskDiffEqSaveName(FirstOrderFiles, FirstOrderFileName, this);
+    if (path.isEmpty())
         return;
-    FirstOrderFileName = reply.FileName;
+    FirstOrderFileName = path;
     SaveClick();
 }
 
@@ -819,17 +912,22 @@ void Tdvform::definedv()
     const QString oldHorz = Doc().Axes->HorzName;
     auto copy = tdvobject::CreateCopy(Doc());
     Tdefdvform dialog(this);
+    dialog.MainMenuAction->setText(QStringLiteral("Sluit"));
     dialog.preparerenform();
     if (dialog.ShowModal() == mrOk) {
         Doc().Fresh = true;
+        if (Doc().Axes->HorzName != oldHorz) {
+            Doc().ExtraFunction.reset();
+            Doc().ExtraCurve.reset();
+        }
         Solutions.clear();
+        HandSegments.clear();
         prepareform();
         View = TViewBounds{Doc().Axes->XMin, Doc().Axes->XMax, Doc().Axes->YMin, Doc().Axes->YMax};
         rebuildscherm();
     } else {
         CurrentDiffEqDocument = std::move(copy);
     }
-    (void)oldHorz;
     showeditor();
     ClickGuard = (Clock ? Clock() : QDateTime::currentDateTime()).addMSecs(86);
 }

@@ -21,10 +21,17 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 class QToolButton;
+class TDiffEqOverlays;
+class TFrame1;
 class TPlotView;
 class Tformule;
 class tnumberedit;
 class tdvobject;
+
+// A segment laid by hand, both ends in world coordinates.
+struct tmypoint {
+    Extended x1, y1, x2, y2;
+};
 
 namespace DiffEqMessage {
 inline const QString OtherStart = QStringLiteral("Neem een ander begin punt");
@@ -87,6 +94,7 @@ public:
     int ElementSize = 12;
     TSolutionRun Run;
     std::vector<tsolve> Solutions;
+    std::vector<tmypoint> HandSegments;
     TZoomRectangle ZoomRect;
     QDateTime ClickGuard;
     bool Ready = false;
@@ -96,6 +104,8 @@ public:
 
     // Controls.
     TPlotView* PaintBox1 = nullptr;
+    TFrame1* TFrame11 = nullptr;
+    TDiffEqOverlays* Overlays = nullptr;
     QLabel* Label6 = nullptr; // method
     QLabel* Label7 = nullptr; // step
     QLabel* Label2 = nullptr; // "Aantal stappen"
@@ -111,10 +121,12 @@ public:
     QToolButton *asbutton = nullptr, *SpeedButton4 = nullptr, *Speedzoomuit21 = nullptr, *sleepbutton = nullptr,
                 *SpeedButton3 = nullptr, *BitBtn11 = nullptr, *Startbutton = nullptr, *onderbrbutton = nullptr,
                 *doorgaanbutton = nullptr, *SpeedButton0 = nullptr, *SpeedButton1 = nullptr,
-                *SpeedButton2 = nullptr, *Stopbutton = nullptr, *Veegbutton = nullptr, *SpeedButton22 = nullptr;
+                *SpeedButton2 = nullptr, *Stopbutton = nullptr, *Veegbutton = nullptr, *SpeedButton22 = nullptr,
+                *BitBtn9 = nullptr, *BitBtn10 = nullptr;
     QAction *StepAction = nullptr, *EulerAction = nullptr, *HeunAction = nullptr, *RungeKuttaAction = nullptr,
             *BestXAction = nullptr, *BestXYAction = nullptr, *ArrowAction = nullptr, *SegmentAction = nullptr,
-            *DecimalsAction = nullptr, *RandomAction = nullptr;
+            *DecimalsAction = nullptr, *RandomAction = nullptr, *HandAction = nullptr,
+            *CurveAction = nullptr, *EquationAction = nullptr;
     QList<QAction*> RunLockedMenus;
     TRunController* RunControl = nullptr;
 
@@ -130,6 +142,8 @@ private:
     void setRunning(bool running);
     void showStep();
     void showPointFields();
+    void layHandSegment(QPoint pos, Extended x, Extended y, bool right);
+    bool mouseDown_ = false;
     int randomBelow(int bound);
     bool editsTyped_ = false;
 };

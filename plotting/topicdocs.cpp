@@ -158,6 +158,59 @@ std::unique_ptr<tdvobject> tdvobject::CreateCopy(const tdvobject& source)
     return d;
 }
 
+std::unique_ptr<tsecdvobject> tsecdvobject::CreateCopy(const tsecdvobject& source)
+{
+    std::unique_ptr<tsecdvobject> d(new tsecdvobject);
+    d->Axes = t_assen::CreateCopy(*source.Axes);
+    if (source.Formula)
+        d->Formula = tfunctie::CreateCopy(*source.Formula);
+    if (source.ExtraFunction)
+        d->ExtraFunction = tfunctie::CreateCopy(*source.ExtraFunction);
+    if (source.ExtraCurve)
+        d->ExtraCurve = tkromme::CreateCopy(*source.ExtraCurve);
+    d->Complete = source.Complete;
+    d->Forward = source.Forward;
+    d->Step = source.Step;
+    d->StepText = source.StepText;
+    d->Method = source.Method;
+    d->BestXOrY = source.BestXOrY;
+    d->X0 = source.X0;
+    d->X0Text = source.X0Text;
+    d->Y0 = source.Y0;
+    d->Y0Text = source.Y0Text;
+    d->DY0 = source.DY0;
+    d->DY0Text = source.DY0Text;
+    d->FileName = source.FileName;
+    return d;
+}
+
+std::unique_ptr<tlindvobject> tlindvobject::CreateCopy(const tlindvobject& source)
+{
+    std::unique_ptr<tlindvobject> d(new tlindvobject);
+    d->Axes = t_assen::CreateCopy(*source.Axes);
+    if (source.FormulaX)
+        d->FormulaX = tfunctie::CreateCopy(*source.FormulaX);
+    if (source.FormulaY)
+        d->FormulaY = tfunctie::CreateCopy(*source.FormulaY);
+    d->Complete = source.Complete;
+    d->Forward = source.Forward;
+    d->Step = source.Step;
+    d->StepText = source.StepText;
+    d->Method = source.Method;
+    d->TStart = source.TStart;
+    d->XStart = source.XStart;
+    d->YStart = source.YStart;
+    d->TFrom = source.TFrom;
+    d->TTo = source.TTo;
+    d->TStartText = source.TStartText;
+    d->XStartText = source.XStartText;
+    d->YStartText = source.YStartText;
+    d->TFromText = source.TFromText;
+    d->TToText = source.TToText;
+    d->FileName = source.FileName;
+    return d;
+}
+
 std::unique_ptr<tdvobject> tdvobject::CreateFromFile(const QString& fileName, bool* ok)
 {
     bool read = false;

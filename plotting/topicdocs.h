@@ -76,6 +76,8 @@ public:
     // y from -4 to 4, x from -5 to 5, variables "x", third "y", fourth "y'", the
     // formula y'x; start (0, 0) with slope 1, Runge Kutta.
     static std::unique_ptr<tsecdvobject> Create();
+    // Copies of axes, formula and overlays, every setting and the file name.
+    static std::unique_ptr<tsecdvobject> CreateCopy(const tsecdvobject& source);
     static std::unique_ptr<tsecdvobject> CreateFromFile(const QString& fileName, bool* ok = nullptr);
     static std::unique_ptr<tsecdvobject> CreateFromURL(const QString& url, bool* ok = nullptr);
     static std::unique_ptr<tsecdvobject> CreateFromBytes(const QByteArray& bytes, bool* ok = nullptr);
@@ -117,6 +119,8 @@ public:
     // The phase plane from -2 to 2 both ways, variables "x", "y", third "y", fourth
     // "t"; x' = y, y' = -x from (t, x, y) = (0, 1, 0), t axis from 0 to 7.
     static std::unique_ptr<tlindvobject> Create();
+    // Copies of axes and both formulas, every setting and the file name.
+    static std::unique_ptr<tlindvobject> CreateCopy(const tlindvobject& source);
     static std::unique_ptr<tlindvobject> CreateFromFile(const QString& fileName, bool* ok = nullptr);
     static std::unique_ptr<tlindvobject> CreateFromURL(const QString& url, bool* ok = nullptr);
     static std::unique_ptr<tlindvobject> CreateFromBytes(const QByteArray& bytes, bool* ok = nullptr);

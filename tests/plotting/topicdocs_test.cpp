@@ -229,6 +229,33 @@ TEST(FirstOrderDocument, CopyIsDeep)
 
 // --- second order ----------------------------------------------------------------
 
+TEST(SecondOrderAndSystemDocuments, CopiesAreDeepAndWriteTheSameBytes)
+{
+    auto d = tsecdvobject::Create();
+    d->ExtraFunction = tfunctie::CreateFromText("x^2");
+    d->ExtraCurve = circle();
+    d->FileName = "a.2de";
+    d->Complete = true;
+    d->Method = 0;
+    d->DY0Text = "2";
+    const auto c = tsecdvobject::CreateCopy(*d);
+    EXPECT_NE(c->ExtraCurve.get(), d->ExtraCurve.get());
+    EXPECT_NE(c->Formula.get(), d->Formula.get());
+    EXPECT_EQ(c->FileName, "a.2de");
+    EXPECT_TRUE(c->Complete);
+    EXPECT_EQ(c->ToBytes(), d->ToBytes());
+
+    auto s = tlindvobject::Create();
+    s->TToText = "9";
+    s->TTo = 9;
+    s->Method = 1;
+    s->FileName = "b.sde";
+    const auto t = tlindvobject::CreateCopy(*s);
+    EXPECT_NE(t->FormulaX.get(), s->FormulaX.get());
+    EXPECT_EQ(t->FileName, "b.sde");
+    EXPECT_EQ(t->ToBytes(), s->ToBytes());
+}
+
 TEST(SecondOrderDocument, DefaultsAndRoundTrip)
 {
     auto d = tsecdvobject::Create();
