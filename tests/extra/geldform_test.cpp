@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "../support/pictures.h"
+#include "../support/profilescope.h"
+#include "extra/geld.h"
+#include "extra/geldcharts.h"
+#include "extra/geldformules.h"
+#include "formula/dialogs.h"
+#include "formula/editnode.h"
+#include "formula/formule.h"
+#include "formula/functie.h"
+#include "formula/globals.h"
+#include "formula/numberedit.h"
+#include "plotting/compilefun.h"
+#include "plotting/functielijst.h"
+#include "plotting/listgrid.h"
+#include "plotting/plotview.h"
+
+namespace {
+
+class FinanceWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedSeparator_ = DecimalSeparator();
+        SetDecimalSeparator(',');
+        scope.profile.left_to_right = true;
+        scope.profile.printen = true;
+    }
+    void TearDown() override { SetDecimalSeparator(savedSeparator_); }
+
+    std::unique_ptr<Tgeldform> Open()
+    {
+        auto w = std::make_unique<Tgeldform>();
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(800, 600);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(800, 600);
+        QCoreApplication::processEvents();
+        w->PREPAREFORM();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    static QPoint Pixel(const TAxesMapping& m, Extended x, Extended y)
+    {
+        return QPoint(RoundToPixel(m.XScale * x + m.XOffset), RoundToPixel(m.YScale * y + m.YOffset));
+    }
+    static Extended K(Tgeldform& w, Extended t)
+    {
+        bool defined = false;
+        return EvaluateFunction(*w.CapitalFunction(), defined, t);
+    }
+    void Show(Tgeldform& w, int tab)
+    {
+        w.PageControl1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+
+    TProfileScope scope;
+    QChar savedSeparator_;
+};
+
+TEST_F(FinanceWindow, InterestDotsAreGreenAboveOnePercent)
+{
+    auto w = Open();
+    EXPECT_EQ(w->windowTitle().toStdString(), (CaptionPrefix + QStringLiteral("Financiële algebra")).toStdString());
+    w->SpeedButton1->click();
+    struct TCase {
+        const char* percent;
+        QColor colour;
+    };
+    for (const TCase& c : {TCase{"0", Qt::red}, TCase{"1", Qt::red}, TCase{"1,25", QColor(0, 128, 0)}}) {
+        w->numberedit2->SetExpressionText(QString::fromLatin1(c.percent));
+        QCoreApplication::processEvents();
+        const QPoint dot = Pixel(w->Mapping, 2, K(*w, 2));
+        EXPECT_EQ(w->PaintBox1->Base.pixelColor(dot), c.colour) << c.percent;
+    }
+    KeepPicture(w->grab(), QStringLiteral("finance_interest.png"));
+}
+
+TEST_F(FinanceWindow, CapitalWithPiAndStaircaseFromZero)
+{
+    auto w = Open();
+    w->numberedit1->SetExpressionText(QStringLiteral("2p"));
+    const QString shown = w->formule1->FormulaText().value_or(QString());
+    EXPECT_TRUE(shown.contains(PiChar)) << shown.toStdString();
+    EXPECT_NEAR(double(K(*w, 0)), 6.283185, 1e-6);
+
+    // Back to a capital the view shows.
+    w->numberedit1->SetExpressionText(QStringLiteral("1"));
+    w->SpeedButton6->click();
+    w->SpeedButton1->click();
+    QCoreApplication::processEvents();
+    const t_assen& axes = *w->InterestDocument->Axes;
+    EXPECT_EQ(axes.XMin, -1);
+    const QColor green(0, 128, 0);
+    EXPECT_EQ(w->PaintBox1->Base.pixelColor(Pixel(w->Mapping, 0, K(*w, 0))), green);
+    // Left of 0 there is neither graph nor staircase.
+    const QPoint before = Pixel(w->Mapping, -1, K(*w, 0));
+    EXPECT_NE(w->PaintBox1->Base.pixelColor(before), green);
+    KeepPicture(w->grab(), QStringLiteral("finance_interest_staircase.png"));
+}
+
+TEST_F(FinanceWindow, TraceLabelFlipsNearTheRightEdgeAndStaysBelowTheTop)
+{
+    auto w = Open();
+    w->tracebutton->click();
+    const int width = w->PaintBox1->width();
+    const auto yellowColumns = [&](int from, int to) {
+        int n = 0;
+        const QImage& s = w->PaintBox1->Screen;
+        for (int x = std::max(0, from); x < std::min(to, s.width()); ++x)
+            for (int y = 0; y < s.height(); ++y)
+                if (s.pixelColor(x, y) == QColor(Qt::yellow)) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    const int nearRight = width - 5;
+    w->zettrace(nearRight);
+    EXPECT_GT(yellowColumns(0, nearRight), 20);
+    EXPECT_EQ(yellowColumns(nearRight + 1, width), 0);
+    // Far up the graph: the box is held at the top row.
+    w->numberedit1->SetExpressionText(QStringLiteral("1000"));
+    w->zettrace(width / 2);
+    bool topRowYellow = false;
+    for (int x = width / 2; x < width; ++x)
+        topRowYellow |= w->PaintBox1->Screen.pixelColor(x, 1) == QColor(Qt::yellow);
+    EXPECT_TRUE(topRowYellow);
+}
+
+TEST_F(FinanceWindow, TermsGridViewAndYears)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabTerms);
+    const t_assen& axes = *w->TermsDocument->Axes;
+    EXPECT_EQ(w->TermList[0]->ResultText.toStdString(), "2593,742");
+    EXPECT_NEAR(double(axes.XMin), -0.9, 1e-12);
+    EXPECT_NEAR(double(axes.XMax), 10.5, 1e-12);
+    EXPECT_NEAR(double(axes.YMin), 814.2, 0.05);
+    EXPECT_NEAR(double(axes.YMax), 3043.4, 0.05);
+
+    w->LMDSpinEdit13->setValue(5);
+    EXPECT_EQ(w->TermList[0]->ResultText.toStdString(), "1610,510");
+    EXPECT_EQ(w->TermList[1]->ResultText.toStdString(), "1638,616");
+    EXPECT_EQ(w->TermList[2]->ResultText.toStdString(), "1645,309");
+    EXPECT_NEAR(double(axes.XMin), -0.5, 1e-12);
+    // No years: nothing changes.
+    w->LMDSpinEdit13->setValue(0);
+    EXPECT_EQ(w->TermYears, 5);
+    EXPECT_NEAR(double(axes.XMax), 5.5, 1e-12);
+    w->LMDSpinEdit13->setValue(8);
+    EXPECT_NEAR(double(axes.XMin), -0.9, 1e-12);
+
+    // A click on a term's check mark shows its staircase.
+    QCoreApplication::processEvents();
+    KeepPicture(w->grab(), QStringLiteral("finance_terms.png"));
+    const QRect cell = w->DrawGrid1->CellRect(0, 3);
+    ASSERT_FALSE(cell.isEmpty());
+    EXPECT_FALSE(w->TermList[2]->Shown);
+    QTest::mouseClick(w->DrawGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(w->TermList[2]->Shown);
+    // The custom term follows its spin edit.
+    w->LMDSpinEdit14->setValue(3);
+    EXPECT_EQ(w->CustomTerm()->PeriodsPerYear, 3);
+}
+
+TEST_F(FinanceWindow, TermsBandZoomAndFormulasWindow)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabTerms);
+    TPlotView* view = w->PaintBox6;
+    const QPoint a(view->width() / 4, view->height() / 4), b(view->width() / 2, view->height() / 2);
+    const TAxesMapping before = w->TermsMapping;
+    QTest::mousePress(view, Qt::LeftButton, {}, a);
+    QTest::mouseMove(view, b);
+    QMouseEvent move(QEvent::MouseMove, QPointF(b), view->mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, b);
+    EXPECT_TRUE(w->ZoomWaiting);
+    QTest::mouseClick(view, Qt::LeftButton, {}, (a + b) / 2);
+    const t_assen& axes = *w->TermsDocument->Axes;
+    EXPECT_NEAR(double(axes.XMin), double(a.x() * before.XUnitsPerPixel + before.XAtLeftEdge), 1e-9);
+    EXPECT_NEAR(double(axes.YMax), double(a.y() * before.YUnitsPerPixel + before.YAtTopEdge), 1e-9);
+
+    w->BitBtn6->click();
+    ASSERT_TRUE(w->FormulasWindow);
+    EXPECT_TRUE(w->FormulasWindow->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(w->FormulasWindow->FormulaPicture(1).isNull());
+    KeepPicture(w->FormulasWindow->grab(), QStringLiteral("finance_formulas.png"));
+    Show(*w, Tgeldform::tabAnnuity);
+    EXPECT_FALSE(w->FormulasWindow);
+}
+
+TEST_F(FinanceWindow, AnnuityFiguresAndBars)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabAnnuity);
+    EXPECT_EQ(w->Label8->text().toStdString(), "129,50");
+    w->checkrestschuld->setChecked(true);
+    w->Checkgetallen->setChecked(true);
+    w->Checkrente->setChecked(true);
+    QCoreApplication::processEvents();
+    w->tekenannuiteit();
+    const int h = w->LineHeight;
+    const QImage& pay = w->PaintBox5->Base;
+    const QImage& debt = w->PaintBox2->Base;
+    ASSERT_FALSE(debt.isNull());
+    // The layout the charts used: the number line's x is the widest row title or label.
+    const auto column = [&](const QImage& img, int lineX, int e) { return YearColumn(lineX, img.width(), h, 10, e); };
+    int lineX = 0;
+    for (int x = 0; x < pay.width() && !lineX; ++x)
+        if (pay.pixelColor(x, pay.height() - 7 * h - 5) == QColor(Qt::black)
+            && pay.pixelColor(x, pay.height() - 7 * h - 25) == QColor(Qt::black))
+            lineX = x;
+    ASSERT_GT(lineX, 0);
+    const int aboveBase = pay.height() - 7 * h - 3;
+    EXPECT_EQ(pay.pixelColor(column(pay, lineX, 0), aboveBase), QColor(Qt::white));
+    EXPECT_EQ(pay.pixelColor(column(pay, lineX, 1), aboveBase), ColorFromTColor(AnnuityRepaymentColour));
+    EXPECT_EQ(debt.pixelColor(column(debt, lineX, 0), debt.height() - 4 * h - 3), ColorFromTColor(AnnuityDebtColour));
+    KeepPicture(w->grab(), QStringLiteral("finance_annuity.png"));
+
+    // A capital of 0 still draws.
+    w->tnumberedit1->SetExpressionText(QStringLiteral("0"));
+    EXPECT_EQ(w->Label8->text().toStdString(), "0,00");
+}
+
+TEST_F(FinanceWindow, BondPriceDurationVolatility)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabBond);
+    EXPECT_EQ(w->Label14->text().toStdString(), "1154,43");
+    w->CheckBox2->setChecked(true);
+    w->Checkcw3->setChecked(true);
+    w->Checkgetallen3->setChecked(true);
+    EXPECT_TRUE(w->Label54->isVisible());
+    EXPECT_EQ(w->Label54->text().toStdString(), "7,705");
+    EXPECT_EQ(w->Label59->text().toStdString(), "7,338");
+    QCoreApplication::processEvents();
+    KeepPicture(w->grab(), QStringLiteral("finance_bond.png"));
+    w->tnumberedit5->SetExpressionText(QStringLiteral("0"));
+    EXPECT_EQ(w->Label14->text().toStdString(), "1700,00");
+    w->tnumberedit5->SetExpressionText(QStringLiteral("7"));
+    EXPECT_EQ(w->Label14->text().toStdString(), "1000,00");
+    w->LMDSpinEdit2->setValue(1);
+    EXPECT_EQ(w->Label54->text().toStdString(), "1,000");
+}
+
+TEST_F(FinanceWindow, ToolbarFollowsTheTabAndPicturesArePageControl)
+{
+    auto w = Open();
+    EXPECT_TRUE(w->SpeedButton5->isEnabled());
+    Show(*w, Tgeldform::tabBond);
+    EXPECT_FALSE(w->SpeedButton5->isEnabled());
+    EXPECT_FALSE(w->SpeedButton6->isEnabled());
+    EXPECT_FALSE(w->tracebutton->isEnabled());
+    Show(*w, Tgeldform::tabSurvival);
+    EXPECT_TRUE(w->tracebutton->isEnabled());
+    QImage printed;
+    const auto saved = PicturePrinter();
+    PicturePrinter() = [&](const QImage& picture) { printed = picture; };
+    w->PrintWindow();
+    PicturePrinter() = saved;
+    EXPECT_EQ(printed.size(), w->PageControl1->size());
+}
+
+} // namespace
