@@ -159,20 +159,7 @@ std::unique_ptr<tcomplexobject> tcomplexobject::CreateFromBytes(const QByteArray
 
 std::unique_ptr<tcomplexobject> tcomplexobject::CreateFromFile(const QString& path, TDocumentLoad* result)
 {
-    QFile file(path);
-    TDocumentLoad outcome = TDocumentLoad::CannotOpen;
-    std::unique_ptr<tcomplexobject> doc;
-    if (file.open(QIODevice::ReadOnly)) {
-        doc = CreateFromBytes(file.readAll(), &outcome);
-        if (doc) {
-            doc->FilePath = path;
-            doc->FileName = QFileInfo(path).fileName();
-        }
-    }
-    ShowLoadMessage(outcome, QFileInfo(path).fileName());
-    if (result)
-        *result = outcome;
-    return doc;
+    return LoadDocumentFile<tcomplexobject>(path, result);
 }
 
 std::unique_ptr<tcomplexobject> tcomplexobject::CreateFromUrl(const QString& url, TDocumentLoad* result)

@@ -124,20 +124,7 @@ std::unique_ptr<trecurobject> trecurobject::CreateFromBytes(const QByteArray& by
 
 std::unique_ptr<trecurobject> trecurobject::CreateFromFile(const QString& path, TDocumentLoad* result)
 {
-    QFile file(path);
-    TDocumentLoad outcome = TDocumentLoad::CannotOpen;
-    std::unique_ptr<trecurobject> doc;
-    if (file.open(QIODevice::ReadOnly)) {
-        doc = CreateFromBytes(file.readAll(), &outcome);
-        if (doc) {
-            doc->FilePath = path;
-            doc->FileName = QFileInfo(path).fileName();
-        }
-    }
-    ShowLoadMessage(outcome, QFileInfo(path).fileName());
-    if (result)
-        *result = outcome;
-    return doc;
+    return LoadDocumentFile<trecurobject>(path, result);
 }
 
 std::unique_ptr<trecurobject> trecurobject::CreateFromUrl(const QString& url, TDocumentLoad* result)

@@ -3,7 +3,11 @@
 // them, so that a pupil sees the same words whichever document failed. A topic
 // document holds a graph body: while it reads that body the body's own warnings are
 // off (TQuietGraphBody), and the topic document shows exactly one message itself.
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+
+#include <memory>
 
 #include "plotting/functielijst.h"
 
@@ -37,3 +41,24 @@ public:
 
     static bool Active();
 };
+
+// Reads a topic document from a file through its CreateFromBytes, names it after the
+// file and shows the one message of a failed load.
+template <class Document>
+std::unique_ptr<Document> LoadDocumentFile(const QString& path, TDocumentLoad* result)
+{
+    QFile file(path);
+    TDocumentLoad outcome = TDocumentLoad::CannotOpen;
+    std::unique_ptr<Document> doc;
+    if (file.open(QIODevice::ReadOnly)) {
+        doc = Document::CreateFromBytes(file.readAll(), &outcome);
+        if (doc) {
+            doc->FilePath = path;
+            doc->FileName = QFileInfo(path).fileName();
+        }
+    }
+    ShowLoadMessage(outcome, QFileInfo(path).fileName());
+    if (result)
+        *result = outcome;
+    return doc;
+}
