@@ -122,6 +122,54 @@ void ShowDiffEqOpenFailure(const QString& path)
     ShowMessageDialog(LoadMessage::CannotOpen(QFileInfo(path).fileName()), QString(), mtWarning, {mbOK});
 }
 
+void TDiffEqFileMenu::NewClick()
+{
+    New();
+    Refill();
+}
+
+void TDiffEqFileMenu::OpenClick()
+{
+    const QString path = AskDiffEqOpenName(*Files, *FileName, Parent);
+    if (!path.isEmpty() && Open(path))
+        Refill();
+}
+
+void TDiffEqFileMenu::SaveClick()
+{
+    if (!Validate())
+        return;
+    if (FileName->isEmpty()) {
+        SaveAsClick();
+        return;
+    }
+    Save(*FileName);
+}
+
+void TDiffEqFileMenu::SaveAsClick()
+{
+    if (!Validate())
+        return;
+    const QString path = AskDiffEqSaveName(*Files, *FileName, Parent);
+    if (path.isEmpty())
+        return;
+    *FileName = path;
+    if (Save(path))
+        Caption();
+}
+
+QMenuBar* AddDiffEqFileMenu(TDefinitionDialog& dialog, TDiffEqFileMenu& menu, QAction*& mainMenu)
+{
+    auto* bar = new QMenuBar(&dialog);
+    QMenu* file = bar->addMenu(QStringLiteral("Bestand"));
+    file->addAction(QStringLiteral("Nieuw"), &dialog, [&menu] { menu.NewClick(); });
+    file->addAction(QStringLiteral("&Openen"), &dialog, [&menu] { menu.OpenClick(); });
+    file->addAction(QStringLiteral("&Opslaan"), &dialog, [&menu] { menu.SaveClick(); });
+    file->addAction(QStringLiteral("Ops&laan als"), &dialog, [&menu] { menu.SaveAsClick(); });
+    mainMenu = file->addAction(QStringLiteral("Hoofdmenu"), &dialog, [&dialog] { dialog.ClickOk(); });
+    return bar;
+}
+
 bool SaveDiffEqDocument(const QString& path, const std::function<bool(const QString&)>& save)
 {
     if (save(path))
@@ -134,13 +182,17 @@ Tdefdvform::Tdefdvform(QWidget* parent) : TDefinitionDialog(parent)
 {
     setObjectName(QStringLiteral("defdvform"));
     auto* col = new QVBoxLayout(this);
-    MainMenu = new QMenuBar(this);
-    QMenu* file = MainMenu->addMenu(QStringLiteral("Bestand"));
-    file->addAction(QStringLiteral("Nieuw"), this, [this] { NewClick(); });
-    file->addAction(QStringLiteral("&Openen"), this, [this] { OpenClick(); });
-    file->addAction(QStringLiteral("&Opslaan"), this, [this] { SaveClick(); });
-    file->addAction(QStringLiteral("Ops&laan als"), this, [this] { SaveAsClick(); });
-    MainMenuAction = file->addAction(QStringLiteral("Hoofdmenu"), this, [this] { ClickOk(); });
+    // Virtual calls: the second-order dialog answers for its own document.
+    FileMenu.Validate = [this] { return sluiten(); };
+    FileMenu.New = [this] { NewDocument(); };
+    FileMenu.Open = [this](const QString& path) { return OpenDocument(path); };
+    FileMenu.Save = [this](const QString& path) { return SaveDocument(path); };
+    FileMenu.Refill = [this] { preparerenform(); };
+    FileMenu.Caption = [this] { geefcaption(); };
+    FileMenu.Parent = this;
+    FileMenu.FileName = &FirstOrderFileName;
+    FileMenu.Files = &FirstOrderFiles;
+    MainMenu = AddDiffEqFileMenu(*this, FileMenu, MainMenuAction);
     col->setMenuBar(MainMenu);
     auto* top = new QHBoxLayout;
     Panel10 = new TKeypad(this);
@@ -247,6 +299,8 @@ Tdefdvform::~Tdefdvform() = default;
 
 void Tdefdvform::preparerenform()
 {
+    FileMenu.FileName = &FileNameSetting();
+    FileMenu.Files = &Files();
     t_assen& a = Axes();
     for (int i = 0; i < 5; ++i)
         PresetButtons[size_t(i)]->setText(QStringLiteral("%1 .. %2").arg(PresetText(i, 0), PresetText(i, 1)));
@@ -331,42 +385,6 @@ QString& Tdefdvform::FileNameSetting()
 const TDiffEqFiles& Tdefdvform::Files() const
 {
     return FirstOrderFiles;
-}
-
-void Tdefdvform::NewClick()
-{
-    NewDocument();
-    preparerenform();
-}
-
-void Tdefdvform::OpenClick()
-{
-    const QString path = AskDiffEqOpenName(Files(), FileNameSetting(), this);
-    if (!path.isEmpty() && OpenDocument(path))
-        preparerenform();
-}
-
-void Tdefdvform::SaveClick()
-{
-    if (!sluiten())
-        return;
-    if (FileNameSetting().isEmpty()) {
-        SaveAsClick();
-        return;
-    }
-    SaveDocument(FileNameSetting());
-}
-
-void Tdefdvform::SaveAsClick()
-{
-    if (!sluiten())
-        return;
-    const QString path = AskDiffEqSaveName(Files(), FileNameSetting(), this);
-    if (path.isEmpty())
-        return;
-    FileNameSetting() = path;
-    if (SaveDocument(path))
-        geefcaption();
 }
 
 void Tdefdvform::FormActivate()
@@ -493,6 +511,8 @@ bool Tdefdvform::FormCloseQuery()
 Tdefsecdvform::Tdefsecdvform(QWidget* parent) : Tdefdvform(parent)
 {
     setObjectName(QStringLiteral("defsecdvform"));
+    FileMenu.FileName = &SecondOrderFileName;
+    FileMenu.Files = &SecondOrderFiles;
     VariableBox->hide();
     DerivativeKey = Panel10->AddKey({"KeyDerivative", QStringLiteral("y'"), 0, 1, 8});
     setWindowTitle(CaptionPrefix + Title());

@@ -52,6 +52,28 @@ void ShowDiffEqOpenFailure(const QString& path);
 // Saves with `save`; a failure shows the save error with the name. True when written.
 bool SaveDiffEqDocument(const QString& path, const std::function<bool(const QString&)>& save);
 
+// The "Bestand" menu of the definition dialogs: "Nieuw", "&Openen", "&Opslaan",
+// "Ops&laan als" and "Hoofdmenu". The dialog says how its document is checked, made,
+// read, written and shown again.
+struct TDiffEqFileMenu {
+    std::function<bool()> Validate;
+    std::function<void()> New;
+    std::function<bool(const QString&)> Open; // true when the document was replaced
+    std::function<bool(const QString&)> Save; // true when written
+    std::function<void()> Refill;             // the dialog from the document again
+    std::function<void()> Caption;            // after "Ops&laan als"
+    QString* FileName = nullptr;              // the topic's remembered file
+    const TDiffEqFiles* Files = nullptr;
+    QWidget* Parent = nullptr;
+
+    void NewClick();
+    void OpenClick();
+    void SaveClick();
+    void SaveAsClick();
+};
+// The menu bar with those items; `mainMenu` gets the "Hoofdmenu" item (OK pressed).
+QMenuBar* AddDiffEqFileMenu(TDefinitionDialog& dialog, TDiffEqFileMenu& menu, QAction*& mainMenu);
+
 // ---------------------------------------------------------------------------------
 
 class Tdefdvform : public TDefinitionDialog {
@@ -69,12 +91,7 @@ public:
     void Preset(int tag);                     // the preset buttons, tags 0 .. 4
     void CheckFormula();                      // the editor's correctness check
 
-    // "Bestand".
-    void NewClick();
-    void OpenClick();
-    void SaveClick();
-    void SaveAsClick();
-
+    TDiffEqFileMenu FileMenu; // "Bestand"
     QMenuBar* MainMenu = nullptr;
     QAction* MainMenuAction = nullptr; // "Hoofdmenu" (the window calls it "Sluit")
     TKeypad* Panel10 = nullptr;

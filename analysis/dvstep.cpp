@@ -175,3 +175,198 @@ void ReplaySolution(const tsolve& r, const TSlopeFunction& slope, const std::fun
     if (r.twoDirections)
         branch(!r.xDirection, !r.yDirection);
 }
+
+// ---------------------------------------------------------------------------------
+
+TSecondOrderFunction SecondOrderFormula(const tfunctie& formula)
+{
+    return [&formula](Extended x, Extended y, Extended p, Extended& value) {
+        ThirdVariableValue = y;
+        FourthVariableValue = p;
+        bool defined = false;
+        value = EvaluateFunction(formula, defined, x);
+        return defined;
+    };
+}
+
+namespace {
+// The step in x: y and p both move along x.
+bool SecondOrderStepInX(const TSecondOrderFunction& f, int method, Extended h, Extended f0, const TSecondOrderPoint& s,
+    Extended& xN, Extended& yN, Extended& pN)
+{
+    const Extended x = s.x, y = s.y, p = s.p;
+    switch (method) {
+    case 0:
+        xN = x + h;
+        yN = y + h * p;
+        pN = p + h * f0;
+        return true;
+    case 1: {
+        const Extended yt = y + h * p, pt = p + h * f0;
+        Extended f1;
+        if (!f(x + h, yt, pt, f1))
+            return false;
+        xN = x + h;
+        yN = y + h * (p + pt) / 2;
+        pN = p + h * (f0 + f1) / 2;
+        return true;
+    }
+    default: {
+        const Extended g = h / 2;
+        const Extended k1y = p, k1p = f0;
+        Extended k2p, k3p, k4p;
+        if (!f(x + g, y + g * k1y, p + g * k1p, k2p))
+            return false;
+        const Extended k2y = p + g * k1p;
+        if (!f(x + g, y + g * k2y, p + g * k2p, k3p))
+            return false;
+        const Extended k3y = p + g * k2p;
+        if (!f(x + 2 * g, y + 2 * g * k3y, p + 2 * g * k3p, k4p))
+            return false;
+        const Extended k4y = p + 2 * g * k3p;
+        xN = x + 2 * g;
+        yN = y + g * (k1y + 2 * k2y + 2 * k3y + k4y) / 3;
+        pN = p + g * (k1p + 2 * k2p + 2 * k3p + k4p) / 3;
+        return true;
+    }
+    }
+}
+
+// The step in y: dx/dy = 1/p and dp/dy = f/p.
+bool SecondOrderStepInY(const TSecondOrderFunction& f, int method, Extended d, Extended f0, const TSecondOrderPoint& s,
+    Extended& xN, Extended& yN, Extended& pN)
+{
+    const Extended x = s.x, y = s.y, p = s.p;
+    switch (method) {
+    case 0:
+        yN = y + d;
+        xN = x + d / p;
+        pN = p + d * f0 / p;
+        return true;
+    case 1: {
+        const Extended xt = x + d / p, pt = p + d * f0 / p;
+        Extended f1;
+        if (!f(xt, y + d, pt, f1) || std::fabs(pt) < TinySlope)
+            return false;
+        yN = y + d;
+        xN = x + (d / 2) * (1 / p + 1 / pt);
+        pN = p + (d / 2) * (f0 / p + f1 / pt);
+        return true;
+    }
+    default: {
+        const Extended g = d / 2;
+        const Extended k1x = 1 / p, k1p = f0 / p;
+        Extended v;
+        const Extended p2 = p + g * k1p;
+        if (std::fabs(p2) < TinySlope || !f(x + g * k1x, y + g, p2, v))
+            return false;
+        const Extended k2x = 1 / p2, k2p = v * k2x;
+        const Extended p3 = p + g * k2p;
+        if (std::fabs(p3) < TinySlope || !f(x + g * k2x, y + g, p3, v))
+            return false;
+        const Extended k3x = 1 / p3, k3p = v * k3x;
+        const Extended p4 = p + 2 * g * k3p;
+        if (std::fabs(p4) < TinySlope || !f(x + 2 * g * k3x, y + 2 * g, p4, v))
+            return false;
+        const Extended k4x = 1 / p4, k4p = v * k4x;
+        yN = y + 2 * g;
+        xN = x + g * (k1x + 2 * k2x + 2 * k3x + k4x) / 3;
+        pN = p + g * (k1p + 2 * k2p + 2 * k3p + k4p) / 3;
+        return true;
+    }
+    }
+}
+} // namespace
+
+bool SecondOrderStep(const TSecondOrderFunction& f, int method, Extended step, bool xOnly, TSecondOrderPoint& point)
+{
+    Extended f0;
+    if (!f(point.x, point.y, point.p, f0))
+        return false;
+    Extended xN, yN, pN;
+    const bool inY = !xOnly && std::fabs(point.p) >= 1;
+    const bool ok = inY ? SecondOrderStepInY(f, method, point.yUp ? step : -step, f0, point, xN, yN, pN)
+                        : SecondOrderStepInX(f, method, point.xUp ? step : -step, f0, point, xN, yN, pN);
+    if (!ok || !std::isfinite(static_cast<double>(xN)) || !std::isfinite(static_cast<double>(yN))
+        || !std::isfinite(static_cast<double>(pN)))
+        return false;
+    if (!xOnly) {
+        point.yUp = yN > point.y;
+        point.xUp = xN > point.x;
+    }
+    point.x = xN;
+    point.y = yN;
+    point.p = pN;
+    return true;
+}
+
+int ReplaySecondOrder(const tsecsolve& r, const TSecondOrderFunction& f,
+    const std::function<void(const TCurvePiece&)>& draw)
+{
+    TSecondOrderPoint s{r.x, r.y, r.p, r.xUp, r.yUp};
+    int done = 0;
+    for (; done < r.steps; ++done) {
+        const Extended x0 = s.x, y0 = s.y;
+        if (!SecondOrderStep(f, r.method, r.step, r.xOnly, s))
+            break;
+        draw(TCurvePiece{x0, y0, s.x, s.y});
+    }
+    return done;
+}
+
+// ---------------------------------------------------------------------------------
+
+TSystemFunction SystemFormulas(const tfunctie& f, const tfunctie& g)
+{
+    return [&f, &g](Extended t, Extended x, Extended y, Extended& dx, Extended& dy) {
+        ThirdVariableValue = x;
+        FourthVariableValue = y;
+        bool okF = false, okG = false;
+        dx = EvaluateFunction(f, okF, t);
+        if (!okF)
+            return false;
+        ThirdVariableValue = x;
+        FourthVariableValue = y;
+        dy = EvaluateFunction(g, okG, t);
+        return okG;
+    };
+}
+
+bool SystemStep(const TSystemFunction& fg, int method, Extended h, TSystemPoint& s)
+{
+    Extended f0, g0;
+    if (!fg(s.t, s.x, s.y, f0, g0))
+        return false;
+    Extended x, y;
+    switch (method) {
+    case 0:
+        x = s.x + h * f0;
+        y = s.y + h * g0;
+        break;
+    case 1: {
+        // Both predicted slopes at the new t.
+        Extended f1, g1;
+        if (!fg(s.t + h, s.x + h * f0, s.y + h * g0, f1, g1))
+            return false;
+        x = s.x + h * (f0 + f1) / 2;
+        y = s.y + h * (g0 + g1) / 2;
+        break;
+    }
+    default: {
+        const Extended g = h / 2;
+        Extended f2, g2, f3, g3, f4, g4;
+        if (!fg(s.t + g, s.x + g * f0, s.y + g * g0, f2, g2) || !fg(s.t + g, s.x + g * f2, s.y + g * g2, f3, g3)
+            || !fg(s.t + h, s.x + h * f3, s.y + h * g3, f4, g4))
+            return false;
+        x = s.x + h * (f0 + 2 * f2 + 2 * f3 + f4) / 6;
+        y = s.y + h * (g0 + 2 * g2 + 2 * g3 + g4) / 6;
+        break;
+    }
+    }
+    if (!std::isfinite(static_cast<double>(x)) || !std::isfinite(static_cast<double>(y)))
+        return false;
+    s.t += h;
+    s.x = x;
+    s.y = y;
+    return true;
+}

@@ -97,3 +97,56 @@ private:
 // Redraws a record's curve: `count` steps per branch, the first failure ending it.
 void ReplaySolution(const tsolve& record, const TSlopeFunction& slope,
     const std::function<void(const TCurvePiece&)>& draw);
+
+// ---------------------------------------------------------------------------------
+// Second order: y'' = f(x, y, p) with p = y'.
+
+// f(x, y, p): true with the value when it is defined there.
+using TSecondOrderFunction = std::function<bool(Extended x, Extended y, Extended p, Extended& value)>;
+
+// A compiled second-order formula: y goes in through the third variable, y' the fourth.
+TSecondOrderFunction SecondOrderFormula(const tfunctie& formula);
+
+// The moving point of a second-order curve and the directions it moves in.
+struct TSecondOrderPoint {
+    Extended x = 0, y = 0, p = 0;
+    bool xUp = true, yUp = true;
+};
+
+// One step from `point` by Euler (0), Heun (1) or Runge-Kutta (2): in x, or, unless
+// `xOnly`, in y where |y'| >= 1. Unless `xOnly` the directions follow the motion. False,
+// with `point` untouched, when an evaluation is undefined or, in a step in y, a slope
+// vanishes.
+bool SecondOrderStep(const TSecondOrderFunction& f, int method, Extended step, bool xOnly, TSecondOrderPoint& point);
+
+// One curve of the second-order window: its start and settings; a redraw recomputes it.
+struct tsecsolve {
+    Extended x = 0, y = 0, p = 0;
+    int method = 2;
+    int stepSwitch = 1; // 0 "&Beste X", 1 "Beste X of Beste &Y"
+    int steps = 0;
+    Extended step = 0.1L;
+    bool xOnly = false;
+    bool xUp = true, yUp = true;
+};
+
+// Redraws a record: `steps` steps from its start, the first failure ending it.
+int ReplaySecondOrder(const tsecsolve& record, const TSecondOrderFunction& f,
+    const std::function<void(const TCurvePiece&)>& draw);
+
+// ---------------------------------------------------------------------------------
+// Systems: x' = f(t, x, y), y' = g(t, x, y).
+
+// f and g at (t, x, y): true with both values when both are defined.
+using TSystemFunction = std::function<bool(Extended t, Extended x, Extended y, Extended& dx, Extended& dy)>;
+
+// Compiled formulas over t with x as third and y as fourth variable.
+TSystemFunction SystemFormulas(const tfunctie& f, const tfunctie& g);
+
+struct TSystemPoint {
+    Extended t = 0, x = 0, y = 0;
+};
+
+// One step of the signed step h by Euler (0), Heun (1) or Runge-Kutta (2); false, with
+// `point` untouched, when an evaluation is undefined.
+bool SystemStep(const TSystemFunction& fg, int method, Extended h, TSystemPoint& point);

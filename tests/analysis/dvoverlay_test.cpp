@@ -366,11 +366,11 @@ TEST_F(DefinitionDialogs, FileMenuOpensSavesAndKeepsWhatCannotBeRead)
         Tdefdvform d;
         d.preparerenform();
         // "&Opslaan" without a name asks for one; a cancelled dialog saves nothing.
-        d.SaveClick();
+        d.FileMenu.SaveClick();
         EXPECT_EQ(asked.size(), 1);
         EXPECT_TRUE(FirstOrderFileName.isEmpty());
         answer = dir + QStringLiteral("/een.dvg");
-        d.SaveClick();
+        d.FileMenu.SaveClick();
         EXPECT_TRUE(QFile::exists(answer));
         EXPECT_EQ(FirstOrderFileName, answer);
 
@@ -380,28 +380,28 @@ TEST_F(DefinitionDialogs, FileMenuOpensSavesAndKeepsWhatCannotBeRead)
         broken.close();
         tdvobject* before = CurrentDiffEqDocument.get();
         answer = broken.fileName();
-        d.OpenClick();
+        d.FileMenu.OpenClick();
         EXPECT_EQ(script.messages().last(), LoadMessage::CannotOpen(QStringLiteral("kapot.dvg")));
         EXPECT_EQ(CurrentDiffEqDocument.get(), before);
         EXPECT_EQ(FirstOrderFileName, dir + QStringLiteral("/een.dvg"));
 
-        d.NewClick();
+        d.FileMenu.NewClick();
         EXPECT_NE(CurrentDiffEqDocument.get(), before);
         answer = dir + QStringLiteral("/een.dvg");
-        d.OpenClick();
+        d.FileMenu.OpenClick();
         EXPECT_EQ(CurrentDiffEqDocument->FileName, QStringLiteral("een.dvg"));
     }
     {
         Tdefsecdvform d;
         d.preparerenform();
         answer = dir + QStringLiteral("/twee.2de");
-        d.SaveAsClick();
+        d.FileMenu.SaveAsClick();
         EXPECT_TRUE(QFile::exists(answer));
         EXPECT_TRUE(d.windowTitle().endsWith(QStringLiteral("| twee.2de")));
         EXPECT_TRUE(asked.last().contains(QStringLiteral("*.2de")) && asked.last().contains(QStringLiteral("*.2DE")));
         // A save that cannot be written says so.
         SecondOrderFileName = dir + QStringLiteral("/geen/map/drie.2de");
-        d.SaveClick();
+        d.FileMenu.SaveClick();
         EXPECT_EQ(script.messages().last(), GraphFileMessage::SaveFailed + QStringLiteral("drie.2de"));
     }
     SetFileDialogAnswerer(previous);

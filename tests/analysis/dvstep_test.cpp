@@ -195,3 +195,107 @@ TEST(DiffEqRun, ReplayRedrawsExactlyTheRunsCurveInBothDirections)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------
+// Second order and systems, through compiled formulas as the windows use them.
+
+TEST(SecondOrderStep, FirstStepOfMinusYByEveryMethod)
+{
+    auto doc = tsecdvobject::Create();
+    doc->Formula = tfunctie::CreateFromText(QStringLiteral("-y"));
+    CompileFunction(*doc->Formula, *doc->Axes, false);
+    const TSecondOrderFunction f = SecondOrderFormula(*doc->Formula);
+    struct Case {
+        int method;
+        bool xOnly;
+        long double x, y, p;
+    } cases[] = {
+        {2, true, 0.1L, 0.0998333333333333333L, 0.995004166666666667L},
+        {2, false, 0.100167500000000000L, 0.1L, 0.994987437500000000L},
+        {0, true, 0.1L, 0.1L, 1.0L},
+        {1, true, 0.1L, 0.1L, 0.995L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << " xOnly " << c.xOnly);
+        TSecondOrderPoint s{0, 0, 1};
+        ASSERT_TRUE(SecondOrderStep(f, c.method, 0.1L, c.xOnly, s));
+        EXPECT_NEAR(double(s.x), double(c.x), 1e-6);
+        EXPECT_NEAR(double(s.y), double(c.y), 1e-6);
+        EXPECT_NEAR(double(s.p), double(c.p), 1e-6);
+    }
+    // The step in y, to more digits.
+    TSecondOrderPoint s{0, 0, 1};
+    ASSERT_TRUE(SecondOrderStep(f, 2, 0.1L, false, s));
+    EXPECT_NEAR(double(s.x), 0.1001675, 1e-7);
+    EXPECT_NEAR(double(s.p), 0.9949874, 1e-7);
+}
+
+TEST(SecondOrderStep, FailureLeavesThePointAndEndsTheReplay)
+{
+    // y'' = 1/(x - 0.25): undefined once a step reaches x = 0.25.
+    const TSecondOrderFunction f = [](Extended x, Extended, Extended, Extended& v) {
+        if (x >= 0.25L - 1e-12L)
+            return false;
+        v = 1 / (x - 0.25L);
+        return true;
+    };
+    TSecondOrderPoint s{0.2L, 1, 0.1L};
+    EXPECT_FALSE(SecondOrderStep(f, 1, 0.1L, true, s));
+    EXPECT_EQ(s.x, 0.2L);
+    EXPECT_EQ(s.y, 1);
+
+    tsecsolve r;
+    r.x = 0;
+    r.y = 0;
+    r.p = 0.5L;
+    r.method = 0;
+    r.xOnly = true;
+    r.steps = 10;
+    r.step = 0.1L;
+    int drawn = 0;
+    EXPECT_EQ(ReplaySecondOrder(r, f, [&](const TCurvePiece&) { ++drawn; }), 3);
+    EXPECT_EQ(drawn, 3);
+}
+
+TEST(SystemStep, FirstStepsFromTheDefaultDocumentAndHeunAtTheNewT)
+{
+    auto doc = tlindvobject::Create();
+    for (auto* f : {doc->FormulaX.get(), doc->FormulaY.get()}) {
+        t_assen names;
+        names.HorzName = QStringLiteral("t");
+        names.ThirdName = QStringLiteral("x");
+        names.FourthName = QStringLiteral("y");
+        CompileFunction(*f, names, false);
+    }
+    const TSystemFunction fg = SystemFormulas(*doc->FormulaX, *doc->FormulaY);
+    TSystemPoint rk{doc->TStart, doc->XStart, doc->YStart};
+    ASSERT_TRUE(SystemStep(fg, 2, 0.1L, rk));
+    EXPECT_NEAR(double(rk.t), 0.1, 1e-15);
+    EXPECT_NEAR(double(rk.x), 0.995004166666666, 1e-12);
+    EXPECT_NEAR(double(rk.y), -0.0998333333333333, 1e-12);
+    TSystemPoint euler{0, 1, 0};
+    ASSERT_TRUE(SystemStep(fg, 0, 0.1L, euler));
+    EXPECT_NEAR(double(euler.x), 1.0, 1e-15);
+    EXPECT_NEAR(double(euler.y), -0.1, 1e-15);
+
+    // x' = t, y' = 0: the predicted slope is taken at t + h.
+    const TSystemFunction ramp = [](Extended t, Extended, Extended, Extended& dx, Extended& dy) {
+        dx = t;
+        dy = 0;
+        return true;
+    };
+    TSystemPoint heun{0, 0, 0};
+    ASSERT_TRUE(SystemStep(ramp, 1, 0.1L, heun));
+    EXPECT_NEAR(double(heun.x), 0.005, 1e-15);
+
+    const TSystemFunction pole = [](Extended, Extended x, Extended, Extended& dx, Extended& dy) {
+        if (x == 0)
+            return false;
+        dx = 1 / x;
+        dy = 0;
+        return true;
+    };
+    TSystemPoint stuck{0, 0, 0};
+    EXPECT_FALSE(SystemStep(pole, 2, 0.1L, stuck));
+    EXPECT_EQ(stuck.t, 0);
+}

@@ -1,0 +1,118 @@
+// The definition dialogs of systems: the checks with their focus, the method, the fields
+// copied into the document, the file menu's filter; and the smaller axes dialog.
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+
+#include "analysis/deflindv.h"
+#include "analysis/dvform.h"
+#include "formula/dialogs.h"
+#include "formula/formule.h"
+#include "formula/functie.h"
+#include "formula/globals.h"
+#include "formula/interpreter.h"
+#include "formula/numberedit.h"
+#include "plotting/defformula.h"
+#include "plotting/filechooser.h"
+#include "plotting/topicdocs.h"
+#include "shell/documents.h"
+
+namespace {
+
+class SystemDialogs : public testing::Test {
+protected:
+    void SetUp() override { CurrentDiffEqSystemDocument = tlindvobject::Create(); }
+};
+
+TEST_F(SystemDialogs, RefusesTheFirstIncorrectFieldWithItsFocus)
+{
+    struct Case {
+        const char* x;      // formula x'
+        tnumberedit* Tdeflindvform::*field;
+        const char* text;   // typed into that field
+        QString message;
+    } cases[] = {
+        {"y+", nullptr, "", DefineMessage::NotCorrect},
+        {"y", &Tdeflindvform::XFrom, "", DefineMessage::NotCorrect},
+        {"y", &Tdeflindvform::TTo, "a", DefineMessage::NotCorrect},
+        {"y", &Tdeflindvform::StepEdit, "0", DiffEqMessage::NonZero},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Tdeflindvform d;
+        d.show();
+        d.prepareformulier();
+        d.formule1->SetFunction(tfunctie::CreateFromText(QString::fromLatin1(c.x)));
+        if (c.field)
+            (d.*c.field)->setText(QString::fromLatin1(c.text));
+        TDialogScript script;
+        EXPECT_FALSE(d.ClickOk());
+        EXPECT_EQ(script.messages(), QStringList{c.message});
+        QWidget* expected = c.field ? static_cast<QWidget*>(d.*c.field) : static_cast<QWidget*>(d.formule1);
+        EXPECT_EQ(d.focusWidget(), expected);
+        EXPECT_FALSE(CurrentDiffEqSystemDocument->Complete);
+    }
+}
+
+TEST_F(SystemDialogs, OkCompilesBothFormulasAndTakesEveryField)
+{
+    CurrentDiffEqSystemDocument->Method = 1;
+    Tdeflindvform d;
+    d.show();
+    d.prepareformulier();
+    EXPECT_TRUE(d.MethodButtons[1]->isChecked());
+    EXPECT_TRUE(d.windowTitle().endsWith(QStringLiteral("Simultane differentiaalvergelijkingen")));
+    d.formule1->SetFunction(tfunctie::CreateFromText(QStringLiteral("t+x")));
+    d.formule2->SetFunction(tfunctie::CreateFromText(QStringLiteral("xy")));
+    d.TTo->setText(QStringLiteral("9"));
+    d.X0->setText(QStringLiteral("0.5"));
+    d.StepEdit->setText(QStringLiteral("0.05"));
+    d.MethodButtons[0]->setChecked(true);
+    ASSERT_TRUE(d.ClickOk());
+    const tlindvobject& s = *CurrentDiffEqSystemDocument;
+    EXPECT_TRUE(s.Complete);
+    EXPECT_EQ(s.Method, 0);
+    EXPECT_EQ(s.TTo, 9);
+    EXPECT_EQ(s.TToText, QStringLiteral("9"));
+    EXPECT_EQ(s.XStart, 0.5L);
+    EXPECT_EQ(s.StepText, QStringLiteral("0.05"));
+    ThirdVariableValue = 2;  // x
+    FourthVariableValue = 3; // y
+    bool ok = false;
+    EXPECT_EQ(EvaluateFunction(*s.FormulaX, ok, 1), 3.0L);
+    EXPECT_EQ(EvaluateFunction(*s.FormulaY, ok, 1), 6.0L);
+}
+
+TEST_F(SystemDialogs, FileMenuOffersBothCases)
+{
+    QString filter;
+    const TFileDialogAnswerer previous = SetFileDialogAnswerer([&](const TFileDialogRequest& r) {
+        filter = r.Filter;
+        return TFileDialogReply{false, QString()};
+    });
+    Tdeflindvform d;
+    d.prepareformulier();
+    d.FileMenu.OpenClick();
+    SetFileDialogAnswerer(previous);
+    EXPECT_TRUE(filter.contains(QStringLiteral("*.sde")) && filter.contains(QStringLiteral("*.SDE")));
+}
+
+TEST_F(SystemDialogs, AxesDialogRefusesAnIncorrectFieldAndCopiesBack)
+{
+    Taslindvform d;
+    d.show();
+    d.brengassen();
+    EXPECT_EQ(d.numberedit6->text(), QStringLiteral("7"));
+    d.numberedit1->setText(QStringLiteral("x"));
+    TDialogScript script;
+    EXPECT_FALSE(d.ClickOk());
+    EXPECT_EQ(script.messages(), QStringList{DefineMessage::NotCorrect});
+    EXPECT_EQ(d.focusWidget(), d.numberedit1);
+    d.numberedit1->setText(QStringLiteral("-3"));
+    d.tnumberedit1->setText(QStringLiteral("0.5"));
+    ASSERT_TRUE(d.ClickOk());
+    EXPECT_EQ(CurrentDiffEqSystemDocument->Axes->XMin, -3);
+    EXPECT_EQ(CurrentDiffEqSystemDocument->XStart, 0.5L);
+}
+
+} // namespace
