@@ -1,10 +1,12 @@
 // The lesson launcher: plays and authors lesson plans.
 #include <QApplication>
-#include <QLabel>
 
 #include "formula/dialogs.h"
 #include "formula/qttranslations.h"
-#include "launcher/plan.h"
+#include "launcher/intform.h"
+#include "launcher/programpaths.h"
+#include "launcher/checkresults.h"
+#include "launcher/starterform.h"
 
 int main(int argc, char** argv)
 {
@@ -13,16 +15,13 @@ int main(int argc, char** argv)
     InstallDutchQtTranslations(app);
     UseDialogCaptions(TDialogCaptions::Launcher);
 
-    tstartplanning plan;
-    CurrentPlan = &plan;
-
-    // The main window comes later; until then a plain window with the plan's title.
-    QLabel window(plan.HeaderLine1);
-    window.setWindowTitle(QStringLiteral("Brivanto"));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(640, 480);
-    window.show();
-    const int result = app.exec();
-    CurrentPlan = nullptr;
-    return result;
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    // The forms made at start, in their order; the main window first.
+    TstarterForm window(arguments);
+    TForm5 results(&window);
+    TForm3 paths(&window);
+    Tintfrm international;
+    window.showMaximized();
+    return app.exec();
 }

@@ -778,3 +778,5 @@ TRichLoadResult LoadAnyRichDocument(TRichDocument& doc, const QByteArray& bytes,
         return TRichLoadResult::NotThisForm;
     }
 }
+
+const char* const UnreadableDocumentText = "Dit document kan niet getoond worden: het is in een vorm die dit programma niet kan lezen.";

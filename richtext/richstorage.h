@@ -47,3 +47,6 @@ TRichKind DetectRichKind(const QByteArray& bytes);
 // Either form (own or RTF, by its bytes); an empty text gives an empty document.
 // Unknown bytes give NotThisForm and leave doc as it was.
 TRichLoadResult LoadAnyRichDocument(TRichDocument& doc, const QByteArray& bytes, const TRichLoadHooks* hooks = nullptr);
+
+// The Dutch text shown in place of a document neither form can read.
+extern const char* const UnreadableDocumentText;

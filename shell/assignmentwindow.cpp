@@ -37,7 +37,6 @@
 #include "shell/lesson.h"
 #include "shell/showedit.h"
 
-const char* const UnreadableDocumentText = "Dit document kan niet getoond worden: het is in een vorm die dit programma niet kan lezen.";
 
 namespace {
 constexpr const char* kLabelMime = "application/x-plotmira-lesson-label";

@@ -97,6 +97,3 @@ private:
     std::unique_ptr<TRichDocument> m_first, m_second, m_page;
     QPointer<QLabel> m_dragged;
 };
-
-// The Dutch text shown in place of a document this program cannot read.
-extern const char* const UnreadableDocumentText;
