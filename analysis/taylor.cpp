@@ -276,6 +276,7 @@ void Ttaylorform::tekenafgeleiden()
 
 void Ttaylorform::DrawGrid1DrawCell(int col, int row, const QRect& rect, QPainter& p)
 {
+    p.setPen(Qt::black); // the grid leaves the pen of its last line
     QString text;
     if (row == 0)
         text = col == 0 ? QStringLiteral("nr") : QStringLiteral("Afgeleide");
