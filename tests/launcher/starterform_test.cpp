@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -309,4 +310,387 @@ TEST_F(Launcher, PicturesOfBothPages)
     auto start = Start({}, QSize(800, 600));
     KeepPicture(start->grab(), "launcher-start-page.png");
     EXPECT_EQ(start->Notebook5->currentIndex(), 1);
+}
+
+// ---------------------------------------------------------------- display
+
+TEST_F(Launcher, CaptionAndInfoPrefix)
+{
+    auto form = Start({SavePlan("les1.brv", {"a"})});
+    EXPECT_EQ(form->windowTitle(), "les1.brv  - Kavendo");
+    EXPECT_EQ(InfoFilePrefix, "les1brv-Kavendo");
+
+    tstartplanning web;
+    web.FromUrl = 1;
+    web.FullPath = web.FileName = "http://example.org/lessen/les1.brv";
+    EXPECT_EQ(PlanCaption(web), "les1.brv -Kavendo");
+    EXPECT_EQ(InfoPrefixOf(PlanCaption(web)), "les1brv-Kavendo");
+    EXPECT_EQ(PlanCaption(tstartplanning()), "Kavendo");
+}
+
+TEST_F(Launcher, HeaderCentringRules)
+{
+    THeaderGeometry g;
+    g.panelWidth = 1000;
+    g.clockVisible = true;
+    g.clockWidth = 150;
+    // No pictures: between the left edge and the clock.
+    EXPECT_EQ(ResizeTitleCentre(g), 425);
+    EXPECT_EQ(ShowTitleCentre(g), 425);
+    g.leftVisible = g.rightVisible = true;
+    g.leftWidth = 188;
+    g.rightWidth = 187;
+    EXPECT_EQ(ResizeTitleCentre(g), 425 + 94 - 93);
+    EXPECT_EQ(ShowTitleCentre(g), 500 - 75 - 93 + 94);
+    EXPECT_EQ(RightPictureLeft(g), 1000 - 187 - 150);
+    g.clockVisible = false;
+    EXPECT_EQ(RightPictureLeft(g), 1000 - 187);
+    g.middleVisible = true;
+    g.middleLeft = 204;
+    g.middleWidth = 451;
+    EXPECT_EQ(ResizeTitleCentre(g), 225 + 94 - 93);
+    EXPECT_EQ(ShowTitleCentre(g), 327 + 94);
+}
+
+TEST_F(Launcher, StartPageNameFollowsTheWindowWidth)
+{
+    const TStartPageLayout wide = StartPageLayout(800, 450, 1600, 1000, 1600);
+    EXPECT_EQ(wide.fontSize, 160);
+    EXPECT_EQ(wide.picture, QRect(0, 50, 1600, 900));
+    // 1010 / 800 * 80 = 101 exactly; 1005 gives 100.5, which rounds to the even 100.
+    EXPECT_EQ(StartPageLayout(800, 450, 10, 10, 1005).fontSize, 100);
+    EXPECT_EQ(StartPageLayout(800, 450, 10, 10, 1015).fontSize, 102);
+    // A 3-pixel-high picture stretched to 5 wide: 5 * 3 / 2 = 7.5 rounds to 8.
+    EXPECT_EQ(StartPageLayout(2, 3, 5, 20, 800).picture.height(), 8);
+
+    QTemporaryDir empty;
+    SetLauncherFolder(empty.path());
+    auto form = Start({}, QSize(1600, 900));
+    ASSERT_EQ(form->Notebook5->currentIndex(), 1);
+    EXPECT_EQ(form->centralWidget()->width(), 1600);
+    EXPECT_EQ(form->StartPageNameSize(), 160);
+}
+
+TEST_F(Launcher, BlueBehindThePlayerWithoutBackground)
+{
+    auto form = Start({SavePlan("les1.brv", {"a"})});
+    const QImage strip = form->Player->PaintBox2->grab().toImage();
+    ASSERT_FALSE(strip.isNull());
+    EXPECT_EQ(strip.pixelColor(strip.width() / 2, strip.height() / 2), QColor(Qt::blue));
+
+    // A background picture: every box shows its own part of the one picture.
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    CurrentPlan->BackgroundBmp = bmp;
+    form->prepform();
+    QApplication::processEvents();
+    const QImage painted = form->Player->PaintBox2->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(painted.width() / 2, painted.height() / 2), QColor(Qt::red));
+    EXPECT_EQ(form->Player->PaintBox2->PictureOffset(),
+        form->Player->PaintBox6->mapTo(form.get(), QPoint()) - form->Player->PaintBox2->mapTo(form.get(), QPoint()));
+}
+
+TEST_F(Launcher, HiddenClockMovesTheRightPicture)
+{
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    auto form = Start({"MARPEL", SavePlan("les1.brv", {"a"}, [&](tstartplanning& p) { p.RightPictureBmp = bmp; })});
+    ASSERT_TRUE(form->Image3->isVisible());
+    const int panel = form->Panel7->width();
+    EXPECT_EQ(form->Image3->x() + form->Image3->width(), panel - form->Notebook3->width());
+    form->ShowClockAction->trigger(); // "Toon klok" off
+    EXPECT_EQ(CurrentPlan->ShowClock, 0);
+    EXPECT_FALSE(form->Notebook3->isVisible());
+    EXPECT_EQ(form->Image3->x() + form->Image3->width(), panel);
+    EXPECT_TRUE(CurrentPlan->Modified);
+}
+
+TEST_F(Launcher, ResetPositionsRestoresTheLayout)
+{
+    auto form = Start({"MARPEL", SavePlan("les1.brv", {"a"}, [](tstartplanning& p) {
+        p.TreeWidth = 500;
+        p.TextColumnWidth = 420;
+        p.HeaderLine2Top = 99;
+    })});
+    form->TabSet1->setCurrentIndex(1);
+    form->SelectItem(CurrentPlan->Root->Children[0]);
+    form->ResetPositionsAction->trigger();
+    const tstartplanning& p = *CurrentPlan;
+    EXPECT_EQ(std::vector<int>({p.LayoutSpare1, p.BelowCommentHeight, p.LayoutSpare4, p.LayoutSpare2, p.LeftStripWidth,
+                  p.LayoutSpare3, p.TextColumnWidth, p.SpacerWidth, p.BottomStripHeight, p.TopStripHeight, p.TreeWidth}),
+        std::vector<int>({79, 51, 49, 79, 91, 105, 301, 105, 40, 40, 320}));
+    EXPECT_EQ(std::vector<int>({p.HeaderLine1Left, p.HeaderLine1Top, p.HeaderLine2Left, p.HeaderLine2Top,
+                  p.HeaderLine3Left, p.HeaderLine3Top}),
+        std::vector<int>({201, 11, 201, 41, 201, 74}));
+    const tstarter& item = *p.Root->Children[0];
+    EXPECT_EQ(std::vector<int>({item.ItemLayout1, item.ItemLayout2, item.ItemLayout3}), std::vector<int>({105, 301, 49}));
+    EXPECT_EQ(form->Player->TreeWidth, 320);
+    EXPECT_TRUE(p.Modified);
+}
+
+TEST_F(Launcher, QuickDesignChangesMarkThePlan)
+{
+    auto form = Start({"MARPEL", SavePlan("les1.brv", {"a"})});
+    ASSERT_FALSE(CurrentPlan->Modified);
+    form->chooseColour = [](QColor& c) {
+        c = QColor(10, 20, 30);
+        return true;
+    };
+    auto entry = [](QMenu* menu, const QString& caption) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    };
+    entry(form->PopupMenu3, "Kleur kop")->trigger();
+    EXPECT_EQ(CurrentPlan->HeaderColor, TColorFromColor(QColor(10, 20, 30)));
+    EXPECT_EQ(form->Panel7->palette().color(QPalette::Window), QColor(10, 20, 30));
+    EXPECT_TRUE(CurrentPlan->Modified);
+
+    CurrentPlan->Modified = 0;
+    dialogs.cancel();
+    entry(form->PopupMenu2, "Tekst titel")->trigger();
+    EXPECT_FALSE(CurrentPlan->Modified); // cancelled: nothing changed
+    EXPECT_EQ(dialogs.last().title, "Tekst titel");
+    EXPECT_EQ(dialogs.last().text, "Geef naam");
+    dialogs.answerText("Hoofdstuk 3");
+    entry(form->PopupMenu2, "Tekst titel")->trigger();
+    EXPECT_EQ(CurrentPlan->ContentsTitle, "Hoofdstuk 3");
+    EXPECT_EQ(form->Player->Label35->text(), "Hoofdstuk 3");
+    EXPECT_EQ(form->Label21->text(), "Hoofdstuk 3");
+    EXPECT_TRUE(CurrentPlan->Modified);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+namespace {
+// A plan whose only item opens the plan file next.
+std::function<void(tstartplanning&)> Opens(const QString& next)
+{
+    return [next](tstartplanning& p) {
+        p.Root->Children[0]->Kind = pkPlan;
+        p.Root->Children[0]->PlanFile = next;
+    };
+}
+} // namespace
+
+TEST_F(Launcher, NestedPlansPopOneLevelPerCloseRequest)
+{
+    SavePlan("c.brv", {"c1"});
+    SavePlan("b.brv", {"b1"}, Opens("c.brv"));
+    auto form = Start({SavePlan("a.brv", {"a1"}, Opens("b.brv"))});
+    tstartplanning* a = CurrentPlan;
+    form->StartSelectedItem(); // a1 opens b
+    ASSERT_EQ(form->SelectedPlayerItem()->Name, "b1");
+    EXPECT_EQ(CurrentPlan->PreviousPlan, a);
+    EXPECT_EQ(a->LaunchedItem, a->Root->Children[0]);
+    EXPECT_FALSE(form->OpenAction->isEnabled());
+    form->StartSelectedItem(); // b1 opens c
+    ASSERT_EQ(form->windowTitle(), "c.brv  - Kavendo");
+
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(form->windowTitle(), "b.brv  - Kavendo");
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(CurrentPlan, a);
+    EXPECT_EQ(form->SelectedPlayerItem(), a->Root->Children[0]); // where the pupil left
+    EXPECT_TRUE(form->OpenAction->isEnabled());
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(Launcher, EndItemLeavesThePlan)
+{
+    const QString file = SavePlan("a.brv", {"klaar"}, [](tstartplanning& p) { p.Root->Children[0]->Kind = pkEnd; });
+    {
+        auto form = Start({"MARPEL", file});
+        form->TabSet1->setCurrentIndex(1);
+        form->StartSelectedItem();
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, "Het programma zou nu stoppen");
+    }
+    auto form = Start({file});
+    form->StartSelectedItem();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(dialogs.shown().size(), 1);
+
+    // In a nested plan the end returns one level, in both modes.
+    SavePlan("b.brv", {"terug"}, [](tstartplanning& p) { p.Root->Children[0]->Kind = pkEnd; });
+    auto nested = Start({SavePlan("c.brv", {"open"}, Opens("b.brv"))});
+    nested->StartSelectedItem();
+    ASSERT_EQ(nested->windowTitle(), "b.brv  - Kavendo");
+    nested->StartSelectedItem();
+    EXPECT_EQ(nested->windowTitle(), "c.brv  - Kavendo");
+    EXPECT_EQ(CurrentPlan->PreviousPlan, nullptr);
+    EXPECT_TRUE(nested->isVisible());
+}
+
+TEST_F(Launcher, NestedPlanThatCannotBeOpenedKeepsTheStack)
+{
+    SavePlan("b.brv", {"kapot"}, Opens("bestaat-niet.brv"));
+    auto form = Start({SavePlan("a.brv", {"a1"}, Opens("b.brv"))});
+    tstartplanning* a = CurrentPlan;
+    form->StartSelectedItem();
+    tstartplanning* b = CurrentPlan;
+    ASSERT_EQ(b->PreviousPlan, a);
+    form->StartSelectedItem(); // beeps, stays
+    EXPECT_EQ(CurrentPlan, b);
+    EXPECT_EQ(b->PreviousPlan, a);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(CurrentPlan, a);
+}
+
+TEST_F(Launcher, RenamedNodeIsSavedAndReopened)
+{
+    const QString file = SavePlan("les1.brv", {"oud", "twee"});
+    auto form = Start({"MARPEL", file});
+    EXPECT_TRUE(form->PlanTree->setData(form->PlanTree->index(0, 0), "nieuw"));
+    EXPECT_TRUE(CurrentPlan->Modified);
+    EXPECT_TRUE(form->BewaarClick());
+    EXPECT_FALSE(CurrentPlan->Modified);
+    auto reopened = tstartplanning::CreateFromFile(file);
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->Root->Children.size(), 2);
+    EXPECT_EQ(reopened->Root->Children[0]->Name, "nieuw");
+    EXPECT_EQ(reopened->Root->Children[1]->Name, "twee");
+}
+
+TEST_F(Launcher, EditedPageIsStoredWithTheItem)
+{
+    const QString file = SavePlan("les1.brv", {"leeg", "tekst"}, [](tstartplanning& p) {
+        TRichDocument doc;
+        QTextCursor(&doc).insertText("oud");
+        for (tstarter* i : p.Root->Children) {
+            i->HasPage = 1;
+            i->Page = std::make_unique<tRVF>(tRVF{SaveRichDocument(doc)});
+        }
+    });
+    auto form = Start({"MARPEL", file});
+    form->SelectItem(CurrentPlan->Root->Children[0]);
+    // One empty paragraph is no page.
+    QTextCursor(form->EditorDocument.get()).select(QTextCursor::Document);
+    {
+        QTextCursor c(form->EditorDocument.get());
+        c.select(QTextCursor::Document);
+        c.removeSelectedText();
+    }
+    form->SelectItem(CurrentPlan->Root->Children[1]); // leaving the item stores it
+    const tstarter& empty = *CurrentPlan->Root->Children[0];
+    EXPECT_EQ(empty.HasPage, 0);
+    EXPECT_EQ(empty.Page, nullptr);
+    EXPECT_TRUE(CurrentPlan->Modified);
+
+    QTextCursor(form->EditorDocument.get()).insertText("nieuw ");
+    form->ComboBox4->setCurrentIndex(form->ComboBox4->count() - 1); // "Einde"
+    ASSERT_TRUE(form->BewaarClick());
+    auto reopened = tstartplanning::CreateFromFile(file);
+    ASSERT_TRUE(reopened);
+    const tstarter& text = *reopened->Root->Children[1];
+    EXPECT_EQ(text.Kind, pkEnd);
+    EXPECT_EQ(text.PageIsRtf, 0);
+    TRichDocument doc;
+    ASSERT_EQ(LoadRichDocument(doc, text.Page->Bytes), TRichLoadResult::Ok);
+    EXPECT_EQ(doc.toPlainText(), "nieuw oud");
+    EXPECT_EQ(reopened->Root->Children[0]->Page, nullptr);
+}
+
+TEST_F(Launcher, WebPlanIsSavedUnderANewName)
+{
+    tstartplanning served;
+    const QByteArray bytes = served.SaveToBytes();
+    THttpTestServer server([bytes](QTcpSocket* s, const QByteArray&) {
+        THttpTestServer::send(s, "200 OK", "Content-Length: " + QByteArray::number(bytes.size()) + "\r\n", bytes);
+    });
+    auto form = Start({"MARPEL", server.url("/lessen/les1.brv")});
+    ASSERT_TRUE(CurrentPlan->FromUrl);
+    EXPECT_EQ(form->windowTitle(), "les1.brv -Kavendo");
+    QString proposed;
+    form->chooseSaveFile = [&](const QString& p) {
+        proposed = p;
+        return path("kopie.brv");
+    };
+    EXPECT_TRUE(form->BewaarClick());
+    EXPECT_EQ(proposed, "les1.brv");
+    EXPECT_TRUE(QFileInfo::exists(path("kopie.brv")));
+    EXPECT_FALSE(CurrentPlan->FromUrl);
+    EXPECT_EQ(form->windowTitle(), "kopie.brv  - Kavendo");
+}
+
+TEST_F(Launcher, LostEditsAreAskedAboutInAuthoringModeOnly)
+{
+    const QString file = SavePlan("les1.brv", {"a"});
+    const QString other = SavePlan("les2.brv", {"b"});
+    auto form = Start({"MARPEL", file});
+    form->chooseOpenFile = [&] { return other; };
+
+    CurrentPlan->Modified = 1;
+    dialogs.answer(mrCancel);
+    form->OpenClick();
+    EXPECT_EQ(dialogs.last().text, "Het lesplan is gewijzigd. Wijzigingen bewaren?");
+    EXPECT_EQ(dialogs.last().buttons.size(), 3);
+    EXPECT_EQ(dialogs.last().buttons[0].caption, "Ja");
+    EXPECT_EQ(dialogs.last().buttons[2].caption, "Annuleer");
+    EXPECT_EQ(form->windowTitle(), "les1.brv  - Kavendo"); // cancelled: still there
+
+    CurrentPlan->HeaderLine1 = "bewaard";
+    dialogs.answer(mrYes);
+    form->OpenClick();
+    EXPECT_EQ(form->windowTitle(), "les2.brv  - Kavendo");
+    EXPECT_EQ(tstartplanning::CreateFromFile(file)->HeaderLine1, "bewaard");
+
+    CurrentPlan->Modified = 1;
+    dialogs.answer(mrNo);
+    form->NieuwClick();
+    EXPECT_EQ(form->windowTitle(), "Kavendo");
+    CurrentPlan->Modified = 1;
+    dialogs.answer(mrCancel);
+    EXPECT_FALSE(form->close());
+    dialogs.answer(mrNo);
+    EXPECT_TRUE(form->close());
+
+    // The player never asks.
+    const int shown = int(dialogs.shown().size());
+    auto player = Start({file});
+    CurrentPlan->Modified = 1;
+    EXPECT_TRUE(player->close());
+    EXPECT_EQ(dialogs.shown().size(), shown);
+}
+
+TEST_F(Launcher, FailedSaveIsReportedAndKeepsTheEdits)
+{
+    // A folder that is a file cannot hold the plan, whatever the rights of the run.
+    const QString notAFolder = path("geen-map");
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto form = Start({"MARPEL"});
+    form->chooseSaveFile = [&](const QString&) { return notAFolder + "/les.brv"; };
+    CurrentPlan->Modified = 1;
+    EXPECT_FALSE(form->BewaarClick());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, "Het bestand " + notAFolder + "/les.brv kan niet worden bewaard.");
+    EXPECT_TRUE(CurrentPlan->Modified);
+    // The lost-edits question goes on only after a real save.
+    dialogs.answer(mrYes);
+    EXPECT_FALSE(form->close());
+}
+
+TEST_F(Launcher, PlanThatCannotBeOpenedLeavesTheShownOne)
+{
+    auto form = Start({SavePlan("les1.brv", {"a"})});
+    tstartplanning* shown = CurrentPlan;
+    form->chooseOpenFile = [&] { return path("weg.brv"); };
+    form->OpenClick();
+    EXPECT_EQ(CurrentPlan, shown);
+    EXPECT_EQ(form->windowTitle(), "les1.brv  - Kavendo");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.startsWith("Kan het bestand"));
 }
