@@ -53,15 +53,6 @@ const std::vector<TKeyDef>& TopKeys()
     return keys;
 }
 
-TFileDialogRequest DiscRequest(TFileDialogKind kind)
-{
-    TFileDialogRequest request;
-    request.Kind = kind;
-    request.Filter = DiscFilter;
-    request.DefaultExtension = DiscExtension;
-    request.InitialFolder = DataFolder;
-    return request;
-}
 
 const char* const SequenceLetters[] = {"u", "v", "w", "x", "z"};
 
@@ -87,6 +78,41 @@ QString SequenceKeyCaption(int key, const QString& letter)
 }
 
 } // namespace
+
+TFileDialogRequest DiscFileRequest(TFileDialogKind kind)
+{
+    TFileDialogRequest request;
+    request.Kind = kind;
+    request.Filter = DiscFilter;
+    request.DefaultExtension = DiscExtension;
+    request.InitialFolder = DataFolder;
+    return request;
+}
+
+std::unique_ptr<trecurobject> OpenDiscFile(QWidget* parent)
+{
+    TFileDialogRequest request = DiscFileRequest(TFileDialogKind::Open);
+    request.FileName = SequenceFileName;
+    request.MustExist = true;
+    const TFileDialogReply reply = RunFileDialog(request, parent);
+    if (!reply.Accepted)
+        return nullptr;
+    auto doc = trecurobject::CreateFromFile(reply.FileName);
+    if (doc)
+        SequenceFileName = reply.FileName;
+    return doc;
+}
+
+bool ChooseDiscFileName(QWidget* parent)
+{
+    TFileDialogRequest request = DiscFileRequest(TFileDialogKind::Save);
+    request.FileName = SequenceFileName;
+    const TFileDialogReply reply = RunFileDialog(request, parent);
+    if (!reply.Accepted)
+        return false;
+    SequenceFileName = WithDefaultExtension(reply.FileName, DiscExtension);
+    return true;
+}
 
 Tdefrecurform::Tdefrecurform(QWidget* parent) : TDefinitionDialog(parent)
 {
@@ -607,16 +633,10 @@ void Tdefrecurform::NewClick()
 
 void Tdefrecurform::OpenClick()
 {
-    TFileDialogRequest request = DiscRequest(TFileDialogKind::Open);
-    request.MustExist = true;
-    const TFileDialogReply reply = RunFileDialog(request, this);
-    if (!reply.Accepted)
-        return;
     // A file that cannot be read keeps the working copy and the path.
-    auto doc = trecurobject::CreateFromFile(reply.FileName);
+    auto doc = OpenDiscFile(this);
     if (!doc)
         return;
-    SequenceFileName = reply.FileName;
     replaceWorkingDocument(std::move(doc));
 }
 
@@ -632,12 +652,8 @@ void Tdefrecurform::SaveClick()
 
 void Tdefrecurform::SaveAsClick()
 {
-    TFileDialogRequest request = DiscRequest(TFileDialogKind::Save);
-    request.FileName = SequenceFileName;
-    const TFileDialogReply reply = RunFileDialog(request, this);
-    if (!reply.Accepted)
+    if (!ChooseDiscFileName(this))
         return;
-    SequenceFileName = WithDefaultExtension(reply.FileName, DiscExtension);
     if (WorkingDocument->SaveToFile(SequenceFileName))
         geefcaption();
 }

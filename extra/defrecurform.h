@@ -12,6 +12,7 @@
 #include "extra/recurobject.h"
 #include "plotting/axisdialogs.h"
 #include "plotting/defformula.h"
+#include "plotting/filechooser.h"
 #include "plotting/keypad.h"
 #include "plotting/listgrid.h"
 
@@ -110,3 +111,14 @@ private:
     bool editing_ = false;
     int modeShown_ = -1; // -1 none yet, 0 family, 1 slider
 };
+
+// The file dialog of ".disc" files, starting in DataFolder.
+TFileDialogRequest DiscFileRequest(TFileDialogKind kind);
+// "Open": the open dialog, starting with SequenceFileName, and the document read from
+// the chosen file, which becomes SequenceFileName; null (after the reader's warning)
+// when nothing was chosen or the file cannot be read, and the name stays.
+std::unique_ptr<trecurobject> OpenDiscFile(QWidget* parent);
+
+// "Bewaar als": the save dialog, starting with SequenceFileName; on OK the chosen name
+// (with ".disc" put on when it has no extension) becomes SequenceFileName.
+bool ChooseDiscFileName(QWidget* parent);

@@ -1,5 +1,10 @@
 #include "plotting/zoomrect.h"
 
+#include <QPainter>
+
+#include "formula/dialogs.h"
+#include "plotting/plotview.h"
+
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
@@ -83,6 +88,18 @@ TZoomOutcome ZoomByRectangle(TZoomRectangle& rect, const TViewBounds& view, cons
     return out;
 }
 
+bool ApplyZoom(TZoomRectangle& rect, TViewBounds& view, const TAxesMapping& mapping, int width, int height,
+    bool zoomOut, Extended largeLimit)
+{
+    const TZoomOutcome o = ZoomByRectangle(rect, view, mapping, width, height, zoomOut, largeLimit);
+    if (!o.View) {
+        ShowMessageDialog(o.Refusal, QString(), mtWarning, {mbOK});
+        return false;
+    }
+    view = *o.View;
+    return true;
+}
+
 TViewBounds OriginalTopicView(const t_assen& axes)
 {
     TViewBounds v{axes.XMin, axes.XMax, axes.YMin, axes.YMax};
@@ -100,4 +117,68 @@ void PanView(TViewBounds& view, int dx, int dy, const TAxesMapping& m)
     view.XMax -= dx * m.XUnitsPerPixel;
     view.YMin -= dy * m.YUnitsPerPixel;
     view.YMax -= dy * m.YUnitsPerPixel;
+}
+
+void TBandMouse::Press(QPoint pos, bool dragMode, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (dragMode) {
+        dragging_ = true;
+        last_ = pos;
+        return;
+    }
+    if (Band.Active) {
+        if (Band.Contains(pos)) {
+            if (Zoom)
+                Zoom(button == Qt::RightButton || (modifiers & Qt::ControlModifier));
+            return;
+        }
+        Band.Cancel();
+        if (BandChanged)
+            BandChanged();
+        return;
+    }
+    selecting_ = true;
+    Band.First = Band.Second = pos;
+    Band.Active = false;
+}
+
+void TBandMouse::Move(QPoint pos, bool buttonDown, bool frozen)
+{
+    if (dragging_ && buttonDown) {
+        const QPoint shift = pos - last_;
+        last_ = pos;
+        if (Pan)
+            Pan(shift);
+        return;
+    }
+    if (!selecting_ || frozen)
+        return;
+    Band.MoveTo(pos);
+    if (BandChanged)
+        BandChanged();
+}
+
+void TBandMouse::Release(QPoint pos)
+{
+    selecting_ = false;
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    if (Pan)
+        Pan(pos - last_);
+}
+
+void ShowZoomBand(TPlotView& view, const TZoomRectangle& band)
+{
+    if (band.Active) {
+        const QRect r = QRect(band.First, band.Second).normalized();
+        view.SetOverlay([r](QPainter& q) {
+            q.setPen(Qt::black);
+            q.setBrush(Qt::NoBrush);
+            q.drawRect(r);
+        });
+    } else {
+        view.ClearOverlay();
+    }
+    view.update();
 }

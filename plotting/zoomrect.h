@@ -3,6 +3,7 @@
 // pupil pulls with the mouse (it counts once both sides exceed 10 pixels), the zoom
 // buttons working on it or on the middle half of the picture, zooming in to it or out
 // of it, the refusals, "Origineel" and dragging the view.
+#include <functional>
 #include <optional>
 
 #include <QPoint>
@@ -53,9 +54,44 @@ struct TZoomOutcome {
 TZoomOutcome ZoomByRectangle(TZoomRectangle& rect, const TViewBounds& view, const TAxesMapping& mapping,
     int width, int height, bool zoomOut, Extended largeLimit = 1e10L);
 
+// ZoomByRectangle taken into `view`; a refusal shows its warning and the view stays.
+// True when the view changed.
+bool ApplyZoom(TZoomRectangle& rect, TViewBounds& view, const TAxesMapping& mapping, int width, int height,
+    bool zoomOut, Extended largeLimit = 1e10L);
+
 // "Origineel": the axes' bounds; a y range of no height opens to the x range's width
 // around its value.
 TViewBounds OriginalTopicView(const t_assen& axes);
 
 // Dragging: the view moves with the mouse by (dx, dy) pixels.
 void PanView(TViewBounds& view, int dx, int dy, const TAxesMapping& mapping);
+
+// The mouse on a picture that zooms with a pulled rectangle and drags while "Slepen
+// grafiek" is down. A press with dragging on starts a drag; a press strictly inside a
+// rectangle that counts zooms in (out with the right button or Ctrl); a press outside
+// it drops it; any other press starts a new one. The window hears what to do through
+// the three functions.
+class TBandMouse {
+public:
+    TZoomRectangle Band;
+    std::function<void(bool out)> Zoom;
+    std::function<void()> BandChanged;      // show or hide the rectangle
+    std::function<void(QPoint shift)> Pan;  // pixels the mouse moved since the last step
+
+    void Press(QPoint pos, bool dragMode, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // With a button down a drag pans; a rectangle's corner follows the mouse unless
+    // `frozen` (a slider change is being drawn).
+    void Move(QPoint pos, bool buttonDown, bool frozen = false);
+    // Ends a selection; a drag pans once more by what the mouse moved since.
+    void Release(QPoint pos);
+    void Cancel() { Band.Cancel(); }
+
+private:
+    bool selecting_ = false;
+    bool dragging_ = false;
+    QPoint last_;
+};
+
+class TPlotView;
+// The rectangle as the view's not-xor overlay while it counts (none otherwise); repaints.
+void ShowZoomBand(TPlotView& view, const TZoomRectangle& band);
