@@ -144,7 +144,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent)
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Base, ColorFromTColor(0x00C6FFFF));
     Memo1->setPalette(palette);
-    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 5);
+    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 6);
     layout->addWidget(Memo1);
     CheckBox1 = new QCheckBox(QStringLiteral("Namen bestanden"), this);
     CheckBox2 = new QCheckBox(QStringLiteral("Namen inifiles"), this);
@@ -164,7 +164,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    resize(460, sizeHint().height());
+    resize(520, sizeHint().height());
 }
 
 void ApplyRelativePaths(tstartplanning& plan, const TRelativeChoices& choices)

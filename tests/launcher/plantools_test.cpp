@@ -11,6 +11,7 @@
 #include "formula/inifile.h"
 #include "launcher/checkresults.h"
 #include "tests/launcher/plantools_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ TEST(RelativePaths, OkTakesTheChosenGroupsAndCancelNothing)
         EXPECT_TRUE(form->CheckBox5->isChecked()); // from the plan every time
         form->CheckBox1->setChecked(false);
         form->CheckBox5->setChecked(true);
+        KeepPicture(form->grab(), QStringLiteral("relativepaths.png"));
         return int(QDialog::Accepted);
     });
     RunRelativePaths(*f.plan, dialog, host);
@@ -220,6 +222,7 @@ TEST(AdaptPaths, EachButtonRunsItsOperationOverEveryItem)
         TToolDialogs press([&](QDialog* d) {
             auto* form = static_cast<TadaptForm*>(d);
             form->Edit1->setText(c.text);
+            KeepPicture(form->grab(), QStringLiteral("adaptpaths.png"));
             (form->*c.button)->click();
             return form->result();
         });
