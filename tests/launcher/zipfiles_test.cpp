@@ -36,9 +36,11 @@ QByteArray RawArchive(const QString& folder, const QList<TRawEntry>& entries)
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     EXPECT_NE(za, nullptr);
     for (const TRawEntry& e : entries) {
-        void* copy = std::malloc(size_t(e.data.size()) + 1); // the library reads and frees it at close
-        std::memcpy(copy, e.data.constData(), size_t(e.data.size()));
-        zip_source_t* s = zip_source_buffer(za, copy, zip_uint64_t(e.data.size()), 1);
+        // The library reads the copy and frees it at close (an empty one it never takes).
+        void* copy = e.data.isEmpty() ? nullptr : std::malloc(size_t(e.data.size()));
+        if (copy)
+            std::memcpy(copy, e.data.constData(), size_t(e.data.size()));
+        zip_source_t* s = zip_source_buffer(za, copy, zip_uint64_t(e.data.size()), copy ? 1 : 0);
         const zip_int64_t i = zip_file_add(za, e.name.constData(), s, ZIP_FL_ENC_RAW);
         EXPECT_GE(i, 0) << e.name.constData();
         if (e.unixMode)
