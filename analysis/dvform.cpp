@@ -18,6 +18,7 @@
 
 #include "analysis/defdv.h"
 #include "analysis/dvoverlay.h"
+#include "analysis/dvwindow.h"
 #include "formula/dialogs.h"
 #include "formula/editnode.h"
 #include "formula/formule.h"
@@ -39,7 +40,6 @@
 namespace {
 const QColor RunColours[3] = {QColor(0, 0, 255), QColor(0, 0, 0), QColor(255, 0, 0)};
 const QColor ReplayColours[3] = {QColor(0, 255, 255), QColor(0, 0, 0), QColor(255, 0, 0)};
-const char* const MethodNames[3] = {"Euler", "Euler met voorspeller", "Runge Kutta"};
 
 tdvobject& Doc()
 {
@@ -60,10 +60,6 @@ int RoundEven(Extended v)
     return static_cast<int>(std::nearbyint(static_cast<double>(v)));
 }
 
-QString StepCaption(const QString& text)
-{
-    return QStringLiteral("Rekenstap  ") + text;
-}
 } // namespace
 
 Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
@@ -115,17 +111,7 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* plotColumn = new QVBoxLayout;
-    plotColumn->setContentsMargins(0, 0, 0, 0);
-    plotColumn->setSpacing(0);
-    PaintBox1 = new TPlotView(central);
-    PaintBox1->setMinimumSize(100, 100);
-    plotColumn->addWidget(PaintBox1, 1);
-    TFrame11 = new TFrame1(central);
-    TFrame11->setFixedHeight(40);
-    TFrame11->hide();
-    plotColumn->addWidget(TFrame11);
-    row->addLayout(plotColumn, 1);
+    PaintBox1 = AddDiffEqPicture(central, *row, TFrame11);
     auto* panel = new QWidget(central);
     panel->setFixedWidth(190);
     row->addWidget(panel);
@@ -260,24 +246,8 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
     axes->addAction(QStringLiteral("&Assen indelen"), this, [this] { asbutton->click(); });
     axes->addAction(QStringLiteral("&Vierkant"), this, [this] { maakvierkant(); });
     QMenu* methods = menuBar()->addMenu(QStringLiteral("&Methode"));
-    StepAction = methods->addAction(StepCaption(QStringLiteral("0.1")), this, [this] { AskStep(); });
-    methods->addSeparator();
-    EulerAction = methods->addAction(QStringLiteral("&Euler"), this, [this] { SetMethod(0); });
-    HeunAction = methods->addAction(QStringLiteral("Euler met &voorspeller"), this, [this] { SetMethod(1); });
-    RungeKuttaAction = methods->addAction(QStringLiteral("Runge-&Kutta"), this, [this] { SetMethod(2); });
-    methods->addSeparator();
-    BestXAction = methods->addAction(QStringLiteral("&Beste X"), this, [this] {
-        BestXAction->setChecked(true);
-        BestXYAction->setChecked(false);
-        Doc().BestXOrY = 0;
-    });
-    BestXYAction = methods->addAction(QStringLiteral("Beste X of Beste &Y"), this, [this] {
-        BestXYAction->setChecked(true);
-        BestXAction->setChecked(false);
-        Doc().BestXOrY = 1;
-    });
-    for (QAction* a : {EulerAction, HeunAction, RungeKuttaAction, BestXAction, BestXYAction})
-        a->setCheckable(true);
+    Methods.Build(*methods, this, [this] { AskStep(); }, [this](int m) { SetMethod(m); },
+        [](int stepSwitch) { Doc().BestXOrY = stepSwitch; });
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Beeld"));
     EquationAction = view->addAction(QStringLiteral("Differentiaalvergelijking"));
     EquationAction->setCheckable(true);
@@ -302,8 +272,8 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
         [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers) { MoveTo(p, b); });
     connect(PaintBox1, &TPlotView::mouseReleased, this, [this] { mouseDown_ = false; });
     PaintBox1->OnResize = [this] { rebuildscherm(); };
-    StepAction->setText(StepCaption(FormatValueBrief(-1, Step)));
-    Label7->setText(StepAction->text());
+    Methods.Step->setText(StepCaption(FormatValueBrief(-1, Step)));
+    Label7->setText(Methods.Step->text());
     Ready = true;
 }
 
@@ -327,8 +297,7 @@ void Tdvform::prepareform()
     tdvobject& d = Doc();
     View = TViewBounds{d.Axes->XMin, d.Axes->XMax, d.Axes->YMin, d.Axes->YMax};
     SetMethod(d.Method);
-    (d.BestXOrY == 1 ? BestXYAction : BestXAction)->setChecked(true);
-    (d.BestXOrY == 1 ? BestXAction : BestXYAction)->setChecked(false);
+        Methods.CheckStepSwitch(d.BestXOrY);
     if (std::fabs(d.Step) < 1e-30L)
         d.Step = 0.1L;
     Step = d.Step;
@@ -389,43 +358,32 @@ void Tdvform::zetbuttons()
 
 int Tdvform::geefmethode() const
 {
-    return RungeKuttaAction->isChecked() ? 2 : EulerAction->isChecked() ? 0 : 1;
+    return Methods.Method();
 }
 
 void Tdvform::SetMethod(int method)
 {
     method = std::clamp(method, 0, 2);
-    EulerAction->setChecked(method == 0);
-    HeunAction->setChecked(method == 1);
-    RungeKuttaAction->setChecked(method == 2);
-    Label6->setText(QString::fromLatin1(MethodNames[method]));
+    Methods.CheckMethod(method);
+    Label6->setText(MethodCaption(method));
     Doc().Method = method;
 }
 
 void Tdvform::showStep()
 {
-    StepAction->setText(StepCaption(FormatValueBrief(-1, Step)));
-    Label7->setText(StepAction->text());
+    Methods.Step->setText(StepCaption(FormatValueBrief(-1, Step)));
+    Label7->setText(Methods.Step->text());
 }
 
 void Tdvform::AskStep()
 {
-    QString text = FormatValueBrief(-1, Step);
-    if (!InputQueryDialog(QStringLiteral("Invoer Stapgrootte"), QStringLiteral("Stapgrootte berekening"), text))
-        return;
     Extended v = 0;
-    QString message;
-    if (!TextToValue(text, v, message)) {
-        ShowMessageDialog(message, QString(), mtWarning, {mbOK});
+    QString text;
+    if (!AskDiffEqStep(Step, v, text))
         return;
-    }
-    if (v == 0) {
-        ShowMessageDialog(DiffEqMessage::NonZero, QString(), mtWarning, {mbOK});
-        return;
-    }
     Step = v;
-    StepAction->setText(StepCaption(text));
-    Label7->setText(StepAction->text());
+    Methods.Step->setText(StepCaption(text));
+    Label7->setText(Methods.Step->text());
 }
 
 QPoint Tdvform::PixelOf(Extended x, Extended y) const
@@ -503,19 +461,12 @@ void Tdvform::rebuildscherm()
 {
     if (!PaintBox1 || !Doc().Axes)
         return;
-    PaintBox1->ResizeLayers();
+    QPainter p;
+    DrawDiffEqAxes(*PaintBox1, *Doc().Axes, View, Mapping, Placement, p);
     const int w = PaintBox1->Base.width(), h = PaintBox1->Base.height();
-    QPainter p(&PaintBox1->Base);
-    p.setFont(PaintBox1->font());
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, w - 1, h - 1);
-    bool logX = false, logY = false;
-    TAxesPlacement placement;
-    Doc().Axes->ComputeTicks(w, h, View.XMin, View.XMax, View.YMin, View.YMax, false, false, logX, logY);
-    Doc().Axes->Draw(w, h, p, View.XMin, View.XMax, View.YMin, View.YMax, false, false, Mapping, placement);
     FieldElementsDrawn = 0;
     ReplaySegmentsDrawn = 0;
-    Overlays->Draw(p, w, h, placement, View, Mapping);
+    Overlays->Draw(p, w, h, Placement, View, Mapping);
     if (FormulaUsable() && CheckBox1->isChecked())
         drawField(p);
     p.setPen(QPen(QColor(0, 128, 0), 1));
@@ -613,16 +564,7 @@ void Tdvform::updatescherm()
     QPainter p(&PaintBox1->Screen);
     drawLineElement(p);
     p.end();
-    if (ZoomRect.Active) {
-        const TZoomRectangle r = ZoomRect;
-        PaintBox1->SetOverlay([r](QPainter& q) {
-            q.setPen(Qt::black);
-            q.setBrush(Qt::NoBrush);
-            q.drawRect(QRect(r.First, r.Second).normalized());
-        });
-    } else {
-        PaintBox1->ClearOverlay();
-    }
+    ShowZoomRectangle(*PaintBox1, ZoomRect);
     PaintBox1->update();
 }
 
@@ -651,13 +593,10 @@ void Tdvform::maakvierkant()
 
 void Tdvform::Zoom(bool out)
 {
-    const TZoomOutcome o = ZoomByRectangle(ZoomRect, View, Mapping, PaintBox1->width(), PaintBox1->height(), out);
-    if (!o.View) {
-        ShowMessageDialog(o.Refusal, QString(), mtWarning, {mbOK});
+    if (!ZoomDiffEqView(ZoomRect, View, Mapping, *PaintBox1, out)) {
         updatescherm();
         return;
     }
-    View = *o.View;
     const TTickList& ht = Doc().Axes->HorzTicks;
     const TTickList& vt = Doc().Axes->VertTicks;
     if (!ht.empty() && !vt.empty()) {
@@ -777,7 +716,7 @@ bool Tdvform::startoplossen()
 {
     if (!FormulaUsable())
         return false;
-    const TStepSettings s{geefmethode(), Step, BestXAction->isChecked()};
+    const TStepSettings s{geefmethode(), Step, Methods.XOnly()};
     if (!Run.Start(FormulaSlope(*Doc().Formula), s, CurX, CurY, Reverse, RadioButton2->isChecked())) {
         ShowMessageDialog(DiffEqMessage::OtherStart, QString(), mtWarning, {mbOK});
         return false;
@@ -867,7 +806,7 @@ void Tdvform::verzameldata()
     d.StartY = CurY;
     d.Fresh = false;
     d.Step = Step;
-    d.BestXOrY = BestXAction->isChecked() ? 0 : 1;
+    d.BestXOrY = Methods.XOnly() ? 0 : 1;
     d.Reversed = Reverse;
 }
 

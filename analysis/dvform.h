@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include "analysis/dvstep.h"
+#include "analysis/dvwindow.h"
 #include "plotting/axes.h"
 #include "plotting/runcontrol.h"
 #include "plotting/viewgeometry.h"
@@ -85,6 +86,7 @@ public:
     // State.
     TViewBounds View{-2, 2, -2, 2};
     TAxesMapping Mapping;
+    TAxesPlacement Placement;
     Extended CurX = 0, CurY = 0;
     bool Reverse = false;
     bool ArrowMode = true;
@@ -123,8 +125,8 @@ public:
                 *doorgaanbutton = nullptr, *SpeedButton0 = nullptr, *SpeedButton1 = nullptr,
                 *SpeedButton2 = nullptr, *Stopbutton = nullptr, *Veegbutton = nullptr, *SpeedButton22 = nullptr,
                 *BitBtn9 = nullptr, *BitBtn10 = nullptr;
-    QAction *StepAction = nullptr, *EulerAction = nullptr, *HeunAction = nullptr, *RungeKuttaAction = nullptr,
-            *BestXAction = nullptr, *BestXYAction = nullptr, *ArrowAction = nullptr, *SegmentAction = nullptr,
+    TDiffEqMethodMenu Methods;
+    QAction *ArrowAction = nullptr, *SegmentAction = nullptr,
             *DecimalsAction = nullptr, *RandomAction = nullptr, *HandAction = nullptr,
             *CurveAction = nullptr, *EquationAction = nullptr;
     QList<QAction*> RunLockedMenus;
