@@ -17,8 +17,10 @@
 #include "extra/complexobject.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
+#include "formula/globals.h"
 #include "formula/numberedit.h"
 #include "formula/numbertext.h"
+#include "formula/profile.h"
 #include "plotting/plotview.h"
 #include "shell/documenttopic.h"
 #include "shell/registry.h"
@@ -166,7 +168,13 @@ void Tcomplexform::prepareform()
         CurrentComplexDocument = tcomplexobject::CreateDefault();
     Picture.Document = CurrentComplexDocument.get();
     Picture.TakeViews();
-    Formule1->SetCopyWithPrefix(*CurrentComplexDocument->Formula, QStringLiteral("f(z) = "));
+    // A right-to-left profile reads the prefix mirrored and the formula stands at the
+    // right of the w-plane.
+    const bool leftToRight = !CurrentProfile || CurrentProfile->left_to_right;
+    Formule1->SetCopyWithPrefix(*CurrentComplexDocument->Formula,
+        leftToRight ? QStringLiteral("f(z) = ") : QStringLiteral("f)z(= "));
+    if (auto* layout = qobject_cast<QGridLayout*>(Formule1->parentWidget()->layout()))
+        layout->setAlignment(Formule1, Qt::AlignTop | (leftToRight ? Qt::AlignLeft : Qt::AlignRight));
     tekenassen();
 }
 
@@ -278,9 +286,8 @@ void Tcomplexform::FunctionClick()
     if (result == mrOk) {
         Picture.Figures.clear();
         prepareform();
-        bool okx = false, oky = false;
-        const double x = Edit1->text().toDouble(&okx), y = Edit2->text().toDouble(&oky);
-        if (okx && oky)
+        Extended x = 0, y = 0;
+        if (TracePoint(x, y))
             tekenpunten(x, y);
     } else if (result == ComplexMainMenuResult) {
         close();
@@ -308,10 +315,17 @@ void Tcomplexform::editChanged()
 {
     if (traceUpdating_)
         return;
-    bool okx = false, oky = false;
-    const double x = Edit1->text().toDouble(&okx), y = Edit2->text().toDouble(&oky);
-    if (okx && oky)
+    Extended x = 0, y = 0;
+    if (TracePoint(x, y))
         tekenpunten(x, y);
+}
+
+bool Tcomplexform::TracePoint(Extended& x, Extended& y) const
+{
+    // The fields hold what the trace wrote or the pupil typed, with the decimal
+    // separator of the settings; text that is no number is ignored.
+    QString message;
+    return TextToValue(Edit1->text(), x, message) && TextToValue(Edit2->text(), y, message);
 }
 
 void Tcomplexform::ZPress(QPoint p)
@@ -501,6 +515,7 @@ void OpenComplexTopic()
         return static_cast<QDialog*>(dialog);
     };
     steps.beforeDialog = [kept] { *kept = tcomplexobject::CreateCopy(*CurrentComplexDocument); };
+    steps.runDialog = [](QDialog* dialog) { return static_cast<Tdefcomplexform*>(dialog)->ShowModal(); };
     steps.cancelled = [kept] {
         if (*kept)
             CurrentComplexDocument = std::move(*kept);

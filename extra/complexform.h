@@ -76,6 +76,7 @@ private:
     void setOverlays();
     void inzoomen(QPoint p);
     void editChanged();
+    bool TracePoint(Extended& x, Extended& y) const;
     void selectTool(QToolButton* button);
 
     bool zDragging_ = false, wDragging_ = false;

@@ -280,3 +280,22 @@ TEST_F(AnalysisOpener, ReplacingTheWorkingFormulaFreesDerivativeAndPrimitive)
 }
 
 } // namespace
+
+TEST(TopicFrame, NarrowWindowPutsButtonsOnASecondRowAndHidesNone)
+{
+    TFramedWindow w;
+    // More than one row holds at 800 pixels, less than two.
+    for (int i = 0; i < 8; ++i)
+        w.AddToolButton(QStringLiteral("Knop nummer %1").arg(i), QString(), [] {});
+    w.PrepareFrame();
+    w.resize(800, 600);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.ToolBar2->actions().isEmpty());
+    for (QToolBar* bar : {w.ToolBar, w.ToolBar2})
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && !a->isSeparator())
+                EXPECT_TRUE(bar->widgetForAction(a)->isVisible())
+                    << (bar == w.ToolBar ? "first row: " : "second row: ")
+                    << static_cast<QToolButton*>(bar->widgetForAction(a))->text().toStdString();
+}
