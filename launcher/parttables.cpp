@@ -142,3 +142,17 @@ QString PartCaption(const TPartRow& row)
 {
     return QString::fromUtf8(row.caption);
 }
+
+const char* const GraphingDocumentFilter =
+    "Plotmira bestanden|*.grf;*.dvg;*.src;*.sde;*.2de;*.lp;*.xy;*.cmp;*.disc;*.sample;*.sample2;*.crs|"
+    "Plotmira bestanden|*.grf;*.dvg;*.src;*.sde;*.2de;*.lp;*.xy;*.cmp;*.disc|Grafiek(*.grf)|*.grf;*.grp;*.GRX|"
+    "Lineair Programmeren(*.lp)|*.lp|Zoek het functie voorschrift(*.src)|*.src|"
+    "Functies van twee variabelen(*.xy)|*.xy|Complexe functies(*.cmp)|*.cmp|Discrete analyse*.disc)|*.disc|"
+    "Differentiaal Vergelijkingen(*.dvg)|*.dvg|Stelsel Differentiaal vergelijkingen (*.sde)|*.sde|"
+    "Tweede orde differentiaalvergelijkingen(*.2de)|*.2de";
+const char* const StatisticsDocumentFilter =
+    "LADRIX files|*.LDS;*.poll;*.TRE;*.LDF;*.DST;*.SIM;*.TREE,*.dt;*.MRK;*.SPIN;*.BALL;*.prop|LADRIX(*.LDS)|*.LDS|"
+    "Kansboom(*.TRE)|*.TRE|Raster(*.LDF)|*.LDF|Verdelingen(*.DST)|*.DST|Enquetes(*.poll)|*.POLL|"
+    "Simulatie(*.SIM)|*.SIM|Vrije kansboom(*.TREE)|*.TREE|Markov(*.MRK)|*.MRK|Beslisboom(*.dt)|*.dt|"
+    "Spinner(*.SPIN)|*.SPIN|Sampling(*.SAMPLE)|*.SAMPLE|Randomisation(*.ROLL)|*.ROLL|Bootstrap(*.BOOT)|*.BOOT|"
+    "Ja-Nee populatie(*.PROP)|*.PROP|Table and tree(*.CRS)|*.CRS";

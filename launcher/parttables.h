@@ -21,3 +21,7 @@ std::span<const TPartRow> ProgramKindRows();
 inline constexpr int MapKindRow = 9;
 
 QString PartCaption(const TPartRow& row);
+
+// The file filters of the item editor's two document fields.
+extern const char* const GraphingDocumentFilter;
+extern const char* const StatisticsDocumentFilter;

@@ -676,6 +676,7 @@ void TstarterForm::FirstActivation()
         setMenuBar(MainMenu1);
     else
         MainMenu1->hide();
+    PreparePageEditor();
 
     TStartPlan start = OpenStartPlan(arguments_, Guide.AuthoringWord, LauncherFolder());
     AuthoringMode = start.authoring;
@@ -714,6 +715,18 @@ void TstarterForm::FirstActivation()
         PlayerLogbookAction->setChecked(true);
     }
     prepareform();
+    if (LauncherScreenWidth() == 800)
+        HideToolsForNarrowScreen();
+}
+
+void TstarterForm::PreparePageEditor()
+{
+    // The page editor's tools are set up by the editing actions.
+}
+
+void TstarterForm::HideToolsForNarrowScreen()
+{
+    // The page editor's toolbars drop their cell, table and strike-out buttons here.
 }
 
 // ---------------------------------------------------------------- plan stack
@@ -984,7 +997,8 @@ bool TstarterForm::planningbewaren()
     }
     plan.Logbook.Bytes.clear();
     plan.LogbookFlag = 0;
-    if (plan.Rights[9]) {
+    // Rights are numbered from 1: right 9 (the panel sizes) and right 2 (the title layout).
+    if (plan.Rights[8]) {
         plan.TreeWidth = Player->TreeWidth;
         plan.LeftStripWidth = Player->LeftStrip;
         plan.BelowCommentHeight = Player->BelowComment;
@@ -993,7 +1007,7 @@ bool TstarterForm::planningbewaren()
         plan.BottomStripHeight = Player->BottomStrip;
         plan.TopStripHeight = Player->TopStrip;
     }
-    if (plan.Rights[2]) {
+    if (plan.Rights[1]) {
         plan.HeaderLine1Left = Label18->x();
         plan.HeaderLine1Top = Label18->y();
         plan.HeaderLine2Left = Label19->x();

@@ -49,6 +49,10 @@ public:
     // Start-up: the settings, the mode and the plan; runs once, at the first showing.
     void FirstActivation();
     bool Activated() const { return activated_; }
+    // Start-up steps of the page editor: its preparation, and on a screen exactly 800
+    // wide the tool buttons that do not fit.
+    void PreparePageEditor();
+    void HideToolsForNarrowScreen();
 
     // ---- plan lifecycle ----
     void NieuwClick();

@@ -16,13 +16,20 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTreeView>
+#include <QTimer>
+#include <QPushButton>
+#include <QtTest/QTest>
 
 #include "../support/fakedesktop.h"
 #include "../support/httpserver.h"
 #include "../support/pictures.h"
 #include "formula/dialogs.h"
+#include "formula/helppages.h"
+#include "launcher/aboutbox.h"
+#include "launcher/analogclock.h"
 #include "launcher/commandline.h"
 #include "launcher/guidesettings.h"
+#include "launcher/intform.h"
 #include "launcher/plan.h"
 #include "launcher/plantree.h"
 #include "launcher/playerpage.h"
@@ -693,4 +700,304 @@ TEST_F(Launcher, PlanThatCannotBeOpenedLeavesTheShownOne)
     EXPECT_EQ(form->windowTitle(), "les1.brv  - Kavendo");
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.last().text.startsWith("Kan het bestand"));
+}
+
+// ---------------------------------------------------------------- player
+
+namespace {
+QByteArray PageOf(const QString& text, int paragraphs = 1)
+{
+    TRichDocument doc;
+    QTextCursor c(&doc);
+    for (int i = 0; i < paragraphs; ++i) {
+        if (i > 0)
+            c.insertBlock();
+        c.insertText(text);
+    }
+    return SaveRichDocument(doc);
+}
+} // namespace
+
+TEST_F(Launcher, PageShowsInTheCommentPanel)
+{
+    const QString file = SavePlan("les1.brv", {"zonder", "kort", "lang", "vreemd"}, [](tstartplanning& p) {
+        auto& items = p.Root->Children;
+        items[0]->HasPage = 0;
+        items[0]->Page = std::make_unique<tRVF>(tRVF{PageOf("verborgen")});
+        items[1]->HasPage = 1;
+        items[1]->Page = std::make_unique<tRVF>(tRVF{PageOf("Een korte regel.")});
+        items[2]->HasPage = 1;
+        items[2]->Page = std::make_unique<tRVF>(tRVF{PageOf("Een regel van een lange bladzijde.", 200)});
+        items[3]->HasPage = 1;
+        items[3]->Page = std::make_unique<tRVF>(tRVF{QByteArray("-8\x01\x00 oude vorm", 12)});
+    });
+    auto form = Start({file});
+    TPlayerPage& page = *form->Player;
+    auto& items = CurrentPlan->Root->Children;
+
+    form->SelectItem(items[0]);
+    EXPECT_FALSE(page.Panel3->isVisible());
+    EXPECT_FALSE(page.Label11->isVisible());
+
+    form->SelectItem(items[1]);
+    ASSERT_TRUE(page.Panel3->isVisible());
+    EXPECT_EQ(page.Label11->text(), "kort");
+    EXPECT_EQ(form->ViewerDocument->toPlainText(), "Een korte regel.");
+    const int shortHeight = page.Panel3->height();
+    EXPECT_EQ(shortHeight, page.Label11->height() + page.Richedit5->DocumentHeight() + 15);
+
+    form->SelectItem(items[2]); // grows, but only up to the tree column less the title
+    EXPECT_GT(page.Panel3->height(), shortHeight);
+    EXPECT_EQ(page.Panel3->height(), page.Panel10->height() - page.Label11->height());
+
+    form->SelectItem(items[3]);
+    EXPECT_EQ(form->ViewerDocument->toPlainText(), QString::fromUtf8(UnreadableDocumentText));
+}
+
+TEST_F(Launcher, WebExerciseAddresses)
+{
+    const QString m4a = "http://m4a.example/", ak = "http://ak.example", mu = "http://mu.example/";
+    struct Case {
+        const char* name;
+        QString address, expected;
+    };
+    const std::vector<Case> cases = {
+        {"Algebrakit level 1", AlgebrakitAddress(0, ak), "http://ak.example/trainerRemote_MU.html?audience=onderbouw"},
+        {"Algebrakit level 2", AlgebrakitAddress(1, ak),
+            "http://ak.example/trainerRemote_MU.html?audience=onderbouw@assignment=breuken"},
+        {"Algebrakit level 3 skips its parent", AlgebrakitAddress(2, ak),
+            "http://ak.example/trainerRemote_MU.html?audience=onderbouw&assignment=breuken/optellen"},
+        {"Algebrakit none keeps an empty audience", AlgebrakitAddress(-1, ak),
+            "http://ak.example/trainerRemote_MU.html?audience="},
+        {"Mathunited none", MathunitedAddress(-1, mu), "http://mu.example/wiskundemenu/WM_overview.html"},
+        {"Mathunited level 1", MathunitedAddress(0, mu), "http://mu.example/wiskundemenu/WM_overview.html"},
+        {"Mathunited level 2", MathunitedAddress(1, mu),
+            "http://mu.example/MathUnited/view?comp=hv-me1&subcomp=1&variant=basis"},
+        {"Mathunited level 3", MathunitedAddress(2, mu),
+            "http://mu.example/MathUnited/view?comp=hv-me1&subcomp=1&variant=basis"},
+        {"Mathunited level 3, fourth", MathunitedAddress(5, mu),
+            "http://mu.example/MathUnited/view?comp=hv-me1&subcomp=4&variant=basis"},
+        {"Math4All leaf", Math4AllAddress(2, m4a), "http://m4a.example/Basiswiskunde/Re00U.html"},
+        {"Math4All leaf without page", Math4AllAddress(3, m4a), "http://m4a.example/Basiswiskunde/Start.html"},
+        {"Math4All inner node", Math4AllAddress(1, m4a), "http://m4a.example/Basiswiskunde/Start.html"},
+        {"Math4All other course", Math4AllAddress(124, m4a), "http://m4a.example/MathAdore/StartHAVO.html"},
+        {"Math4All none", Math4AllAddress(-1, m4a), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.address, c.expected) << c.name;
+}
+
+TEST_F(Launcher, StartingItems)
+{
+    const QString file = SavePlan("les1.brv", {"grafiek", "bestand", "web", "web zonder adres", "info"}, [](tstartplanning& p) {
+        auto& items = p.Root->Children;
+        items[0]->Kind = pkGraphing;
+        items[0]->GraphingPart = 1001;
+        items[0]->GraphingFile = "a.grf";
+        items[1]->Kind = pkAssociation;
+        items[1]->AssociationFile = "uitleg.pdf";
+        items[2]->Kind = pkAlgebrakit;
+        items[2]->AlgebrakitNode = 0;
+        items[3]->Kind = pkMathunited;
+        items[4]->Kind = pkNone;
+    });
+    Guide.AlgebrakitBase = "http://ak.example/";
+    auto form = Start({file});
+    Guide.AlgebrakitBase = "http://ak.example/"; // the settings file of the run has none
+    const QString folder = QFileInfo(file).absolutePath() + "/";
+    auto& items = CurrentPlan->Root->Children;
+
+    form->SelectItem(items[0]);
+    QTest::keyClick(form->Player->TreeView2, Qt::Key_Return);
+    ASSERT_EQ(desktop.started.size(), 1);
+    EXPECT_EQ(desktop.started[0].arguments, (QStringList{"1001", folder + "a.grf", "L23", "W40", "T15", "H35"}));
+    EXPECT_EQ(desktop.started[0].workingFolder, folder);
+
+    form->SelectItem(items[1]);
+    form->StartSelectedItem();
+    form->SelectItem(items[2]);
+    form->StartSelectedItem();
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(folder + "uitleg.pdf"));
+    EXPECT_EQ(desktop.opened[1], QUrl("http://ak.example/trainerRemote_MU.html?audience=onderbouw"));
+
+    form->SelectItem(items[3]);
+    form->StartSelectedItem();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, "Het webadres van Mathunited is niet ingesteld.");
+    form->SelectItem(items[4]);
+    form->StartSelectedItem();
+    EXPECT_EQ(desktop.started.size() + desktop.opened.size(), 3);
+    EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+TEST_F(Launcher, CursorAndHintOverTheTree)
+{
+    const QString file = SavePlan("les1.brv", {"start", "info"}, [](tstartplanning& p) {
+        p.Root->Children[0]->Kind = pkGraphing;
+    });
+    auto form = Start({file});
+    QTreeView* tree = form->Player->TreeView2;
+    const QRect first = tree->visualRect(form->PlanTree->index(0, 0));
+    const QRect second = tree->visualRect(form->PlanTree->index(1, 0));
+    ASSERT_TRUE(form->Player->PaintBox5->isVisible());
+
+    form->TreeMouseMove(first.center());
+    EXPECT_EQ(tree->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(tree->toolTip(), "Dubbelklikken om item te starten");
+    form->TreeMouseMove(second.center());
+    EXPECT_EQ(tree->viewport()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(tree->toolTip(), "Dit item geeft informatie");
+    form->TreeMouseMove(QPoint(first.left() - 1, first.center().y())); // left of the text
+    EXPECT_EQ(tree->viewport()->cursor().shape(), Qt::ArrowCursor);
+
+    // Near the scroll bar, with no room under the tree, the hand gives way.
+    form->Player->FooterHeight = 0;
+    form->Player->Relayout();
+    ASSERT_FALSE(form->Player->PaintBox5->isVisible());
+    form->TreeMouseMove(QPoint(tree->width() - 20, first.center().y()));
+    EXPECT_EQ(tree->viewport()->cursor().shape(), Qt::ArrowCursor);
+    form->TreeMouseMove(QPoint(first.left() + 5, first.center().y()));
+    EXPECT_EQ(tree->viewport()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// ---------------------------------------------------------------- menu commands
+
+TEST_F(Launcher, MenuSwitchIsAskedAndSaved)
+{
+    auto form = Start({"MARPEL"});
+    dialogs.answer(mrNo);
+    form->MenuLauncherAction->trigger();
+    EXPECT_EQ(dialogs.last().text, "Menu kavendo tonen");
+    EXPECT_EQ(dialogs.last().type, mtInformation);
+    EXPECT_FALSE(Guide.ShowLauncherMenu);
+    dialogs.answer(mrCancel);
+    form->MenuLauncherAction->trigger();
+    EXPECT_FALSE(Guide.ShowLauncherMenu);
+    Guide = TGuideSettings();
+    LoadGuideSettings();
+    EXPECT_FALSE(Guide.ShowLauncherMenu);
+    EXPECT_EQ(form->menuWidget(), form->MainMenu1); // the bar changes at the next start
+}
+
+TEST_F(Launcher, InfoOnTopSwitchIsAskedAndSaved)
+{
+    auto form = Start({"MARPEL"});
+    dialogs.answer(mrYes);
+    form->InfoOnTopAction->trigger();
+    EXPECT_EQ(dialogs.last().text, "Info ontop teksten tonen");
+    Guide = TGuideSettings();
+    LoadGuideSettings();
+    EXPECT_TRUE(Guide.ShowInfoFile);
+}
+
+TEST_F(Launcher, HelpAndAboutBox)
+{
+    auto form = Start({"MARPEL"});
+    form->HelpAction->trigger();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0], QUrl(HelpBase()));
+
+    QStringList seen;
+    form->showModal = [&](QDialog& box) {
+        auto& about = dynamic_cast<TAboutBox&>(box);
+        seen << about.windowTitle() << about.ProductName->text() << about.Version->text() << about.OKButton->text()
+             << about.Label1->text();
+        KeepPicture(about.grab(), "launcher-about.png");
+    };
+    form->InfoAction->trigger();
+    EXPECT_EQ(seen, (QStringList{"Informatie", "Brivanto", "Versie 2004-2", "&Sluiten", ""}));
+}
+
+TEST_F(Launcher, RightToLeftCharsetsMirrorTheForm)
+{
+    Tintfrm plain;
+    EXPECT_FALSE(plain.Mirrored());
+    EXPECT_EQ(plain.Charset(), 0);
+    EXPECT_EQ(plain.layoutDirection(), Qt::LeftToRight);
+
+    FormCharset = 177;
+    Tintfrm hebrew;
+    auto* label = new QLabel("x", &hebrew);
+    label->setGeometry(10, 5, 100, 20);
+    label->setAlignment(Qt::AlignLeft);
+    hebrew.ApplyInternationalSettings(); // unchanged: already mirrored at creation
+    EXPECT_TRUE(hebrew.Mirrored());
+    EXPECT_EQ(hebrew.layoutDirection(), Qt::RightToLeft);
+    FlipChildren(&hebrew);
+    EXPECT_EQ(label->x(), 870 - 10 - 100);
+    EXPECT_EQ(label->alignment(), Qt::AlignLeft); // alignments are never mirrored
+    FormCharset = 0;
+}
+
+TEST_F(Launcher, BrowsingAPlanMarksNothing)
+{
+    const QString file = SavePlan("les1.brv", {"een", "twee", "drie"}, [](tstartplanning& p) {
+        p.Root->Children[0]->Kind = pkGraphing;
+        p.Root->Children[1]->Kind = pkMap; // no row of its own in the program choice
+        p.Root->Children[2]->Kind = pkEnd;
+        for (tstarter* i : p.Root->Children) {
+            i->HasPage = 1;
+            i->Page = std::make_unique<tRVF>(tRVF{PageOf(i->Name)});
+        }
+    });
+    auto form = Start({"MARPEL", file});
+    for (int round = 0; round < 2; ++round) {
+        for (tstarter* i : CurrentPlan->Root->Children)
+            form->SelectItem(i);
+        form->TabSet1->setCurrentIndex(1 - round);
+    }
+    form->afsluitenstarter();
+    EXPECT_FALSE(CurrentPlan->Modified);
+    EXPECT_EQ(CurrentPlan->Root->Children[1]->Kind, pkMap);
+    EXPECT_EQ(CurrentPlan->Root->Children[2]->Kind, pkEnd);
+    form->SelectItem(CurrentPlan->Root->Children[2]);
+    EXPECT_EQ(form->ComboBox4->currentText(), "Einde");
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(Launcher, SavedLayoutFollowsTheRights)
+{
+    for (bool layoutRight : {false, true}) {
+        SCOPED_TRACE(layoutRight);
+        const QString file = SavePlan("les1.brv", {"a"}, [&](tstartplanning& p) {
+            p.Rights[8] = layoutRight; // right 9: the sizes of the tree and text panels
+            p.Rights[1] = layoutRight; // right 2: the header line positions
+            p.CenterTitles = 0;
+        });
+        auto form = Start({"MARPEL", file});
+        form->Player->TreeWidth = 277;
+        form->Player->LeftStrip = 33;
+        form->Label19->move(300, 60);
+        ASSERT_TRUE(form->BewaarClick());
+        auto saved = tstartplanning::CreateFromFile(file);
+        EXPECT_EQ(saved->TreeWidth, layoutRight ? 277 : 220);
+        EXPECT_EQ(saved->LeftStripWidth, layoutRight ? 33 : 91);
+        EXPECT_EQ(saved->HeaderLine2Left, layoutRight ? 300 : 201);
+        EXPECT_EQ(saved->HeaderLine2Top, layoutRight ? 60 : 51);
+    }
+}
+
+TEST_F(Launcher, ClockTakesThePlanColours)
+{
+    const QString file = SavePlan("les1.brv", {"a"}, [](tstartplanning& p) {
+        p.ClockHourColor = clGreen;
+        p.ClockMinuteColor = clRed;
+        p.ClockSecondColor = clNavy;
+        p.HeaderColor = clYellow;
+    });
+    auto form = Start({file});
+    EXPECT_EQ(form->LMDClock1->HourColour(), QColor(0, 128, 0));
+    EXPECT_EQ(form->LMDClock1->MinuteColour(), QColor(255, 0, 0));
+    EXPECT_EQ(form->LMDClock1->SecondColour(), QColor(0, 0, 128));
+    EXPECT_EQ(form->LMDClock1->FaceColour(), QColor(255, 255, 0));
+    EXPECT_EQ(form->LMDClock1->Timer()->interval(), 1000);
+    EXPECT_TRUE(form->LMDClock1->Timer()->isActive());
+    form->LMDClock1->SetTimeSource([] { return QTime(15, 30, 45); });
+    EXPECT_EQ(form->LMDClock1->DigitalText(), "15:30:45");
+    const auto angles = TAnalogClock::AnglesOf(QTime(15, 30, 45));
+    EXPECT_DOUBLE_EQ(angles.hour, 3 * 30 + 30.75 / 2);
+    EXPECT_DOUBLE_EQ(angles.minute, 30.75 * 6);
+    EXPECT_DOUBLE_EQ(angles.second, 270);
 }
