@@ -117,8 +117,8 @@ Tgeldform::Tgeldform(QWidget* parent) : TTopicForm(HelpContextFinance, parent)
     PageControl1->addTab(BuildTermsTab(), QStringLiteral("Termijnen"));
     PageControl1->addTab(BuildAnnuityTab(), QStringLiteral("Annuiteit"));
     PageControl1->addTab(BuildBondTab(), QStringLiteral("Obligatie"));
-    PageControl1->addTab(new QWidget, QStringLiteral("Levensverzekering"));
-    PageControl1->addTab(new QWidget, QStringLiteral("Overlevingsgrafieken"));
+    PageControl1->addTab(BuildLifeInsuranceTab(), QStringLiteral("Levensverzekering"));
+    PageControl1->addTab(BuildSurvivalTab(), QStringLiteral("Overlevingsgrafieken"));
     PageControl1->setCurrentIndex(tabInterest);
     setCentralWidget(PageControl1);
 
@@ -217,6 +217,7 @@ Tgeldform::Tgeldform(QWidget* parent) : TTopicForm(HelpContextFinance, parent)
     LMDSpinEdit2->setValue(10);
     tnumberedit4->SetExpressionText(QStringLiteral("7"));
     tnumberedit5->SetExpressionText(QStringLiteral("5"));
+    ConnectLifeTabs();
     setWindowTitle(CaptionPrefix + QStringLiteral("Financiële algebra"));
     tnumberedit13->SetExpressionText(QStringLiteral("10"));
     tnumberedit12->SetExpressionText(QStringLiteral("1000"));
@@ -525,6 +526,7 @@ void Tgeldform::PageControl1Change()
     SpeedButton1->setEnabled(tab == tabInterest);
     tracebutton->setEnabled(tab == tabInterest || tab == tabSurvival);
     TraceShown = false;
+    SelectedCurve = 0;
     if (tab == tabTerms)
         aanpassentermijnformules();
 }

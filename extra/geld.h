@@ -10,6 +10,8 @@
 #include <QPointer>
 
 #include "extra/geldmodel.h"
+#include "extra/lifechart.h"
+#include "extra/lifetable.h"
 #include "plotting/axes.h"
 #include "plotting/zoomrect.h"
 #include "shell/topicform.h"
@@ -49,6 +51,9 @@ public:
     void tekenperiod();
     void tekenannuiteit();
     void tekenobligatie();
+    void berekenleven();
+    void tekenoverlevingsgrafiek();
+    void zettraceleven(int x);
 
     QImage ClipboardPicture() const override;
     QImage PrintPicture() const override;
@@ -131,6 +136,47 @@ public:
     Extended BondFace = 1000, BondNominal = 7, BondEffective = 5;
     int BondYears = 10;
 
+    // "Levensverzekering".
+    QSpinBox* LMDSpinEdit3 = nullptr;    // valuation age T
+    tnumberedit* tnumberedit8 = nullptr; // interest
+    QSpinBox* LMDSpinEdit4 = nullptr;    // contract age C
+    QComboBox* ComboBox1 = nullptr;      // life table
+    tnumberedit* tnumberedit6 = nullptr; // single premium
+    tnumberedit* tnumberedit7 = nullptr; // yearly premium
+    QSpinBox* LMDSpinEdit5 = nullptr;
+    QSpinBox* LMDSpinEdit6 = nullptr;
+    tnumberedit* tnumberedit9 = nullptr; // single payment if alive
+    QSpinBox* LMDSpinEdit7 = nullptr;
+    tnumberedit* tnumberedit11 = nullptr; // life annuity
+    QSpinBox* LMDSpinEdit10 = nullptr;
+    QSpinBox* LMDSpinEdit11 = nullptr;
+    tnumberedit* tnumberedit10 = nullptr; // payment at death
+    QSpinBox* LMDSpinEdit8 = nullptr;
+    QSpinBox* LMDSpinEdit9 = nullptr;
+    // Results, man and woman: single premium, premiums, single payment, life annuity,
+    // death payment and totals.
+    QLabel *Label33 = nullptr, *Label34 = nullptr, *Label37 = nullptr, *Label38 = nullptr, *Label41 = nullptr,
+           *Label42 = nullptr, *Label52 = nullptr, *Label53 = nullptr, *Label45 = nullptr, *Label46 = nullptr,
+           *Label67 = nullptr, *Label68 = nullptr;
+    QLabel* LifeNote = nullptr; // the table's approximation
+    TLifeContract LifeContract;
+
+    // "Overlevingsgrafieken".
+    QGroupBox* LMDCheckGroup1 = nullptr; // "Sexe"
+    QCheckBox* CheckMannen = nullptr;
+    QCheckBox* CheckVrouwen = nullptr;
+    QCheckBox* LMDCheckBox[4] = {}; // the curve kinds, by tag
+    QLabel* Label64 = nullptr;      // men's marginal life expectancy
+    QLabel* Label62 = nullptr;      // women's
+    QSpinBox* LMDSpinEdit12 = nullptr;
+    QLabel* SurvivalNote = nullptr;
+    TPlotView* PaintBox4 = nullptr;
+    int MarginalAge = 65;
+    int SelectedCurve = 0;
+    TSurvivalMapping SurvivalMap;
+    int SurvivalLimit = 0; // the lowest row a trace label may reach
+    TSurvivalChoice SurvivalChoice() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -141,6 +187,10 @@ private:
     QWidget* BuildTermsTab();
     QWidget* BuildAnnuityTab();
     QWidget* BuildBondTab();
+    QWidget* BuildLifeInsuranceTab();
+    QWidget* BuildSurvivalTab();
+    void ConnectLifeTabs();
+    void lmdcheckx4MouseDown(QPoint pos);
     void PageControl1Change();
     void CloseFormulasWindow();
     void getalEdit1Change();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -13,6 +14,8 @@
 #include "extra/geld.h"
 #include "extra/geldcharts.h"
 #include "extra/geldformules.h"
+#include "extra/lifechart.h"
+#include "extra/lifetable.h"
 #include "formula/dialogs.h"
 #include "formula/editnode.h"
 #include "formula/formule.h"
@@ -274,6 +277,131 @@ TEST_F(FinanceWindow, ToolbarFollowsTheTabAndPicturesArePageControl)
     w->PrintWindow();
     PicturePrinter() = saved;
     EXPECT_EQ(printed.size(), w->PageControl1->size());
+}
+
+TEST_F(FinanceWindow, LifeInsuranceValues)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabLifeInsurance);
+    const std::vector<QLabel*> all = {w->Label33, w->Label34, w->Label37, w->Label38, w->Label41, w->Label42,
+        w->Label52, w->Label53, w->Label45, w->Label46, w->Label67, w->Label68};
+    for (QLabel* l : all)
+        EXPECT_EQ(l->text().toStdString(), "0,00");
+    EXPECT_TRUE(w->LifeNote->isVisible());
+    w->tnumberedit6->SetExpressionText(QStringLiteral("1000"));
+    EXPECT_EQ(w->Label33->text().toStdString(), "1000,00");
+    EXPECT_EQ(w->Label34->text().toStdString(), "1000,00");
+    w->LMDSpinEdit3->setValue(50);
+    EXPECT_EQ(w->Label33->text().toStdString(), "1480,24");
+    EXPECT_EQ(w->Label68->text().toStdString(), "1480,24");
+    w->LMDSpinEdit3->setValue(40);
+    w->tnumberedit6->SetExpressionText(QStringLiteral("0"));
+
+    // Paid only at the contract age, valued then: worth the amount for both.
+    w->tnumberedit7->SetExpressionText(QStringLiteral("250"));
+    w->LMDSpinEdit6->setValue(40);
+    w->tnumberedit9->SetExpressionText(QStringLiteral("300"));
+    w->LMDSpinEdit7->setValue(40);
+    for (QLabel* l : {w->Label37, w->Label38})
+        EXPECT_EQ(l->text().toStdString(), "250,00");
+    for (QLabel* l : {w->Label41, w->Label42})
+        EXPECT_EQ(l->text().toStdString(), "300,00");
+    // An end age below the start age gives nothing.
+    w->LMDSpinEdit6->setValue(30);
+    EXPECT_EQ(w->Label37->text().toStdString(), "0,00");
+    w->LMDSpinEdit6->setValue(60);
+    w->LMDSpinEdit7->setValue(70);
+
+    w->tnumberedit6->SetExpressionText(QStringLiteral("100"));
+    w->tnumberedit11->SetExpressionText(QStringLiteral("50"));
+    w->tnumberedit10->SetExpressionText(QStringLiteral("5000"));
+    QStringList before;
+    for (QLabel* l : all)
+        before << l->text();
+    w->ComboBox1->setCurrentIndex(1);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i < 2)
+            EXPECT_EQ(all[i]->text(), before[int(i)]) << i;
+        else
+            EXPECT_NE(all[i]->text(), before[int(i)]) << i;
+    }
+    QCoreApplication::processEvents();
+    KeepPicture(w->grab(), QStringLiteral("finance_life.png"));
+
+    // No man alive at 109: his values show dots, hers numbers.
+    w->ComboBox1->setCurrentIndex(0);
+    w->LMDSpinEdit4->setValue(109);
+    for (QLabel* l : {w->Label37, w->Label41, w->Label52, w->Label45, w->Label67})
+        EXPECT_EQ(l->text().toStdString(), "...");
+    EXPECT_NE(w->Label68->text().toStdString(), "...");
+}
+
+TEST_F(FinanceWindow, SurvivalGraphsSelectionAndTrace)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabSurvival);
+    const TSurvivalMapping& m = w->SurvivalMap;
+    EXPECT_EQ(w->SelectedCurve, 0);
+    const auto labels = LaySurvivalLabels(w->PaintBox4->fontMetrics(), w->SurvivalChoice(), 0, m.Px(65), m,
+        w->LineHeight, w->PaintBox4->width(), w->PaintBox4->height(), w->SurvivalLimit);
+    ASSERT_TRUE(labels && labels->Men && labels->Women);
+    EXPECT_EQ(labels->Men->Text.toStdString(), "Man (65 ; 76,73%)");
+    EXPECT_GE(std::abs(labels->Men->Box.Box.top() - labels->Women->Box.Box.top()), 2 * w->LineHeight - 4);
+    w->tracebutton->click();
+    w->zettraceleven(m.Px(65));
+    EXPECT_TRUE(w->TraceShown);
+    KeepPicture(w->grab(), QStringLiteral("finance_survival.png"));
+
+    // Both sexes off: no curve to trace.
+    w->CheckMannen->setChecked(false);
+    w->CheckVrouwen->setChecked(false);
+    EXPECT_EQ(w->SelectedCurve, -1);
+    w->CheckMannen->setChecked(true);
+    w->CheckVrouwen->setChecked(true);
+
+    // A click near the red deaths curve makes the trace follow it.
+    w->LMDCheckBox[scDeaths]->setChecked(true);
+    const int age = 80;
+    const QPoint nearDeaths(m.Px(age), m.Py(*SurvivalValue(scDeaths, 1, age, 65)) - 1);
+    QTest::mouseClick(w->PaintBox4, Qt::LeftButton, {}, nearDeaths);
+    EXPECT_EQ(w->SelectedCurve, scDeaths);
+    w->LMDCheckBox[scDeaths]->setChecked(false);
+    EXPECT_EQ(w->SelectedCurve, -1);
+}
+
+TEST_F(FinanceWindow, SurvivalMarginalCurveAndAgeAxis)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabSurvival);
+    w->LMDCheckBox[scMarginal]->setChecked(true);
+    const TSurvivalMapping& m = w->SurvivalMap;
+    const QImage& img = w->PaintBox4->Base;
+    const QColor fuchsia = ColorFromTColor(clFuchsia);
+    const int base = int(m.Base);
+    EXPECT_EQ(img.pixelColor(m.Px(65), m.Py(100)), fuchsia);
+    EXPECT_EQ(img.pixelColor(m.Px(65), base - 5), fuchsia); // the vertical line from the base
+    int leftOf = 0;
+    for (int x = 0; x < m.Px(65) - 1; ++x)
+        for (int y = 0; y < base; ++y)
+            leftOf += img.pixelColor(x, y) == fuchsia;
+    EXPECT_EQ(leftOf, 0);
+    EXPECT_NE(w->Label64->text().toStdString(), "...");
+    KeepPicture(w->grab(), QStringLiteral("finance_survival_marginal.png"));
+
+    // Long ticks every 10 years, medium every 5, short otherwise.
+    struct TCase {
+        int age, length;
+    };
+    for (const TCase& c : {TCase{10, 10}, TCase{5, 5}, TCase{3, 2}}) {
+        const int x = m.Px(c.age);
+        EXPECT_EQ(img.pixelColor(x, base + c.length), QColor(Qt::black)) << c.age;
+        EXPECT_NE(img.pixelColor(x, base + c.length + 1), QColor(Qt::black)) << c.age;
+    }
+
+    // A marginal age far beyond the table is held within it.
+    w->LMDSpinEdit12->setValue(200);
+    EXPECT_EQ(w->MarginalAge, 116);
+    EXPECT_EQ(w->Label64->text().toStdString(), "...");
 }
 
 } // namespace
