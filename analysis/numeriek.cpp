@@ -127,7 +127,7 @@ Tnumeriekform::Tnumeriekform(QWidget* parent)
     row->addWidget(Panel3, 1);
 
     auto* panel1 = new QWidget(central);
-    panel1->setFixedWidth(190);
+    panel1->setFixedWidth(200);
     row->addWidget(panel1);
     auto* side = new QVBoxLayout(panel1);
     side->setContentsMargins(4, 4, 4, 4);
@@ -475,7 +475,7 @@ void Tnumeriekform::EnableInputs(bool on)
     SpeedButton8->setEnabled(on);
     Veegbutton->setEnabled(on);
     formulebutton->setEnabled(on);
-    numberedit3->setEnabled(on);
+    // The start value stays open during a run: a new one recomputes the points so far.
 }
 
 void Tnumeriekform::StartbuttonClick()

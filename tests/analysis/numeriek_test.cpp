@@ -107,12 +107,13 @@ TEST_F(WebGraphWindow, StepsTowardsTheFixedPoint)
     EXPECT_EQ(w.CellText(0, 1), "0");
     EXPECT_EQ(w.CellText(0, 4), "3");
 
-    // A new start value recomputes as many points.
-    w.Run.Stop();
+    // A new start value recomputes as many points, also during the run.
     w.numberedit3->setText("4");
     ASSERT_EQ(w.Iteration.Points.size(), 4u);
     EXPECT_EQ(Row(w, 1), (std::vector<QString>{"0", "4", "3"}));
     EXPECT_EQ(Row(w, 4), (std::vector<QString>{"3", "2,25", "2,125"}));
+    w.doorgaanbutton->click();
+    EXPECT_EQ(Row(w, 5), (std::vector<QString>{"4", "2,125", "2,0625"}));
 }
 
 TEST_F(WebGraphWindow, UndefinedValuesAreWarnedOf)

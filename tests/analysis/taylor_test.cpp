@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QToolButton>
 
 #include "../support/pictures.h"
@@ -165,6 +166,20 @@ TEST_F(TaylorWindow, NewestDegreeLimeAndThickTheOthersBlack)
     w.afsluitenoplossen();
     w.VeegbuttonClick();
     EXPECT_EQ(at(-0.5L, 0.5L), QColor(Qt::white));
+}
+
+TEST_F(TaylorWindow, KeysActOnTheRunAndEscapeStopsIt)
+{
+    auto& w = Open("sin(x)", -5, 5);
+    w.StartbuttonClick();
+    w.activateWindow();
+    QTest::keyClick(w.PaintBox1, Qt::Key_Space);
+    EXPECT_EQ(w.Degree, 1);
+    QTest::keyClick(w.PaintBox1, '3');
+    EXPECT_EQ(w.Run.Speed(), TRunSpeed::Fast);
+    QTest::keyClick(w.PaintBox1, Qt::Key_Escape);
+    EXPECT_FALSE(w.Run.Running());
+    EXPECT_TRUE(w.Startbutton->isEnabled());
 }
 
 TEST(TaylorModel, WideTextsTurnFixed)
