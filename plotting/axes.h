@@ -2,6 +2,7 @@
 // The axes of one graph: variable names, unit captions, bounds (as typed and as
 // numbers), logarithmic scaling, tick settings and grid style, plus the tick lists of
 // the last drawing. Every graph-bearing document owns exactly one t_assen.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -169,6 +170,16 @@ private:
 // X rounded to the nearest integer (halves to even), clamped to -16000..16000; a
 // value that is not a number gives -16000.
 int RoundToPixel(Extended X);
+// The same in double, at the speed many pixels need: the same clamp, not a number at
+// the low end, and the processor's rounding to nearest with halves to even.
+inline int RoundToPixelDouble(double v)
+{
+    if (!(v >= -16000))
+        return -16000;
+    if (v > 16000)
+        return 16000;
+    return static_cast<int>(std::lrint(v));
+}
 
 // The small schematic picture of the axes shown in the axis dialogs.
 void DrawAxesPreview(QPainter& Canvas, int Width, int Height, const t_assen& Axes);

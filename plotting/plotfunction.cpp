@@ -47,15 +47,9 @@ const TDensity& DensityOf(int pointDensity)
     return table[(pointDensity >= 0 && pointDensity <= 2) ? pointDensity : 1];
 }
 
-// RoundToPixel in double, at the speed a sample needs: the same clamp, not a number at
-// the low end, and the processor's rounding to nearest with halves to even.
 inline int Pixel(double v)
 {
-    if (!(v >= -16000))
-        return -16000;
-    if (v > 16000)
-        return 16000;
-    return static_cast<int>(std::lrint(v));
+    return RoundToPixelDouble(v);
 }
 
 // The drawing primitives: world points through the logarithms and RoundToPixel to
