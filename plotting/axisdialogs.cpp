@@ -192,6 +192,23 @@ void TDefinitionDialog::WireOkCancel(QPushButton* ok, QPushButton* cancel)
     connect(cancel, &QPushButton::clicked, this, [this] { ClickCancel(); });
 }
 
+void TDefinitionDialog::AddHelpCancelOk(QBoxLayout* column, int helpContext, QPushButton*& help,
+    QPushButton*& cancel, QPushButton*& ok)
+{
+    auto* row = new QHBoxLayout;
+    help = new QPushButton(QStringLiteral("Help"), this);
+    cancel = new QPushButton(QStringLiteral("Annuleren"), this);
+    ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    row->addWidget(help);
+    row->addStretch(1);
+    row->addWidget(cancel);
+    row->addWidget(ok);
+    column->addLayout(row);
+    WireOkCancel(ok, cancel);
+    connect(help, &QPushButton::clicked, this, [helpContext] { ShowHelpTopic(helpContext); });
+}
+
 void TDefinitionDialog::done(int r)
 {
     if (r == mrOk && !FormCloseQuery())

@@ -23,6 +23,7 @@
 #include "formula/extended.h"
 #include "formula/painting.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -45,6 +46,10 @@ public:
     void ClickCancel();
     // The dialog's OK button runs ClickOk, its Cancel button ClickCancel.
     void WireOkCancel(QPushButton* ok, QPushButton* cancel);
+    // The foot row "Help", then "Annuleren" and "OK" (the default) on the right, added
+    // to `column` and wired; "Help" opens the page of `helpContext`.
+    void AddHelpCancelOk(QBoxLayout* column, int helpContext, QPushButton*& help, QPushButton*& cancel,
+        QPushButton*& ok);
     int ModalResult() const { return result(); }
     bool Activated() const { return activated_; }
 
