@@ -41,9 +41,11 @@
 #include "launcher/guidesettings.h"
 #include "launcher/parttables.h"
 #include "launcher/planfields.h"
+#include "launcher/plantoolsmenu.h"
 #include "launcher/plantree.h"
 #include "launcher/playerpage.h"
 #include "launcher/programpaths.h"
+#include "launcher/shortcut.h"
 #include "launcher/starterlogic.h"
 #include "richtext/richdocument.h"
 #include "richtext/richstorage.h"
@@ -235,6 +237,7 @@ TstarterForm::TstarterForm(const QStringList& arguments, QWidget* parent)
     FillPartBoxes();
     BuildMenus();
     BuildPopups();
+    ConnectPlanTools(*this);
     MergeAction->setVisible(false);
     PlayerLogbookAction->setVisible(false);
     BewaarAction->setVisible(false);
@@ -496,6 +499,9 @@ void TstarterForm::BuildMenus()
         connect(a, &QAction::triggered, this, [this, a] {
             afsluitenstarter();
             TForm3 dialog(this);
+            dialog.registerAssociations = [] {
+                CreateAssociations(QCoreApplication::applicationFilePath(), TDesktopFolders::FromEnvironment());
+            };
             RunProgramPathsDialog(dialog, a->text());
         });
 }
