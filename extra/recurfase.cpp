@@ -94,7 +94,8 @@ TrecurfaseForm::TrecurfaseForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt:
     Timer1->setInterval(20);
     connect(Timer1, &QTimer::timeout, this, [this] { volgendestap(); });
 
-    resize(520, 460);
+    // Wide enough for every button of the toolbar.
+    resize(std::max(520, ToolBar->sizeHint().width() + 10), 460);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());

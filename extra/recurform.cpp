@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
@@ -520,9 +521,15 @@ void Trecurform::tekenenscherm()
     trecurobject* doc = Doc();
     if (!doc)
         return;
+    // A long redraw shows the hourglass, but not while a slider or a drag runs it.
+    const bool busy = Frames[0]->isHidden() && !sleepbutton->isChecked();
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     EnsureTerms();
     PaintBox1->ResizeLayers();
     Drawing = DrawSequencePicture(PaintBox1->Base, PaintBox1->font(), *doc, ViewBounds);
+    if (busy)
+        QApplication::restoreOverrideCursor();
     NeedsRedraw = false;
     PaintBox1->ShowBase();
     showBand();

@@ -51,11 +51,20 @@ void WriteMember(tfunctie* f, bool sliderMode, int member)
         f->Compiled.SetConstant(i + 1, f->Parameters->Param(i).ValueFor(sliderMode, member));
 }
 
+// RoundToPixel in double: a value that only becomes a pixel needs no more.
+int PixelCoordinate(double v)
+{
+    if (std::isnan(v) || v < -16000)
+        return -16000;
+    if (v > 16000)
+        return 16000;
+    return int(std::nearbyint(v)); // half to even, as RoundToPixel
+}
+
 QPoint Pixel(const TAxesMapping& m, Extended x, Extended y)
 {
-    // Values that only become pixels are mapped in double.
-    return QPoint(RoundToPixel(double(m.XScale) * double(x) + double(m.XOffset)),
-        RoundToPixel(double(m.YScale) * double(y) + double(m.YOffset)));
+    return QPoint(PixelCoordinate(double(m.XScale) * double(x) + double(m.XOffset)),
+        PixelCoordinate(double(m.YScale) * double(y) + double(m.YOffset)));
 }
 
 } // namespace
@@ -183,25 +192,56 @@ TSequenceDrawing DrawSequencePicture(QImage& image, const QFont& font, trecurobj
         const QColor colour = ColorFromTColor(record.DisplayColour);
         p.setPen(QPen(colour, 1));
         p.setBrush(colour);
-        bool joined = false;
+        // With single pixels and joining lines, many indices share a pixel column: the
+        // segments between them cover the column from the lowest to the highest of their
+        // pixels, so each such run is drawn as one vertical line, and the run's last point
+        // is joined to the next column's first as before.
+        const bool runs = d == 0 && record.ConnectPoints;
+        bool joined = false, runOpen = false;
         QPoint previous;
+        int runX = 0, runLow = 0, runHigh = 0;
+        auto closeRun = [&] {
+            if (!runOpen)
+                return;
+            runOpen = false;
+            if (runLow == runHigh)
+                p.drawPoint(runX, runLow);
+            else
+                p.drawLine(runX, runLow, runX, runHigh);
+        };
         for (qint64 j = from; j <= to; ++j) {
             const std::optional<Extended> term = SequenceTerm(s, j);
             if (!Defined(term)) {
+                closeRun();
                 joined = false;
                 continue;
             }
             const QPoint at = Pixel(out.Mapping, Extended(j), *term);
-            if (record.ConnectPoints && joined)
-                p.drawLine(previous, at);
-            if (d == 0)
-                p.drawPoint(at);
-            else
-                DrawSequenceMarker(p, at.x(), at.y(), d, record.MarkerStyle);
             ++out.MarkersDrawn;
+            if (runs) {
+                if (runOpen && at.x() == runX) {
+                    runLow = std::min(runLow, at.y());
+                    runHigh = std::max(runHigh, at.y());
+                } else {
+                    closeRun();
+                    if (joined)
+                        p.drawLine(previous, at);
+                    runOpen = true;
+                    runX = at.x();
+                    runLow = runHigh = at.y();
+                }
+            } else {
+                if (record.ConnectPoints && joined)
+                    p.drawLine(previous, at);
+                if (d == 0)
+                    p.drawPoint(at);
+                else
+                    DrawSequenceMarker(p, at.x(), at.y(), d, record.MarkerStyle);
+            }
             previous = at;
             joined = true;
         }
+        closeRun();
     }
     return out;
 }

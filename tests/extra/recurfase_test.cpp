@@ -14,6 +14,7 @@
 #include "extra/recurpicture.h"
 #include "formula/dialogs.h"
 #include "plotting/plotview.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -114,8 +115,10 @@ TEST_F(PhaseDiagram, WithJoiningOffOnlyTheMarksAreRed)
     EXPECT_EQ(picture().pixelColor(PixelOf(phase->Mapping, 5, 5)), QColor(Qt::white));
     EXPECT_GT(redOutsideMarks(), 0);
 
+    KeepPicture(phase->grab(), "fase-verbonden.png");
     owner->PhaseConnectAction->trigger(); // "Punten verbinden" off
     EXPECT_FALSE(CurrentSequenceDocument->PhaseConnectPoints);
+    KeepPicture(phase->grab(), "fase-punten.png");
     EXPECT_EQ(redOutsideMarks(), 0);
     EXPECT_EQ(picture().pixelColor(PixelOf(phase->Mapping, 3, 3) + QPoint(-1, 1)), QColor(Qt::red));
 }
@@ -124,6 +127,7 @@ TEST_F(PhaseDiagram, AnimationStepsPausesWithSpaceAndEscDrawsTheWholeDiagram)
 {
     open(Document({"u(n)=u(n-1)+1", "u(Nmin)=1", "v(n)=v(n-1)*0.9", "v(Nmin)=5"}));
     const QImage whole = picture().copy();
+    KeepPicture(phase->grab(), "fase-diagram.png");
     const int last = phase->FinalIndex;
     ASSERT_EQ(last, 98); // terms 1..99 as the dialog leaves them
     phase->SpeedButton5->click();

@@ -163,6 +163,8 @@ TEST_F(SequencesWindow, ClearingACheckBoxDropsTheSequenceFromPictureAndTableButN
     EXPECT_EQ(window->DrawGrid1->ColCount(), 3);
 
     // The press on the first row's check box, as the mouse gives it.
+    QDateTime now = QDateTime::currentDateTime();
+    window->Clock = [&] { return now; };
     const QRect row = window->DrawGrid2->CellRect(0, 0);
     window->ListPress(QPoint(row.left() + 5, row.center().y()), Qt::LeftButton);
     EXPECT_FALSE(doc().DisplayRecords[0]->ShowGraph);
@@ -171,6 +173,15 @@ TEST_F(SequencesWindow, ClearingACheckBoxDropsTheSequenceFromPictureAndTableButN
     EXPECT_EQ(window->VisibleColumns, std::vector<int>{1});
     EXPECT_EQ(window->DrawGrid2->RowCount(), 2);
     KeepPicture(window->grab(), "rijen-unchecked.png");
+
+    // A double click on the box is no wish to edit; one a second later opens the dialog.
+    TDefinitionDialogScript script;
+    now = now.addMSecs(500);
+    window->ListDoubleClick();
+    EXPECT_TRUE(script.captions().isEmpty());
+    now = now.addMSecs(500);
+    window->ListDoubleClick();
+    EXPECT_EQ(script.captions(), QStringList{"Rijen"});
 }
 
 TEST_F(SequencesWindow, TableRowsStartAtTheIndexMinimumAndScrollingComputesTheirTerms)
