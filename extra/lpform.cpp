@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTextDocument>
@@ -24,6 +23,7 @@
 #include "formula/profile.h"
 #include "plotting/filechooser.h"
 #include "plotting/functielijst.h"
+#include "plotting/printpreview.h"
 #include "shell/registry.h"
 
 namespace {
@@ -65,15 +65,13 @@ void SaveOrReport(t_lp& doc, const QString& path)
 
 void PrintPlainText(const QString& text, const QString& title, QWidget* parent)
 {
-    QPrinter printer;
-    printer.setDocName(title);
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<QPrinter> printer = ChoosePrinter(title, parent);
+    if (!printer)
         return;
     QTextDocument doc;
     doc.setDefaultFont(QFont(QStringLiteral("Arial"), 16));
     doc.setPlainText(text);
-    doc.print(&printer);
+    doc.print(printer.get());
 }
 
 Tstatlpform::Tstatlpform(QWidget* parent) : TTopicForm(LpHelpContext, parent)

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QToolBar>
 #include <QToolButton>
@@ -15,6 +14,7 @@
 #include "formula/savefile.h"
 #include "plotting/filechooser.h"
 #include "plotting/functielijst.h"
+#include "plotting/printpreview.h"
 #include "richtext/richviewer.h"
 #include "richtext/rtfreader.h"
 
@@ -96,9 +96,6 @@ void Trtfform::BitBtn3Click()
 
 void Trtfform::BitBtn4Click()
 {
-    QPrinter printer;
-    printer.setDocName(QString::fromLatin1(LpPrintTitle));
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        PrintRichDocument(Document, &printer, true);
+    if (const std::unique_ptr<QPrinter> printer = ChoosePrinter(QString::fromLatin1(LpPrintTitle), this))
+        PrintRichDocument(Document, printer.get(), true);
 }

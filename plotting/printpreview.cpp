@@ -428,3 +428,21 @@ void PrintBitmap(const QImage& picture)
     form->exec();
     form->SetPicture(QImage()); // the caller keeps the picture
 }
+
+TPrinterChooser& PrinterChooser()
+{
+    static TPrinterChooser chooser = [](const QString& docName, QWidget* parent) {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setDocName(docName);
+        QPrintDialog dialog(printer.get(), parent);
+        if (dialog.exec() != QDialog::Accepted)
+            printer.reset();
+        return printer;
+    };
+    return chooser;
+}
+
+std::unique_ptr<QPrinter> ChoosePrinter(const QString& docName, QWidget* parent)
+{
+    return PrinterChooser() ? PrinterChooser()(docName, parent) : nullptr;
+}

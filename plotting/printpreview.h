@@ -2,6 +2,7 @@
 // The print preview every window prints its picture through: the page in proportion
 // with the picture on it, moved and resized by handles, placed in centimetres that
 // survive from one print to the next.
+#include <functional>
 #include <memory>
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include "formula/extended.h"
 
@@ -102,3 +104,9 @@ private:
 Tprintbmpform* printbmpform();
 // Shows the preview modally with the whole picture; the caller keeps the picture.
 void PrintBitmap(const QImage& picture);
+
+// The printer a text or document prints on, chosen in the print dialog under the
+// document name `docName`; null when the user cancels. Tests put a PDF printer here.
+using TPrinterChooser = std::function<std::unique_ptr<QPrinter>(const QString& docName, QWidget* parent)>;
+TPrinterChooser& PrinterChooser();
+std::unique_ptr<QPrinter> ChoosePrinter(const QString& docName, QWidget* parent);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -14,10 +15,13 @@
 #include "extra/lppicture.h"
 #include "extra/lprtfform.h"
 #include "formula/dialogs.h"
+#include "formula/helppages.h"
 #include "plotting/filechooser.h"
+#include "plotting/printpreview.h"
 #include "richtext/richdocument.h"
 #include "richtext/rtfreader.h"
 #include "shell/registry.h"
+#include "../support/fakedesktop.h"
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
 
@@ -243,4 +247,46 @@ TEST(LpWindow, PicturesOfTheDietProblem)
     ASSERT_EQ(t.reports, 1);
     t.w->SpeedButton2Click();
     LpPictureRunner() = previous;
+}
+
+TEST(LpWindow, PrintingPathsAndHelp)
+{
+    LpWindow t;
+    QTemporaryDir dir;
+    QStringList names;
+    bool cancel = false;
+    const TPrinterChooser previous = PrinterChooser();
+    PrinterChooser() = [&](const QString& docName, QWidget*) -> std::unique_ptr<QPrinter> {
+        names << docName;
+        if (cancel)
+            return nullptr;
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(dir.filePath(QStringLiteral("%1.pdf").arg(names.size())));
+        return printer;
+    };
+    t.w->BitBtn12Click(); // "Uitvoer": the model as text
+    t.alsoInReport = [](Trtfform& f) { f.BitBtn4Click(); };
+    t.w->StartbuttonClick(); // the report's "Printer"
+    t.w->SpeedButton1->click();
+    ASSERT_NE(t.w->ExplanationForm, nullptr);
+    t.w->ExplanationForm->BitBtn1Click();
+    cancel = true;
+    t.w->BitBtn12Click(); // a cancelled print dialog prints nothing
+    PrinterChooser() = previous;
+
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names[1], QString::fromLatin1(LpPrintTitle));
+    for (int i = 1; i <= 3; ++i) {
+        QFile pdf(dir.filePath(QStringLiteral("%1.pdf").arg(i)));
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << i;
+        EXPECT_TRUE(pdf.read(5) == "%PDF-") << i;
+        EXPECT_GT(pdf.size(), 500) << i;
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("4.pdf"))));
+
+    TFakeDesktop desktop;
+    t.w->BitBtnHelp->click();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().toString(), HelpTopicAddress(1100));
 }
