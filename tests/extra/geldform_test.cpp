@@ -207,6 +207,32 @@ TEST_F(FinanceWindow, TermsBandZoomAndFormulasWindow)
     EXPECT_FALSE(w->FormulasWindow);
 }
 
+TEST_F(FinanceWindow, TermsZoomRefusesABandTooLarge)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabTerms);
+    // A capital this size puts the view's top far beyond the limit of a zoom.
+    w->tnumberedit12->SetExpressionText(QStringLiteral("9000000000"));
+    ASSERT_TRUE(w->tnumberedit12->correct);
+    const t_assen& axes = *w->TermsDocument->Axes;
+    const Extended top = axes.YMax;
+    TPlotView* view = w->PaintBox6;
+    const QPoint a(5, 5), b(view->width() - 5, view->height() - 5);
+    QTest::mousePress(view, Qt::LeftButton, {}, a);
+    QMouseEvent move(QEvent::MouseMove, QPointF(b), view->mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, b);
+    ASSERT_TRUE(w->ZoomWaiting);
+    TDialogScript dialogs;
+    dialogs.answer(mrOk);
+    QTest::mouseClick(view, Qt::LeftButton, {}, (a + b) / 2);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text.toStdString(), "Gebied te groot. Kan niet zoomen");
+    EXPECT_EQ(dialogs.last().type, mtWarning);
+    EXPECT_EQ(axes.YMax, top);
+}
+
 TEST_F(FinanceWindow, AnnuityFiguresAndBars)
 {
     auto w = Open();

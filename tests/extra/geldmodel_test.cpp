@@ -88,6 +88,33 @@ TEST(FinanceTerms, YearlyTermHasNoPeriodFraction)
     EXPECT_TRUE(yearText.contains(QStringLiteral("^(5)")) || yearText.contains(QStringLiteral("^5"))) << yearText.toStdString();
 }
 
+TEST(FinanceTerms, RightToLeftReversesTheNumberTextsButNotTheCapital)
+{
+    SeparatorScope dot('.');
+    const auto texts = [](const teditnode* root) {
+        QStringList out;
+        std::function<void(const teditnode*)> walk = [&](const teditnode* node) {
+            if (node->Kind == enText)
+                out << node->Text;
+            for (int i = 0; i < node->Count(); ++i)
+                walk(node->Child(i));
+        };
+        walk(root);
+        return out;
+    };
+    ttermijn term(12, QStringLiteral("Maand"), true);
+    term.BuildFormula(QStringLiteral("2.5"), QStringLiteral("1000"), 15, clGreen, false);
+    const QStringList t = texts(term.Formula->Tree.get());
+    EXPECT_TRUE(t.contains(QStringLiteral("1000"))) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("21"))) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("5.2"))) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("51 * 21"))) << t.join('|').toStdString();
+
+    auto k = CapitalFormula(QStringLiteral("K"), QStringLiteral("t"), QStringLiteral("250"), QStringLiteral("1.07"),
+        false);
+    EXPECT_EQ(texts(k->Tree.get()).first().toStdString(), "K = 052 * (70.1)");
+}
+
 TEST(FinanceTerms, ViewRanges)
 {
     struct TCase {
