@@ -163,19 +163,29 @@ taylorpolynoom SeriesCompose(const taylorpolynoom& F, const taylorpolynoom& g)
     r[0] = F[0];
     taylorpolynoom g0(g.begin(), g.begin() + n);
     g0[0] = 0;
-    taylorpolynoom P = g0; // g0 to the power i; its coefficients below i are 0
+    // P = g0 to the power i, whose coefficients below i are 0; the next power skips
+    // those zeros, so a composition costs a third of the plain products.
+    taylorpolynoom P = g0, next(std::size_t(n), 0);
     for (int i = 1; i < n; ++i) {
+        const Extended Fi = F[std::size_t(i)];
         for (int j = i; j < n; ++j) {
-            r[std::size_t(j)] += F[std::size_t(i)] * P[std::size_t(j)];
+            r[std::size_t(j)] += Fi * P[std::size_t(j)];
             if (!(std::fabs(r[std::size_t(j)]) < Overflow)) {
                 r.resize(std::size_t(i));
                 return r;
             }
         }
         if (i + 1 < n) {
-            P = SeriesProduct(g0, P);
-            if (P.empty())
-                return {};
+            for (int m = i + 1; m < n; ++m) {
+                Extended s = 0;
+                for (int j = 1; j <= m - i; ++j)
+                    s += g0[std::size_t(j)] * P[std::size_t(m - j)];
+                if (!(std::fabs(s) < Overflow))
+                    return {};
+                next[std::size_t(m)] = s;
+            }
+            std::fill(next.begin(), next.begin() + (i + 1), Extended(0));
+            std::swap(P, next);
         }
     }
     return r;

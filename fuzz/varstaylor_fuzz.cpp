@@ -1,6 +1,7 @@
 // The power-series evaluator on arbitrary code and constants, as a damaged document
 // could hold them: it must end, read nothing outside its tables and give at most 33
 // finite coefficients or none.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     code.ConstantCount = data[1] % 48;
     const Extended x0 = ExtendedFromBytes(data + pos);
     pos += 10;
-    code.Code.assign(data + pos, data + size);
+    // The cost grows with the code's length, about a composition of 33 coefficients
+    // per operation; a kilobyte of code is far beyond any formula and keeps one input
+    // well inside the fuzzer's time limit under the sanitizers.
+    code.Code.assign(data + pos, data + std::min(size, pos + 1024));
 
     for (Extended at : {x0, Extended(0), Extended(1), Extended(-0.5L)}) {
         const taylorpolynoom s = EvaluateSeriesCode(code, at);
