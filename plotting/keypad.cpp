@@ -91,8 +91,10 @@ QIcon KeypadIcon(int tag)
         Box(p, 7, 6, 8, 10);
         break;
     case FormulaCommand::Square:
+    case FormulaCommand::Cube:
         Box(p, 3, 8, 10, 11);
-        p.drawText(QRectF(13, 0, 9, 11), Qt::AlignCenter, QStringLiteral("2"));
+        p.drawText(QRectF(13, 0, 9, 11), Qt::AlignCenter,
+            tag == FormulaCommand::Cube ? QStringLiteral("3") : QStringLiteral("2"));
         break;
     case FormulaCommand::LogBaseBefore:
         p.drawText(QRectF(5, 3, 17, 14), Qt::AlignCenter, QStringLiteral("log"));

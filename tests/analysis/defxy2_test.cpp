@@ -17,6 +17,7 @@
 #include "formula/globals.h"
 #include "formula/numberedit.h"
 #include "plotting/filechooser.h"
+#include "plotting/keypad.h"
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
 #include "xy_support.h"
@@ -64,6 +65,17 @@ TEST_F(SurfaceDialog, NewGivesTheDefaultsAndAnEmptyFormula)
     script.answer(mrOk);
     EXPECT_FALSE(dialog->ClickOk());
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Geen correct voorschrift")});
+}
+
+TEST_F(SurfaceDialog, EveryKeyShowsWhatItDoesAndTypesIntoTheFormula)
+{
+    for (TKeyButton* key : dialog->Panel10->Keys())
+        EXPECT_TRUE(!key->text().isEmpty() || !key->icon().isNull()) << key->objectName().toStdString() << key->Tag;
+    dialog->formule1->SetFunction(tfunctie::CreateFromText(QString()));
+    dialog->Panel10->Press(*dialog->Panel10->Key(QStringLiteral("KeyY")));
+    dialog->Panel10->Press(*dialog->Panel10->Key(QStringLiteral("KeyCube")));
+    EXPECT_EQ(dialog->formule1->EditedFunction().GetFormulaText().value_or(QString()).remove(QLatin1Char(' ')),
+        QStringLiteral("y^(3)"));
 }
 
 TEST_F(SurfaceDialog, OkRefusesNarrowRangesAndABadFieldOnceWithTheFocusThere)
