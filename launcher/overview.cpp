@@ -67,8 +67,11 @@ void BuildPlanOverview(tstartplanning& plan, const TOverviewOptions& options, TR
 namespace {
 
 // Without the main window's editor window: the overview in an editor of its own.
-void ShowInPlainEditor(TRichDocument& doc, QWidget* parent)
+void ShowInPlainEditor(const TOverviewFill& fill, QWidget* parent)
 {
+    TRichStyleSheet sheet;
+    TRichDocument doc; // outlives the window's editor
+    fill(doc, sheet);
     QDialog window(parent);
     window.setWindowTitle(QStringLiteral("Overzicht"));
     auto* layout = new QVBoxLayout(&window);
@@ -89,11 +92,12 @@ void RunOverviewCommand(tstartplanning& plan, TPlanToolsHost& host, const TOverv
     Toverzichtform dialog(host.parent);
     if (RunToolDialog(&dialog) != QDialog::Accepted)
         return;
-    TRichStyleSheet sheet;
-    TRichDocument doc;
-    BuildPlanOverview(plan, dialog.Options(), doc, sheet);
+    const TOverviewOptions options = dialog.Options();
+    const TOverviewFill fill = [&](TRichDocument& doc, const TRichStyleSheet& sheet) {
+        BuildPlanOverview(plan, options, doc, sheet);
+    };
     if (viewer)
-        viewer(doc, sheet);
+        viewer(fill);
     else
-        ShowInPlainEditor(doc, host.parent);
+        ShowInPlainEditor(fill, host.parent);
 }

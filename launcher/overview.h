@@ -35,8 +35,11 @@ public:
 void BuildPlanOverview(tstartplanning& plan, const TOverviewOptions& options, TRichDocument& doc,
     const TRichStyleSheet& sheet);
 
-// Shows a finished overview modally; the main window passes its rich-text editor window.
-using TOverviewViewer = std::function<void(TRichDocument& doc, const TRichStyleSheet& sheet)>;
+// Makes the window the overview is shown in, has fill write the overview into the
+// window's document with the window's style sheet, and shows it modally. The main
+// window passes its rich-text editor window.
+using TOverviewFill = std::function<void(TRichDocument& doc, const TRichStyleSheet& sheet)>;
+using TOverviewViewer = std::function<void(const TOverviewFill& fill)>;
 
 // The command: the dialog, then the overview in the viewer (a plain editor window when
 // none is given).

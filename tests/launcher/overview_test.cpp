@@ -71,8 +71,11 @@ TEST(Overview, TheCommandTakesTheDialogsChoicesAndCancelShowsNothing)
     TPlanToolsHost host;
     int shown = 0;
     QStringList texts;
-    const TOverviewViewer viewer = [&](TRichDocument& doc, const TRichStyleSheet&) {
+    const TOverviewViewer viewer = [&](const TOverviewFill& fill) {
         ++shown;
+        TRichStyleSheet sheet;
+        TRichDocument doc;
+        fill(doc, sheet);
         texts = Paragraphs(doc);
         TRichViewer view;
         view.SetRichDocument(&doc);
