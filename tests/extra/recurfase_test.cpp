@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -13,6 +14,8 @@
 #include "extra/recurform.h"
 #include "extra/recurpicture.h"
 #include "formula/dialogs.h"
+#include "formula/numberedit.h"
+#include "plotting/axisdialogs.h"
 #include "plotting/plotview.h"
 #include "tests/support/pictures.h"
 
@@ -216,4 +219,36 @@ TEST_F(PhaseDiagram, AClosedDiagramIsForgottenAndTheMenuMakesANewOne)
     QPointer<TrecurfaseForm> second = owner->PhaseWindow.data();
     owner->close();
     EXPECT_FALSE(second);
+}
+
+TEST_F(PhaseDiagram, ItsOwnAxesDialogHidesTheWindowMeanwhileAndOkTakesTheBounds)
+{
+    open(Document(FivePoints));
+    const QString namesBefore = phase->PhaseAxes->HorzName;
+    {
+        TDefinitionDialogScript run;
+        bool hidden = false;
+        run.then([&](TDefinitionDialog& d) {
+            hidden = !phase->isVisible();
+            auto& f = dynamic_cast<TasgetalForm&>(d);
+            EXPECT_TRUE(f.Button1->isHidden()); // no "Namen assen"
+            f.numberedit2->SetExpressionText("-10");
+            f.numberedit3->SetExpressionText("10");
+            f.ClickOk();
+        });
+        phase->asbutton->click();
+        EXPECT_TRUE(hidden);
+        EXPECT_EQ(run.captions(), QStringList{"Assen instellen"});
+    }
+    EXPECT_TRUE(phase->isVisible());
+    EXPECT_EQ(phase->View.XMin, -10);
+    EXPECT_EQ(phase->View.XMax, 10);
+    EXPECT_EQ(phase->PhaseAxes->HorzName, namesBefore);
+    // Cancel keeps what there is.
+    {
+        TDefinitionDialogScript run;
+        run.cancel();
+        phase->asbutton->click();
+    }
+    EXPECT_EQ(phase->View.XMin, -10);
 }

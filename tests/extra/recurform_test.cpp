@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QToolButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,10 @@
 #include "formula/interpreter.h"
 #include "formula/painting.h"
 #include "plotting/axisdialogs.h"
+#include "plotting/defcurve.h"
+#include "plotting/defformula.h"
+#include "formula/formule.h"
+#include "formula/numberedit.h"
 #include "plotting/filechooser.h"
 #include "plotting/listgrid.h"
 #include "plotting/plotview.h"
@@ -275,6 +281,19 @@ TEST_F(SequencesWindow, ZoomingWithoutABandUsesTheMiddleHalfAndBandsOfTenPixelsO
     EXPECT_NEAR(double(window->ViewBounds.XMax), double(300 * m.XUnitsPerPixel + m.XAtLeftEdge), 1e-9);
 }
 
+TEST_F(SequencesWindow, ClipboardAndPrinterTakeThePictureAlone)
+{
+    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
+    window->BitBtnClipboard->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(picture().format()), picture());
+    QImage printed;
+    auto kept = PicturePrinter();
+    PicturePrinter() = [&](const QImage& image) { printed = image; };
+    window->PrintAction->trigger();
+    PicturePrinter() = kept;
+    EXPECT_EQ(printed, picture());
+}
+
 TEST_F(SequencesWindow, ZoomsBeyondTheLimitsAreRefusedAndTheViewStays)
 {
     open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
@@ -362,6 +381,54 @@ TEST_F(SequencesWindow, SavingReportsOnlyAVerifiedSaveAndOpeningSwapsOnlyOnSucce
     EXPECT_EQ(doc().LineText(0), "u(n)=0.3*u(n-1)+4");
     EXPECT_TRUE(window->windowTitle().endsWith("Rijen | rij.disc"));
     SetFileDialogAnswerer(previous);
+}
+
+TEST_F(SequencesWindow, FxAndTheCurveAreTypedInTheirDialogsDrawnBehindAndEmptiedAway)
+{
+    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
+    window->ViewBounds = {-5, 25, -10, 10};
+    TDefinitionDialogScript run;
+    run.then([](TDefinitionDialog& d) {
+        auto& form = dynamic_cast<Tdefform3&>(d);
+        form.Formule1->InsertText(QStringLiteral("x/2"));
+        EXPECT_TRUE(form.ClickOk());
+    });
+    window->functiebutton->click();
+    ASSERT_TRUE(doc().ExtraFunction);
+    EXPECT_TRUE(window->RemoveFunctionAction->isEnabled());
+    EXPECT_EQ(picture().pixelColor(PixelOf(window->Drawing.Mapping, 17, 8.5)), QColor(Qt::black));
+
+    run.then([](TDefinitionDialog& d) {
+        auto& form = dynamic_cast<TtweefunForm&>(d);
+        EXPECT_EQ(form.windowTitle(), "Kromme");
+        form.formule1->InsertText(QStringLiteral("t"));
+        form.formule2->InsertText(QStringLiteral("-5"));
+        form.numberedit1->SetExpressionText(QStringLiteral("0"));
+        form.numberedit2->SetExpressionText(QStringLiteral("20"));
+        EXPECT_TRUE(form.ClickOk());
+    });
+    window->krommebutton->click();
+    ASSERT_TRUE(doc().Curve);
+    EXPECT_EQ(picture().pixelColor(PixelOf(window->Drawing.Mapping, 17, -5)), ColorFromTColor(clGreen));
+
+    // Emptied formulas take f(x) and the curve away.
+    run.then([](TDefinitionDialog& d) {
+        auto& form = dynamic_cast<Tdefform3&>(d);
+        form.Formule1->SetFunction(tfunctie::CreateFromText(QString()));
+        EXPECT_TRUE(form.ClickOk());
+    });
+    window->functiebutton->click();
+    EXPECT_FALSE(doc().ExtraFunction);
+    run.then([](TDefinitionDialog& d) {
+        auto& form = dynamic_cast<TtweefunForm&>(d);
+        form.formule1->SetFunction(tfunctie::CreateFromText(QString()));
+        form.formule2->SetFunction(tfunctie::CreateFromText(QString()));
+        EXPECT_TRUE(form.ClickOk());
+    });
+    window->krommebutton->click();
+    EXPECT_FALSE(doc().Curve);
+    EXPECT_NE(picture().pixelColor(PixelOf(window->Drawing.Mapping, 17, -5)), ColorFromTColor(clGreen));
+    EXPECT_EQ(run.pending(), 0);
 }
 
 TEST_F(SequencesWindow, RemovingFxWithTheOnlySliderParameterHidesTheSliders)
