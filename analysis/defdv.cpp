@@ -122,6 +122,22 @@ void ShowDiffEqOpenFailure(const QString& path)
     ShowMessageDialog(LoadMessage::CannotOpen(QFileInfo(path).fileName()), QString(), mtWarning, {mbOK});
 }
 
+bool SaveDiffEqFromWindow(QString& fileName, const TDiffEqFiles& kind, QWidget* parent, bool askName,
+    const std::function<bool(const QString&)>& save, const std::function<QString(const QString&)>& shown)
+{
+    if (askName || fileName.isEmpty()) {
+        const QString path = AskDiffEqSaveName(kind, fileName, parent);
+        if (path.isEmpty())
+            return false;
+        fileName = path;
+    }
+    if (!SaveDiffEqDocument(fileName, save))
+        return false;
+    ShowMessageDialog(QStringLiteral("Het bestand ") + shown(fileName) + QStringLiteral(" is op schijf bewaard"),
+        QString(), mtInformation, {mbOK});
+    return true;
+}
+
 void TDiffEqFileMenu::NewClick()
 {
     New();

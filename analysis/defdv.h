@@ -52,6 +52,18 @@ void ShowDiffEqOpenFailure(const QString& path);
 // Saves with `save`; a failure shows the save error with the name. True when written.
 bool SaveDiffEqDocument(const QString& path, const std::function<bool(const QString&)>& save);
 
+// The windows' "&Openen...": the open dialog, then OpenDiffEqDocument; true when the
+// document was replaced.
+template <class Doc>
+bool OpenDiffEqFromWindow(std::unique_ptr<Doc>& doc, QString& fileName, const TDiffEqFiles& kind, QWidget* parent,
+    std::unique_ptr<Doc> (*load)(const QString&, bool*));
+
+// The windows' "O&pslaan" (`askName` false) and "opslaan &Als..." (true): a name is asked
+// for when there is none yet or `askName`; after a written file the information
+// "Het bestand <shown> is op schijf bewaard". True when written.
+bool SaveDiffEqFromWindow(QString& fileName, const TDiffEqFiles& kind, QWidget* parent, bool askName,
+    const std::function<bool(const QString&)>& save, const std::function<QString(const QString&)>& shown);
+
 // The "Bestand" menu of the definition dialogs: "Nieuw", "&Openen", "&Opslaan",
 // "Ops&laan als" and "Hoofdmenu". The dialog says how its document is checked, made,
 // read, written and shown again.
@@ -174,4 +186,12 @@ bool OpenDiffEqDocument(std::unique_ptr<Doc>& doc, QString& fileName, const QStr
     doc = std::move(loaded);
     fileName = path;
     return true;
+}
+
+template <class Doc>
+bool OpenDiffEqFromWindow(std::unique_ptr<Doc>& doc, QString& fileName, const TDiffEqFiles& kind, QWidget* parent,
+    std::unique_ptr<Doc> (*load)(const QString&, bool*))
+{
+    const QString path = AskDiffEqOpenName(kind, fileName, parent);
+    return !path.isEmpty() && OpenDiffEqDocument(doc, fileName, path, load);
 }

@@ -812,8 +812,7 @@ void Tdvform::verzameldata()
 
 void Tdvform::OpenClick()
 {
-    const QString path = AskDiffEqOpenName(FirstOrderFiles, FirstOrderFileName, this);
-    if (path.isEmpty() || !OpenDiffEqDocument(CurrentDiffEqDocument, FirstOrderFileName, path, &tdvobject::CreateFromFile))
+    if (!OpenDiffEqFromWindow(CurrentDiffEqDocument, FirstOrderFileName, FirstOrderFiles, this, &tdvobject::CreateFromFile))
         return;
     prepareform();
     schoon('a');
@@ -821,26 +820,20 @@ void Tdvform::OpenClick()
 
 void Tdvform::SaveClick()
 {
-    if (FirstOrderFileName.isEmpty()) {
-        SaveAsClick();
-        return;
-    }
-    verzameldata();
-    if (!SaveDiffEqDocument(FirstOrderFileName, [](const QString& p) { return Doc().SaveToFile(p); }))
-        return;
-    ShowMessageDialog(QStringLiteral("Het bestand ") + QFileInfo(FirstOrderFileName).fileName()
-            + QStringLiteral(" is op schijf bewaard"),
-        QString(), mtInformation, {mbOK});
-    geefcaption();
+    save(false);
 }
 
 void Tdvform::SaveAsClick()
 {
-    const QString path = AskDiffEqSaveName(FirstOrderFiles, FirstOrderFileName, this);
-    if (path.isEmpty())
-        return;
-    FirstOrderFileName = path;
-    SaveClick();
+    save(true);
+}
+
+void Tdvform::save(bool askName)
+{
+    verzameldata();
+    if (SaveDiffEqFromWindow(FirstOrderFileName, FirstOrderFiles, this, askName, [](const QString& p) { return Doc().SaveToFile(p); },
+            [](const QString& path) { return QFileInfo(path).fileName(); }))
+        geefcaption();
 }
 
 void Tdvform::definedv()

@@ -136,6 +136,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void save(bool askName);
     QPoint PixelOf(Extended x, Extended y) const;
     void drawField(QPainter& p);
     void drawFieldElement(QPainter& p, int X, int Y);

@@ -5,9 +5,12 @@
 #include <functional>
 #include <memory>
 
+#include <QSize>
 #include <QString>
 
 #include "formula/extended.h"
+#include "shell/documenttopic.h"
+#include "shell/showedit.h"
 
 class QAction;
 class QHBoxLayout;
@@ -67,3 +70,36 @@ bool ZoomDiffEqView(TZoomRectangle& rect, TViewBounds& view, const TAxesMapping&
 
 // The pulled rectangle over the screen layer while it is active.
 void ShowZoomRectangle(TPlotView& view, const TZoomRectangle& rect);
+
+// Opens a topic whose window works on `global`: the definition dialog first while the
+// document is not complete, and Cancel there puts the document as it was back.
+template <class Doc, class Window, class Dialog>
+void OpenDiffEqDocumentTopic(std::unique_ptr<Doc>& global, void (Dialog::*fill)(), QSize size)
+{
+    std::unique_ptr<Doc> copy;
+    const auto doc = [&global]() -> Doc& {
+        if (!global)
+            global = Doc::Create();
+        return *global;
+    };
+    TDocumentTopicSteps steps;
+    steps.ensureDocument = [doc] { doc(); };
+    steps.complete = [doc] { return doc().Complete; };
+    steps.resultWindow = [size] {
+        auto* w = new Window();
+        w->resize(size);
+        w->prepareform();
+        return static_cast<TshoweditForm*>(w);
+    };
+    steps.beforeDialog = [&copy, doc] { copy = Doc::CreateCopy(doc()); };
+    steps.definitionDialog = [fill] {
+        auto* d = new Dialog();
+        (d->*fill)();
+        return static_cast<QDialog*>(d);
+    };
+    steps.cancelled = [&copy, &global] {
+        if (copy)
+            global = std::move(copy);
+    };
+    OpenDocumentTopic(steps);
+}

@@ -540,9 +540,7 @@ void Tsecdvform::keyPressEvent(QKeyEvent* e)
 
 void Tsecdvform::OpenClick()
 {
-    const QString path = AskDiffEqOpenName(SecondOrderFiles, SecondOrderFileName, this);
-    if (path.isEmpty()
-        || !OpenDiffEqDocument(CurrentSecondOrderDocument, SecondOrderFileName, path, &tsecdvobject::CreateFromFile))
+    if (!OpenDiffEqFromWindow(CurrentSecondOrderDocument, SecondOrderFileName, SecondOrderFiles, this, &tsecdvobject::CreateFromFile))
         return;
     Solutions.clear();
     prepareform();
@@ -550,24 +548,19 @@ void Tsecdvform::OpenClick()
 
 void Tsecdvform::SaveClick()
 {
-    if (SecondOrderFileName.isEmpty()) {
-        SaveAsClick();
-        return;
-    }
-    if (!SaveDiffEqDocument(SecondOrderFileName, [](const QString& p) { return Doc().SaveToFile(p); }))
-        return;
-    ShowMessageDialog(QStringLiteral("Het bestand ") + SecondOrderFileName + QStringLiteral(" is op schijf bewaard"),
-        QString(), mtInformation, {mbOK});
-    UpdateCaption();
+    save(false);
 }
 
 void Tsecdvform::SaveAsClick()
 {
-    const QString path = AskDiffEqSaveName(SecondOrderFiles, SecondOrderFileName, this);
-    if (path.isEmpty())
-        return;
-    SecondOrderFileName = path;
-    SaveClick();
+    save(true);
+}
+
+void Tsecdvform::save(bool askName)
+{
+    if (SaveDiffEqFromWindow(SecondOrderFileName, SecondOrderFiles, this, askName, [](const QString& p) { return Doc().SaveToFile(p); },
+            [](const QString& path) { return path; }))
+        UpdateCaption();
 }
 
 void Tsecdvform::definedv()
@@ -589,27 +582,7 @@ void Tsecdvform::definedv()
 
 void OpenSecondOrderDiffEqTopic()
 {
-    std::unique_ptr<tsecdvobject> copy;
-    TDocumentTopicSteps steps;
-    steps.ensureDocument = [] { Doc(); };
-    steps.complete = [] { return Doc().Complete; };
-    steps.resultWindow = [] {
-        auto* w = new Tsecdvform();
-        w->resize(800, 600);
-        w->prepareform();
-        return static_cast<TshoweditForm*>(w);
-    };
-    steps.beforeDialog = [&copy] { copy = tsecdvobject::CreateCopy(Doc()); };
-    steps.definitionDialog = [] {
-        auto* d = new Tdefsecdvform();
-        d->preparerenform();
-        return static_cast<QDialog*>(d);
-    };
-    steps.cancelled = [&copy] {
-        if (copy)
-            CurrentSecondOrderDocument = std::move(copy);
-    };
-    OpenDocumentTopic(steps);
+    OpenDiffEqDocumentTopic<tsecdvobject, Tsecdvform, Tdefsecdvform>(CurrentSecondOrderDocument, &Tdefsecdvform::preparerenform, QSize(800, 600));
 }
 
 namespace {

@@ -96,6 +96,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void save(bool askName);
     QPoint PixelOf(Extended x, Extended y) const;
     void setRunning(bool running);
     void fieldTyped(tnumberedit* e, Extended& target);
