@@ -16,6 +16,10 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTreeView>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QTimer>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -1000,4 +1004,44 @@ TEST_F(Launcher, ClockTakesThePlanColours)
     EXPECT_DOUBLE_EQ(angles.hour, 3 * 30 + 30.75 / 2);
     EXPECT_DOUBLE_EQ(angles.minute, 30.75 * 6);
     EXPECT_DOUBLE_EQ(angles.second, 270);
+}
+
+TEST_F(Launcher, ItemEditorControlsOfTheWindowWriteTheirField)
+{
+    auto form = Start({"MARPEL", SavePlan("les1.brv", {"a"})});
+    tstarter& item = *CurrentPlan->Root->Children[0];
+    ASSERT_EQ(form->SelectedItem(), &item);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> written;
+    };
+    const std::vector<Case> cases = {
+        {"Algebrakit mode", [&] { form->RadioGroup1Buttons->button(2)->click(); }, [&] { return item.AlgebrakitMode == 2; }},
+        {"map number", [&] { form->SpinEdit1->setValue(17); }, [&] { return item.MapNumber == 17; }},
+        {"map level", [&] { form->ComboBox3->setCurrentIndex(4); }, [&] { return item.MapLevel == 4; }},
+        {"survey program", [&] { form->SurveyCheckBox->setChecked(true); }, [&] { return item.UseStatistics == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentPlan->Modified = 0;
+        form->FillingControls = true; // showing an item is not editing it
+        c.change();
+        EXPECT_FALSE(c.written());
+        EXPECT_FALSE(CurrentPlan->Modified);
+        form->SpinEdit1->setValue(-1);
+        form->ComboBox3->setCurrentIndex(0);
+        form->SurveyCheckBox->setChecked(false);
+        form->RadioGroup1Buttons->button(0)->setChecked(true);
+        form->FillingControls = false;
+        c.change();
+        EXPECT_TRUE(c.written());
+        EXPECT_TRUE(CurrentPlan->Modified);
+    }
+    // "Paste" waits for a copied item.
+    emit form->PopupMenu1->aboutToShow();
+    EXPECT_FALSE(form->PasteItemAction->isEnabled());
+    form->CopiedItem = tstarter::CreateCopy(item, true);
+    emit form->PopupMenu1->aboutToShow();
+    EXPECT_TRUE(form->PasteItemAction->isEnabled());
 }
