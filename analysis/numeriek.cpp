@@ -263,7 +263,7 @@ QString Tnumeriekform::IndexName() const
 
 Extended Tnumeriekform::StartValue() const
 {
-    return numberedit3->correct && !numberedit3->IsBlank() ? numberedit3->value : Extended(0);
+    return startValue_;
 }
 
 void Tnumeriekform::keyPressEvent(QKeyEvent* event)
@@ -314,6 +314,7 @@ void Tnumeriekform::zetstartwaarde()
     const QSignalBlocker quiet(numberedit3);
     numberedit3->SetExpressionText(FormatValue(-1, 0));
     numberedit3->Evaluate();
+    startValue_ = 0;
 }
 
 void Tnumeriekform::tekenf()
@@ -549,8 +550,12 @@ void Tnumeriekform::RecomputeIteration()
 
 void Tnumeriekform::numberedit3Change()
 {
-    if (numberedit3->correct)
-        RecomputeIteration();
+    // A field that holds no number keeps the start value it had, as the field's red
+    // colour shows.
+    if (!numberedit3->correct || numberedit3->IsBlank())
+        return;
+    startValue_ = numberedit3->value;
+    RecomputeIteration();
 }
 
 void Tnumeriekform::RadioButton1Click()

@@ -69,7 +69,7 @@ public:
     QString IndexName() const;
     // The text of a data cell of the table (row >= 1).
     QString CellText(int col, int row) const;
-    // The start value of the cobweb (0 until the field holds a number).
+    // The start value of the cobweb: the last number the field held.
     Extended StartValue() const;
 
     QToolButton* formulebutton = nullptr;
@@ -121,6 +121,7 @@ private:
     void BuildFormulaDisplay();
     void ShowZoomFrame();
     void EnableInputs(bool on);
+    Extended startValue_ = 0;
     bool busy_ = false;
     bool released_ = false;
     bool skipFirstStep_ = false;

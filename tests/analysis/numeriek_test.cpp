@@ -114,6 +114,16 @@ TEST_F(WebGraphWindow, StepsTowardsTheFixedPoint)
     EXPECT_EQ(Row(w, 4), (std::vector<QString>{"3", "2,25", "2,125"}));
     w.doorgaanbutton->click();
     EXPECT_EQ(Row(w, 5), (std::vector<QString>{"4", "2,125", "2,0625"}));
+    // A text that is no number keeps the start value and the points.
+    w.numberedit3->setText("4a");
+    EXPECT_EQ(w.StartValue(), 4);
+    EXPECT_EQ(Row(w, 1), (std::vector<QString>{"0", "4", "3"}));
+
+    // "Schoon" wipes the cobweb and the table.
+    w.Run.Stop();
+    w.VeegbuttonClick();
+    EXPECT_TRUE(w.Iteration.Points.empty());
+    EXPECT_EQ(w.DrawGrid1->RowCount(), 2);
 }
 
 TEST_F(WebGraphWindow, UndefinedValuesAreWarnedOf)
@@ -196,6 +206,14 @@ TEST_F(WebGraphWindow, ZoomWorksOnTheWorkingAxes)
     w.origineelbuttonClick();
     EXPECT_EQ(w.View.XMin, -5);
     EXPECT_EQ(w.View.XMax, 5);
+
+    // Square scales go into the working axes as well.
+    w.Vierkantbutton->click();
+    const t_assen& axes = *WorkingFunctionList->Axes;
+    EXPECT_EQ(axes.YMin, w.View.YMin);
+    EXPECT_EQ(axes.YMax, w.View.YMax);
+    EXPECT_NEAR(double((w.View.YMax - w.View.YMin) / (w.View.XMax - w.View.XMin)),
+        double(w.PaintBox1->height()) / w.PaintBox1->width(), 0.01);
 
     // Too far out is refused and leaves the view.
     const TWebZoom far = WebZoom({-4e9L, 4e9L, -1, 1}, std::nullopt, true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -180,6 +181,20 @@ TEST_F(TaylorWindow, KeysActOnTheRunAndEscapeStopsIt)
     QTest::keyClick(w.PaintBox1, Qt::Key_Escape);
     EXPECT_FALSE(w.Run.Running());
     EXPECT_TRUE(w.Startbutton->isEnabled());
+}
+
+TEST_F(TaylorWindow, PointLabelForRightToLeftReading)
+{
+    auto& w = Open("x", -5, 5);
+    EXPECT_EQ(w.Label1->text(), "x =");
+    EXPECT_LT(w.Label1->x(), w.numberedit1->x());
+    scope.profile.left_to_right = false;
+    w.tekenf();
+    QApplication::processEvents();
+    QString reversed;
+    ReverseText("x =", reversed);
+    EXPECT_EQ(w.Label1->text(), reversed);
+    EXPECT_GT(w.Label1->x(), w.numberedit1->x());
 }
 
 TEST(TaylorModel, WideTextsTurnFixed)
