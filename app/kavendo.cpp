@@ -6,6 +6,7 @@
 #include "launcher/intform.h"
 #include "launcher/programpaths.h"
 #include "launcher/checkresults.h"
+#include "launcher/rvactions.h"
 #include "launcher/starterform.h"
 
 int main(int argc, char** argv)
@@ -14,11 +15,15 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kavendo"));
     InstallDutchQtTranslations(app);
     UseDialogCaptions(TDialogCaptions::Launcher);
+    // Documents of the launcher may hold edit boxes.
+    RegisterLauncherControlClasses();
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    // The forms made at start, in their order; the main window first.
+    // The forms made at start, in their order; the main window first, then the
+    // editing actions, which live as long as the program.
     TstarterForm window(arguments);
+    TrvActionsResource actions;
     TForm5 results(&window);
     TForm3 paths(&window);
     Tintfrm international;

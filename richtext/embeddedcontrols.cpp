@@ -233,6 +233,17 @@ QString ControlHint(const QWidget* widget)
     return widget->property(kHintProperty).toString();
 }
 
+void RegisterEditBoxControlClass()
+{
+    RegisterControlClass(MakeClass<QLineEdit>(
+        "TEdit", [](const QLineEdit* w, TControlProperties& p) { p.Set(QStringLiteral("Text"), w->text()); },
+        [](QLineEdit* w, const TControlProperties& p) {
+            w->setMaxLength(MaxControlText);
+            w->setText(Cut(p.Text(QStringLiteral("Text"))));
+            w->setCursorPosition(0);
+        }));
+}
+
 void RegisterLessonControlClasses()
 {
     RegisterControlClass(MakeClass<QRadioButton>(
@@ -246,13 +257,7 @@ void RegisterLessonControlClasses()
             w->setText(Cut(p.Text(QStringLiteral("Caption"))));
             w->setChecked(p.Bool(QStringLiteral("Checked"), false));
         }));
-    RegisterControlClass(MakeClass<QLineEdit>(
-        "TEdit", [](const QLineEdit* w, TControlProperties& p) { p.Set(QStringLiteral("Text"), w->text()); },
-        [](QLineEdit* w, const TControlProperties& p) {
-            w->setMaxLength(MaxControlText);
-            w->setText(Cut(p.Text(QStringLiteral("Text"))));
-            w->setCursorPosition(0);
-        }));
+    RegisterEditBoxControlClass();
     RegisterControlClass(MakeClass<QLabel>(
         "TLMDSimpleLabel",
         [](const QLabel* w, TControlProperties& p) {

@@ -48,6 +48,8 @@ QStringList RegisteredControlClasses();
 // The seven classes that lesson pages may hold: "TLMDRadioButton", "TEdit",
 // "TLMDSimpleLabel", "TMyComboBox", "TLMDCheckBox", "TBitBtn" and "TWavButton".
 void RegisterLessonControlClasses();
+// The edit box "TEdit" alone (the launcher's editors take no other controls).
+void RegisterEditBoxControlClass();
 extern const char* const LessonControlClassNames[7];
 
 // The class name a widget was created under (set by the registry's create).

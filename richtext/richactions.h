@@ -50,6 +50,9 @@ public:
         QObject* parent = nullptr);
     bool IsEnabledFor(TRichEditor& editor) override;
     void ExecuteOn(TRichEditor& editor) override;
+    // A list that opens its own dialog replaces the plain step.
+    void SetRun(TRun run) { m_run = std::move(run); }
+    void SetEnabledTest(TTest enabled) { m_enabled = std::move(enabled); }
 
 private:
     TRun m_run;

@@ -22,7 +22,7 @@ public:
         opened << url;
         return true;
     }
-    void Beep() override {}
+    void Beep() override { ++beeps; }
     bool PlaySound(const QByteArray&) override { return true; }
     bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override
     {
@@ -38,6 +38,7 @@ public:
     QList<QUrl> opened;
     QList<TStartedProgram> started;
     bool startSucceeds = true;
+    int beeps = 0;
 
 private:
     TPlatformServices* previous_;
