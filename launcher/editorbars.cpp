@@ -108,6 +108,7 @@ TEditorBars::TEditorBars(TRichEditor* editor, TrvActionsResource& resource, QWid
         bar->setIconSize(QSize(16, 16));
         bar->setMovable(false);
         bar->setFloatable(false);
+        bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         return bar;
     };
     ToolBar1 = makeBar(QStringLiteral("ToolBar1"), QStringLiteral("Main"));
@@ -123,11 +124,17 @@ TEditorBars::TEditorBars(TRichEditor* editor, TrvActionsResource& resource, QWid
                 a = options.openAction;
             else if (n == "TrvActionSave" && options.saveAction)
                 a = options.saveAction;
-            if (a) {
-                bar->addAction(a);
-                if (QToolButton* b = Button(a))
-                    b->setObjectName(QStringLiteral("btn") + n.mid(9));
-            }
+            if (!a)
+                continue;
+            // A button of its own per bar, so that this window can hide it
+            // without hiding the shared action elsewhere.
+            auto* b = new QToolButton(bar);
+            b->setDefaultAction(a);
+            b->setAutoRaise(true);
+            b->setIconSize(bar->iconSize());
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setObjectName(QStringLiteral("btn") + n.mid(9));
+            m_buttons.push_back({n, b, bar->addWidget(b)});
         }
     };
     addActions(ToolBar1, kBar1);
@@ -170,9 +177,9 @@ TEditorBars::TEditorBars(TRichEditor* editor, TrvActionsResource& resource, QWid
 
 QToolButton* TEditorBars::Button(QAction* action) const
 {
-    for (QToolBar* bar : {ToolBar1, ToolBar2, ToolBar3})
-        if (QWidget* w = bar->widgetForAction(action))
-            return qobject_cast<QToolButton*>(w);
+    for (const TButton& b : m_buttons)
+        if (b.button->defaultAction() == action)
+            return b.button;
     return nullptr;
 }
 
@@ -199,14 +206,10 @@ QList<QToolButton*> TEditorBars::NarrowScreenButtons() const
 
 void TEditorBars::HideButtonsForScreenWidth(int screenWidth)
 {
-    // A tool bar hides a button through its action, which the shared actions
-    // cannot carry for one window only: the bar's own entry is hidden.
-    for (const char* name : kNarrow) {
-        QAction* a = m_resource.Action(QLatin1String(name));
-        for (QToolBar* bar : {ToolBar1, ToolBar2, ToolBar3})
-            if (QWidget* w = bar->widgetForAction(a))
-                w->setVisible(screenWidth != 800);
-    }
+    for (const char* name : kNarrow)
+        for (const TButton& b : m_buttons)
+            if (b.className == QLatin1String(name))
+                b.holder->setVisible(screenWidth != 800);
 }
 
 void TEditorBars::HookColourPickers()

@@ -2,6 +2,8 @@
 // The three tool bars, the font boxes and the ruler of a launcher editor, bound
 // to the shared editing actions: the editor window and the main window's page
 // editor both build theirs here.
+#include <vector>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -57,6 +59,12 @@ public:
     void UpdateStyleButtons();
 
 private:
+    struct TButton {
+        QString className;
+        QToolButton* button;
+        QAction* holder; // the bar's entry of the button
+    };
+    std::vector<TButton> m_buttons;
     QPointer<TRichEditor> m_editor;
     TrvActionsResource& m_resource;
     TEditorBarsOptions m_options;

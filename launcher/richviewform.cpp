@@ -15,6 +15,7 @@
 #include "formula/savefile.h"
 #include "launcher/editorbars.h"
 #include "launcher/editortools.h"
+#include "launcher/pageeditor.h"
 #include "launcher/rvactions.h"
 #include "richtext/richdocument.h"
 #include "richtext/richeditor.h"
@@ -23,12 +24,6 @@
 
 namespace {
 const QString kCaptionPrefix = QStringLiteral("RVF editor  ");
-
-void AddSuffixOnce(QAction* action, const QString& suffix)
-{
-    if (action && !action->text().endsWith(suffix))
-        action->setText(action->text() + suffix);
-}
 } // namespace
 
 QStringList Trichviewform::DefaultArguments()
@@ -103,8 +98,7 @@ Trichviewform::Trichviewform(QWidget* parent, const QStringList& arguments)
     options.openAction = actOpen;
     options.saveAction = actSave;
     m_bars = new TEditorBars(editor, m_resource, this, options);
-    AddSuffixOnce(m_resource.Action(QStringLiteral("TrvActionFonts")), QStringLiteral(" (Standard)"));
-    AddSuffixOnce(m_resource.Action(QStringLiteral("TrvActionFontEx")), QStringLiteral(" (Advanced)"));
+    LocalizeEditorActions(m_resource);
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));

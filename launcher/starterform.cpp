@@ -39,15 +39,18 @@
 #include "launcher/commandline.h"
 #include "launcher/fileedit.h"
 #include "launcher/guidesettings.h"
+#include "launcher/pageeditor.h"
 #include "launcher/parttables.h"
 #include "launcher/planfields.h"
 #include "launcher/plantoolsmenu.h"
 #include "launcher/plantree.h"
 #include "launcher/playerpage.h"
 #include "launcher/programpaths.h"
+#include "launcher/rvactions.h"
 #include "launcher/shortcut.h"
 #include "launcher/starterlogic.h"
 #include "richtext/richdocument.h"
+#include "richtext/richeditor.h"
 #include "richtext/richstorage.h"
 #include "richtext/richviewer.h"
 
@@ -379,11 +382,12 @@ void TstarterForm::BuildAuthoringPage()
     Panel9 = new QWidget(Panel5);
     auto* pageColumn = new QVBoxLayout(Panel9);
     pageColumn->setContentsMargins(0, 0, 0, 0);
-    editor = new TRichViewer(Panel9);
+    editor = new TRichEditor(Panel9);
     editor->SetEditing(true);
     editor->SetLinksNeedControlKey(true);
     editor->SetRichDocument(EditorDocument.get());
     pageColumn->addWidget(editor, 1);
+    PageEditor = new TPageEditor(editor, pageColumn, Panel9);
     editorColumn->addWidget(Panel9, 1);
     row->addWidget(Panel5, 1);
 
@@ -727,12 +731,14 @@ void TstarterForm::FirstActivation()
 
 void TstarterForm::PreparePageEditor()
 {
-    // The page editor's tools are set up by the editing actions.
+    // Once, after the editing actions exist: bars, hooks and an empty page.
+    PageEditor->rvfactiveren(TrvActionsResource::Instance(), ColorFromTColor(CurrentPlan->ItemsColor, Qt::white));
+    EditorDocument->setModified(false);
 }
 
 void TstarterForm::HideToolsForNarrowScreen()
 {
-    // The page editor's toolbars drop their cell, table and strike-out buttons here.
+    PageEditor->HideButtonsForScreenWidth(800);
 }
 
 // ---------------------------------------------------------------- plan stack

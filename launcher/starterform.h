@@ -34,7 +34,8 @@ class TAnalogClock;
 class TPlanTreeModel;
 class TPlayerPage;
 class TRichDocument;
-class TRichViewer;
+class TRichEditor;
+class TPageEditor;
 class TBackgroundBox;
 
 extern bool AuthoringMode;
@@ -151,7 +152,8 @@ public:
     QSpinBox* SpinEdit1;       // map number
     QCheckBox* SurveyCheckBox; // "FENNOW"
     QWidget* Panel9;           // the page editor's column; its tools go above the editor
-    TRichViewer* editor;
+    TRichEditor* editor;
+    TPageEditor* PageEditor; // the editor's bars, ruler and font boxes
     // Player page.
     TPlayerPage* Player;
     // Menus.

@@ -1,0 +1,150 @@
+// The page editor of the main window's authoring page: its bars and hints, the
+// buttons a narrow screen has no room for, and the font boxes beside the editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "formula/dialogs.h"
+#include "launcher/editorbars.h"
+#include "launcher/editortools.h"
+#include "launcher/guidesettings.h"
+#include "launcher/pageeditor.h"
+#include "launcher/plan.h"
+#include "launcher/programpaths.h"
+#include "launcher/rvactions.h"
+#include "launcher/starterform.h"
+#include "launcher/starterlogic.h"
+#include "richtext/richdocument.h"
+#include "richtext/richeditor.h"
+#include "tests/support/fakedesktop.h"
+#include "tests/support/pictures.h"
+
+namespace {
+
+class PageEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = Guide;
+        Guide = TGuideSettings();
+        SetLauncherFolder(dir.path());
+        AuthoringMode = false;
+        TrvActionsResource::SetInstance(&resource);
+    }
+    void TearDown() override
+    {
+        TrvActionsResource::SetInstance(nullptr);
+        Guide = saved_;
+        SetLauncherFolder(QString());
+        SetLauncherScreenWidth(0);
+        AuthoringMode = false;
+    }
+    std::unique_ptr<TstarterForm> Start(int screenWidth)
+    {
+        SetLauncherScreenWidth(screenWidth);
+        auto form = std::make_unique<TstarterForm>(QStringList{"MARPEL"});
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    QTemporaryDir dir;
+    TDialogScript dialogs;
+    TFakeDesktop desktop;
+    TrvActionsResource resource;
+
+private:
+    TGuideSettings saved_;
+};
+
+TEST_F(PageEditor, BarsHintsAndTheSixteenButtonsOfANarrowScreen)
+{
+    for (int width : {1024, 800}) {
+        SCOPED_TRACE(width);
+        auto form = Start(width);
+        ASSERT_TRUE(AuthoringMode);
+        ASSERT_TRUE(form->PageEditor);
+        TEditorBars* bars = form->PageEditor->Bars();
+        ASSERT_TRUE(bars);
+        EXPECT_TRUE(form->Panel9->isAncestorOf(bars->ToolBar1));
+        EXPECT_TRUE(form->Panel9->isAncestorOf(bars->RVRuler1));
+        const QList<QToolButton*> narrow = bars->NarrowScreenButtons();
+        ASSERT_EQ(narrow.size(), 16);
+        for (QToolButton* b : narrow)
+            EXPECT_EQ(b->isHidden(), width == 800) << b->objectName().toStdString();
+        EXPECT_FALSE(bars->Button("TrvActionFontBold")->isHidden());
+        EXPECT_FALSE(bars->Button("TrvActionTableDeleteTable")->isHidden());
+        // The pack's own buttons with the Dutch hints; decrease indent has a short hint only.
+        EXPECT_EQ(bars->Button("TrvActionNew")->defaultAction(), resource.Action("TrvActionNew"));
+        EXPECT_EQ(resource.Action("TrvActionNew")->toolTip(), "Nieuw");
+        EXPECT_EQ(resource.Action("TrvActionNew")->statusTip(), "Opent een nieuw blanco document");
+        EXPECT_EQ(resource.Action("TrvActionIndentDec")->toolTip(), "Inspringen verkleinen");
+        EXPECT_TRUE(resource.Action("TrvActionIndentDec")->statusTip().isEmpty());
+        EXPECT_EQ(resource.Action("TrvActionFonts")->text(), "Lettertype... (Standard)");
+        EXPECT_EQ(resource.ActionAs<TRichColorAction>("TrvActionFontColor")->Caller(),
+            bars->Button("TrvActionFontColor"));
+        EXPECT_FALSE(form->EditorDocument->isModified());
+    }
+}
+
+TEST_F(PageEditor, FontBoxesFollowTheCaretWithoutChangingThePageAndBeepOnBadInput)
+{
+    auto form = Start(1024);
+    TEditorBars* bars = form->PageEditor->Bars();
+    TRichEditor* editor = form->editor;
+    TRichDocument* doc = form->EditorDocument.get();
+    QFontComboBox* fonts = bars->cmbFont;
+    ASSERT_GE(fonts->count(), 2);
+    const QString a = fonts->itemText(0), b = fonts->itemText(1);
+    QTextCursor c(doc);
+    QTextCharFormat fa, fb;
+    fa.setFontFamilies({a});
+    fa.setFontPointSize(12);
+    fb.setFontFamilies({b});
+    fb.setFontPointSize(14);
+    c.insertText("Arial twaalf", fa);
+    c.insertText("Times veertien", fb);
+    doc->setModified(false);
+    QTextCursor at(doc);
+    at.setPosition(4);
+    editor->setTextCursor(at);
+    EXPECT_EQ(fonts->currentText(), a);
+    EXPECT_EQ(bars->cmbFontSize->currentText(), "12");
+    at.setPosition(18);
+    editor->setTextCursor(at);
+    EXPECT_EQ(fonts->currentText(), b);
+    EXPECT_EQ(bars->cmbFontSize->currentText(), "14");
+    EXPECT_FALSE(doc->isModified());
+
+    QApplication::setActiveWindow(form.get());
+    bars->cmbFontSize->setFocus();
+    bars->cmbFontSize->setEditText("abc");
+    bars->Fonts->SizeClick();
+    EXPECT_EQ(desktop.beeps, 1);
+    EXPECT_EQ(bars->cmbFontSize->currentText(), "abc");
+    EXPECT_TRUE(editor->hasFocus());
+    fonts->setEditText("Onbekend Lettertype");
+    bars->Fonts->FontClick();
+    EXPECT_EQ(desktop.beeps, 2);
+    EXPECT_FALSE(doc->isModified());
+    // A change of the page sets the changed flag.
+    QTextCursor more(doc);
+    more.insertText("x");
+    EXPECT_TRUE(doc->isModified());
+}
+
+TEST_F(PageEditor, PictureOfTheAuthoringPage)
+{
+    auto form = Start(1024);
+    QTextCursor c(form->EditorDocument.get());
+    c.insertText("Welkom bij de les over lijnen.");
+    KeepPicture(form->grab(), "authoring-page.png");
+    SUCCEED();
+}
+
+} // namespace
