@@ -1250,14 +1250,10 @@ void TstarterForm::toonkop()
     };
     show(Image1, PictureOf(plan.LeftPictureBmp, plan.LeftPictureJpeg.get()));
     show(Image3, PictureOf(plan.RightPictureBmp, plan.RightPictureJpeg.get()));
-    const THeaderGeometry around = GeometryOf(Panel7, Image1, Image2, Image3, Notebook3);
-    const int middleLeft = around.leftVisible ? kPictureMargin + kPictureWidth + kPictureMargin : 0;
-    const int middleRight = around.rightVisible ? RightPictureLeft(around) - kPictureMargin
-                                                : around.panelWidth - (around.clockVisible ? kClockWidth : 0);
-    Image2->setGeometry(middleLeft, kPictureMargin, std::max(1, middleRight - middleLeft), kPictureHeight);
+    PlaceMiddlePicture();
     show(Image2, PictureOf(plan.MiddlePictureBmp, plan.MiddlePictureJpeg.get()));
     if (!Image3->isHidden())
-        Image3->move(RightPictureLeft(around), kPictureMargin);
+        Image3->move(RightPictureLeft(GeometryOf(Panel7, Image1, Image2, Image3, Notebook3)), kPictureMargin);
 
     const int tops[3] = {plan.HeaderLine1Top, plan.HeaderLine2Top, plan.HeaderLine3Top};
     const int lefts[3] = {plan.HeaderLine1Left, plan.HeaderLine2Left, plan.HeaderLine3Left};
@@ -1267,6 +1263,15 @@ void TstarterForm::toonkop()
         lines[i]->move(plan.CenterTitles ? x - lines[i]->width() / 2 : lefts[i], tops[i]);
     for (QLabel* l : lines)
         l->raise();
+}
+
+void TstarterForm::PlaceMiddlePicture()
+{
+    // The middle picture fills the header left of the clock, under the left and right
+    // pictures; the title rules centre the lines on it accordingly.
+    const int clock = Notebook3->isHidden() ? 0 : kClockWidth;
+    Image2->setGeometry(0, 0, std::max(1, Panel7->width() - clock), Panel7->height());
+    Image2->lower();
 }
 
 void TstarterForm::paintagain()
@@ -1314,6 +1319,8 @@ void TstarterForm::ResizeHandler()
         p.drawPixmap(BackgroundBitmap.rect(), picture);
     }
     Notebook3->setGeometry(Panel7->width() - kClockWidth, 0, kClockWidth, kHeaderHeight);
+    Image3->move(RightPictureLeft(GeometryOf(Panel7, Image1, Image2, Image3, Notebook3)), kPictureMargin);
+    PlaceMiddlePicture();
     const THeaderGeometry g = GeometryOf(Panel7, Image1, Image2, Image3, Notebook3);
     if (plan.CenterTitles) {
         const int x = ResizeTitleCentre(g);
@@ -1322,7 +1329,6 @@ void TstarterForm::ResizeHandler()
     }
     FitTreeFooter();
     paintagain();
-    Image3->move(RightPictureLeft(g), kPictureMargin);
 }
 
 int TstarterForm::StartPageNameSize() const
@@ -1393,7 +1399,9 @@ void TstarterForm::RebuildPlayerTree()
 
 void TstarterForm::PlayerCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    if (rebuilding_)
+    // The player's tree follows the author's selection while it is out of sight; only
+    // the shown player reacts (it would block the item editor's controls otherwise).
+    if (rebuilding_ || Notebook1->currentIndex() != kPlayerPage)
         return;
     if (tstarter* left = PlanTree->ItemOf(previous))
         afsluitenstarter2(left);

@@ -200,6 +200,7 @@ private:
     void PopPlan();
     void SetNestedControls();
     void PaintStartPage(QPainter& painter);
+    void PlaceMiddlePicture();
     void LoadPage(TRichDocument& doc, const tstarter& item);
     void PlayerCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void AuthoringCurrentChanged(const QModelIndex& current, const QModelIndex& previous);

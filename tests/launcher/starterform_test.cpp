@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QBuffer>
+#include <QPainter>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -291,7 +292,21 @@ TEST_F(Launcher, MenusFollowTheMode)
 
 TEST_F(Launcher, PicturesOfBothPages)
 {
-    const QString file = SavePlan("les1.brv", {"Inleiding", "Grafieken", "Einde"}, [](tstartplanning& plan) {
+    auto bmp = [](QColor colour, QSize size) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        QPainter(&picture).drawEllipse(QRect(QPoint(), size).adjusted(4, 4, -4, -4));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+        return bytes;
+    };
+    const QString file = SavePlan("les1.brv", {"Inleiding", "Grafieken", "Einde"}, [&](tstartplanning& plan) {
+        plan.LeftPictureBmp = bmp(Qt::yellow, QSize(60, 40));
+        plan.MiddlePictureBmp = bmp(QColor(200, 230, 255), QSize(300, 60));
+        plan.RightPictureBmp = bmp(Qt::green, QSize(60, 40));
+        plan.BackgroundBmp = bmp(QColor(120, 160, 90), QSize(200, 100));
         TRichDocument doc;
         QTextCursor(&doc).insertText("Teken de grafiek van y = x^2 - 3 en lees de toppen af.");
         tstarter* item = plan.Root->Children[1];
@@ -1008,9 +1023,11 @@ TEST_F(Launcher, ClockTakesThePlanColours)
 
 TEST_F(Launcher, ItemEditorControlsOfTheWindowWriteTheirField)
 {
-    auto form = Start({"MARPEL", SavePlan("les1.brv", {"a"})});
-    tstarter& item = *CurrentPlan->Root->Children[0];
+    auto form = Start({"MARPEL", SavePlan("les1.brv", {"b", "a"})});
+    tstarter& item = *CurrentPlan->Root->Children[1];
+    form->SelectItem(&item);
     ASSERT_EQ(form->SelectedItem(), &item);
+    ASSERT_FALSE(form->FillingControls);
     struct Case {
         const char* name;
         std::function<void()> change;
