@@ -13,11 +13,14 @@
 #include "analysis/numeriek.h"
 #include "analysis/numeriekmodel.h"
 #include "formula/dialogs.h"
+#include "formula/formule.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numberedit.h"
 #include "formula/numbertext.h"
+#include "plotting/axisdialogs.h"
 #include "plotting/compilefun.h"
+#include "plotting/defformula.h"
 #include "plotting/functielijst.h"
 #include "plotting/listgrid.h"
 #include "plotting/plotview.h"
@@ -238,6 +241,38 @@ TEST_F(WebGraphWindow, SliderKeepsTheNumberOfPoints)
     EXPECT_EQ(w.Iteration.Points.size(), 6u);
     EXPECT_EQ(w.Iteration.Points[0].Y, 0.75L);
     EXPECT_EQ(w.Iteration.Points[1].X, 0.75L);
+}
+
+TEST_F(WebGraphWindow, NewFormulaWithASliderAndNoneDuringARun)
+{
+    auto& w = Open("x/2 + 1");
+    StartFrom(w, "0");
+    {
+        // During a run the formula stays: no dialog opens.
+        TDefinitionDialogScript dialogs;
+        w.formulebuttonClick();
+        EXPECT_TRUE(dialogs.captions().isEmpty());
+    }
+    w.Run.Stop();
+    bool familyOffered = true;
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.then([&](TDefinitionDialog& d) {
+            auto& def = dynamic_cast<Tdefform3&>(d);
+            familyOffered = def.RadioButton1->isEnabled();
+            def.Formule1->SetFunction(tfunctie::CreateFromText("y = a*x"));
+            def.ClickOk();
+        });
+        w.formulebutton->click();
+        EXPECT_EQ(dialogs.pending(), 0);
+    }
+    EXPECT_FALSE(familyOffered);
+    ASSERT_TRUE(WorkingFunction);
+    EXPECT_EQ(WorkingFunction->ParameterCount(), 1);
+    EXPECT_FALSE(w.TFrame11->isHidden());
+    EXPECT_TRUE(w.Iteration.Points.empty());
+    EXPECT_TRUE(w.Startbutton->isEnabled());
+    EXPECT_EQ(w.StartValue(), 0);
 }
 
 TEST(WebIteration, RecomputeAfterAnUndefinedValue)

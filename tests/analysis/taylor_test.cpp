@@ -11,11 +11,14 @@
 #include "../support/profilescope.h"
 #include "analysis/taylor.h"
 #include "analysis/taylormodel.h"
+#include "formula/formule.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numberedit.h"
 #include "formula/numbertext.h"
+#include "plotting/axisdialogs.h"
 #include "plotting/compilefun.h"
+#include "plotting/defformula.h"
 #include "plotting/functielijst.h"
 #include "plotting/listgrid.h"
 #include "plotting/plotview.h"
@@ -195,6 +198,32 @@ TEST_F(TaylorWindow, PointLabelForRightToLeftReading)
     ReverseText("x =", reversed);
     EXPECT_EQ(w.Label1->text(), reversed);
     EXPECT_GT(w.Label1->x(), w.numberedit1->x());
+}
+
+TEST_F(TaylorWindow, NewFormulaReplacesTheWorkingOne)
+{
+    auto& w = Open("1/x", -5, 5);
+    ASSERT_FALSE(w.Startbutton->isEnabled());
+    bool parametersOffered = true;
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.then([&](TDefinitionDialog& d) {
+            auto& def = dynamic_cast<Tdefform3&>(d);
+            parametersOffered = !def.parameterbutton->isHidden();
+            def.Formule1->SetFunction(tfunctie::CreateFromText("y = cos(x)"));
+            def.ClickOk();
+        });
+        w.formulebutton->click();
+        EXPECT_EQ(dialogs.pending(), 0);
+    }
+    EXPECT_FALSE(parametersOffered);
+    ASSERT_TRUE(WorkingFunction);
+    EXPECT_EQ(WorkingFunctionList->Function(0), WorkingFunction);
+    EXPECT_EQ(w.Degree, -1);
+    ASSERT_EQ(w.Series.size(), 33u);
+    EXPECT_EQ(w.Series[0], 1);
+    EXPECT_TRUE(w.Startbutton->isEnabled());
+    EXPECT_EQ(w.formule2->FormulaText(), WorkingFunction->GetFormulaText());
 }
 
 TEST(TaylorModel, WideTextsTurnFixed)
