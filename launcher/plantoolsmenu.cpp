@@ -10,10 +10,12 @@
 #include "launcher/checkresults.h"
 #include "launcher/overview.h"
 #include "launcher/plantools.h"
+#include "launcher/richviewform.h"
 #include "launcher/shortcut.h"
 #include "launcher/starterform.h"
 #include "launcher/zipform.h"
 #include "launcher/zipupdate.h"
+#include "richtext/richdocument.h"
 
 namespace {
 
@@ -69,8 +71,14 @@ void ConnectPlanTools(TstarterForm& form)
         RunSetReadOnly(*CurrentPlan, false);
     });
     on(form.ZipAction, [b] { RunZipCommand(*CurrentPlan, b->host); });
+    // The overview shows in the rich-text editor window, written with its style sheet.
+    const TOverviewViewer editorWindow = [&form](const TOverviewFill& fill) {
+        Trichviewform window(&form, {});
+        fill(*window.Document(), window.RVStyle1);
+        RunToolDialog(&window);
+    };
     for (QAction* a : {form.OverviewAction, form.PlayerOverviewAction})
-        on(a, [b] { RunOverviewCommand(*CurrentPlan, b->host); });
+        on(a, [b, editorWindow] { RunOverviewCommand(*CurrentPlan, b->host, editorWindow); });
     for (QAction* a : {form.UpdateAction, form.PlayerUpdateAction})
         on(a, [b] { RunPlanUpdate(*CurrentPlan, b->host, b->hooks); });
     on(form.UpdateAddressAction, [&form] { RunUpdateAddress(*CurrentPlan, form.UpdateAddressAction->text()); });

@@ -5,8 +5,13 @@
 #include <QPushButton>
 
 #include "formula/dialogs.h"
+#include "launcher/overview.h"
+#include "launcher/richviewform.h"
 #include "launcher/starterform.h"
+#include "richtext/richdocument.h"
+#include "richtext/richeditor.h"
 #include "tests/launcher/plantools_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -53,6 +58,31 @@ TEST(PlanToolsMenu, EveryEntryRunsItsCommandOnTheShownPlan)
     form.TestFilesButton->click();
     EXPECT_EQ(dialogs.messages(), QStringList{none});
     EXPECT_FALSE(CurrentPlan->Modified);
+}
+
+TEST(PlanToolsMenu, TheOverviewShowsInTheEditorWindow)
+{
+    TGuideScope guide;
+    TstarterForm form;
+    qDeleteAll(CurrentPlan->Root->Children);
+    CurrentPlan->Root->Children.clear();
+    AddItem(*CurrentPlan->Root, QStringLiteral("Hoofdstuk 1"), pkGraphing)->GraphingFile = QStringLiteral("zon.grf");
+    AddItem(*CurrentPlan->Root, QStringLiteral("Hoofdstuk 2"), pkNone);
+    QString text;
+    TToolDialogs tools([&](QDialog* d) {
+        if (qobject_cast<Trichviewform*>(d)) {
+            auto* window = static_cast<Trichviewform*>(d);
+            text = window->Document()->toPlainText();
+            window->resize(800, 600);
+            KeepPicture(window->grab(), QStringLiteral("overviewwindow.png"));
+            return int(QDialog::Rejected);
+        }
+        return int(dynamic_cast<Toverzichtform*>(d) ? QDialog::Accepted : QDialog::Rejected);
+    });
+    form.OverviewAction->trigger();
+    EXPECT_EQ(tools.count, 2);
+    EXPECT_EQ(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        (QStringList{QStringLiteral("Hoofdstuk 1"), QStringLiteral("Hoofdstuk 2"), QStringLiteral("zon.grf")}));
 }
 
 } // namespace
