@@ -22,6 +22,9 @@ void LocalizeEditorActions(TrvActionsResource& resource)
 TPageEditor::TPageEditor(TRichEditor* editor, QVBoxLayout* column, QWidget* parent)
     : QObject(parent), m_editor(editor), m_column(column), m_parent(parent)
 {
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    RVStyle1.ParaStyles << TRichParaStyle{QStringLiteral("Centered"), centred};
 }
 
 void TPageEditor::rvfactiveren(TrvActionsResource& resource, const QColor& itemsColor)

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QObject>
 
+#include "richtext/stylesheet.h"
+
 class QVBoxLayout;
 class QWidget;
 class TEditorBars;
@@ -24,6 +26,9 @@ public:
     // A screen exactly 800 pixels wide has no room for sixteen of the buttons.
     void HideButtonsForScreenWidth(int screenWidth);
     TEditorBars* Bars() const { return m_bars; }
+    // The page's style sheet: the six text styles and the paragraph styles
+    // "Paragraph Style" and "Centered".
+    TRichStyleSheet RVStyle1;
 
 private:
     TRichEditor* m_editor;

@@ -1176,6 +1176,9 @@ void TstarterForm::prepform()
     SetBackground(TreeView1, items);
     SetBackground(Player->TreeView2, items);
     Player->Richedit5->SetPageColour(items);
+    editor->SetPageColour(items);
+    if (PageEditor->Bars())
+        TrvActionsResource::Instance().DefaultColor = items; // new pages get the plan's colour
     const QColor titles = ColorFromTColor(plan.ContentsTitleColor, Qt::white);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Player->Label36, Label21, Player->Label35,
              Player->Label11, Player->Panel3, Player->Panel13})

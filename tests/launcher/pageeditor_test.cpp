@@ -7,6 +7,7 @@
 #include <QFontComboBox>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 
 #include "formula/dialogs.h"
@@ -20,7 +21,9 @@
 #include "launcher/starterform.h"
 #include "launcher/starterlogic.h"
 #include "richtext/richdocument.h"
+#include "richtext/richedit.h"
 #include "richtext/richeditor.h"
+#include "formula/painting.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/pictures.h"
 
@@ -136,6 +139,35 @@ TEST_F(PageEditor, FontBoxesFollowTheCaretWithoutChangingThePageAndBeepOnBadInpu
     QTextCursor more(doc);
     more.insertText("x");
     EXPECT_TRUE(doc->isModified());
+}
+
+TEST_F(PageEditor, CtrlClickFollowsWebLinksOnlyAndThePageTakesThePlansColour)
+{
+    auto form = Start(1024);
+    TRichEditor* editor = form->editor;
+    QTextCursor c(form->EditorDocument.get());
+    RichEdit::InsertLink(c, "https://example.org/les", "de les");
+    c.insertText(" en ");
+    RichEdit::InsertLink(c, "file:///etc/passwd", "een bestand");
+    QApplication::processEvents();
+    auto clickAt = [&](int position, Qt::KeyboardModifiers keys) {
+        QTextCursor at(form->EditorDocument.get());
+        at.setPosition(position);
+        const QPoint p = editor->cursorRect(at).center() + QPoint(2, 0);
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, keys, p);
+    };
+    clickAt(2, Qt::NoModifier);
+    EXPECT_TRUE(desktop.opened.isEmpty()) << "a plain click edits";
+    clickAt(2, Qt::ControlModifier);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0], QUrl("https://example.org/les"));
+    clickAt(13, Qt::ControlModifier);
+    EXPECT_EQ(desktop.opened.size(), 1) << "a file is not opened";
+
+    EXPECT_EQ(form->PageEditor->RVStyle1.TextStyles[1].Name, "Heading");
+    EXPECT_EQ(form->PageEditor->RVStyle1.ParaStyles.value(1).Name, "Centered");
+    EXPECT_EQ(resource.DefaultColor, ColorFromTColor(CurrentPlan->ItemsColor, Qt::white));
+    EXPECT_EQ(editor->palette().color(QPalette::Base), resource.DefaultColor);
 }
 
 TEST_F(PageEditor, PictureOfTheAuthoringPage)
