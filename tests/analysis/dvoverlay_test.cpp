@@ -25,6 +25,8 @@
 #include "formula/numberedit.h"
 #include "formula/numbertext.h"
 #include "plotting/compilefun.h"
+#include "plotting/defcurve.h"
+#include "plotting/defformula.h"
 #include "plotting/filechooser.h"
 #include "plotting/functielijst.h"
 #include "plotting/keypad.h"
@@ -182,6 +184,56 @@ TEST_F(Overlays, RemovingTheFunctionMovesTheCurveUp)
     o.ShowCurveAction->trigger();
     EXPECT_TRUE(o.formule2->isHidden());
     EXPECT_NE(CurrentDiffEqDocument->ExtraCurve, nullptr);
+}
+
+TEST_F(Overlays, TheDialogsMakeChangeAndRemoveTheOverlays)
+{
+    open(QStringLiteral("x"));
+    const auto typeFunction = [](const QString& text) {
+        return [text](TDefinitionDialog& d) {
+            auto& f = static_cast<Tdefform3&>(d);
+            f.Formule1->SetFunction(tfunctie::CreateFromText(text));
+            d.ClickOk();
+        };
+    };
+    {
+        TDefinitionDialogScript run;
+        run.then(typeFunction(QStringLiteral("x^2")));
+        window->BitBtn9->click();
+    }
+    ASSERT_NE(CurrentDiffEqDocument->ExtraFunction, nullptr);
+    EXPECT_EQ(CurrentDiffEqDocument->ExtraFunction->GetFormulaText().value_or(QString()), QStringLiteral("x^2"));
+    EXPECT_FALSE(window->Overlays->formule2->isHidden());
+    EXPECT_EQ(window->Overlays->FunctionColoursDrawn.size(), 2u); // count 1: members 0 and 1
+    {
+        TDefinitionDialogScript run;
+        run.cancel();
+        window->BitBtn9->click();
+    }
+    EXPECT_NE(CurrentDiffEqDocument->ExtraFunction, nullptr);
+    {
+        TDefinitionDialogScript run;
+        run.then(typeFunction(QString()));
+        window->BitBtn9->click();
+    }
+    EXPECT_EQ(CurrentDiffEqDocument->ExtraFunction, nullptr);
+    EXPECT_TRUE(window->Overlays->formule2->isHidden());
+
+    {
+        TDefinitionDialogScript run;
+        run.then([](TDefinitionDialog& d) {
+            auto& c = static_cast<TtweefunForm&>(d);
+            c.formule1->SetFunction(tfunctie::CreateFromText(QStringLiteral("cos(t)")));
+            c.formule2->SetFunction(tfunctie::CreateFromText(QStringLiteral("sin(t)")));
+            c.numberedit1->setText(QStringLiteral("0"));
+            c.numberedit2->setText(QStringLiteral("6"));
+            d.ClickOk();
+        });
+        window->BitBtn10->click();
+    }
+    ASSERT_NE(CurrentDiffEqDocument->ExtraCurve, nullptr);
+    EXPECT_EQ(window->Overlays->CurveColoursDrawn.size(), 1u);
+    EXPECT_TRUE(window->Overlays->RemoveCurveAction->isEnabled());
 }
 
 TEST_F(Overlays, ChangingTheVariableDropsBothOverlays)

@@ -116,6 +116,11 @@ TEST_F(SystemWindow, TheDefaultRunEndsOnItsFirstStepPastSeven)
     EXPECT_TRUE(window->Startbutton->isEnabled());
     EXPECT_TRUE(window->Splitter->isEnabled());
     QCoreApplication::processEvents(); // the panel lays its displays out again
+    // "Klembord" and "Printer" take the four panes as shown, without the panel.
+    const QImage panes = window->ClipboardPicture();
+    EXPECT_EQ(panes.size(), window->Splitter->size());
+    EXPECT_TRUE(Holds(panes, qRgb(255, 0, 0)));
+    EXPECT_EQ(window->PrintPicture().size(), panes.size());
     KeepPicture(window->grab(), QStringLiteral("lindvform_default.png"));
 }
 
