@@ -577,42 +577,49 @@ void TstarterForm::BuildPopups()
     });
 
     PopupMenu2 = new QMenu(this);
-    connect(PopupMenu2->addAction(QStringLiteral("Achtergrondkleur")), &QAction::triggered, this, [this] {
+    ContentsColourAction = PopupMenu2->addAction(QStringLiteral("Achtergrondkleur"));
+    connect(ContentsColourAction, &QAction::triggered, this, [this] {
         if (AskColour(CurrentPlan->ContentsTitleColor)) {
             SetModified();
             prepform();
         }
     });
     auto textEntry = [this](QMenu* menu, const QString& caption, QString tstartplanning::*field) {
-        connect(menu->addAction(caption), &QAction::triggered, this, [this, caption, field] {
+        QAction* a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, caption, field] {
             AskText(caption, CurrentPlan->*field);
             prepform();
         });
+        return a;
     };
     auto fontEntry = [this](QMenu* menu, const QString& caption, TPlanFont tstartplanning::*field) {
-        connect(menu->addAction(caption), &QAction::triggered, this, [this, field] {
+        QAction* a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, field] {
             if (AskFont(CurrentPlan->*field)) {
                 SetModified();
                 prepform();
             }
         });
+        return a;
     };
-    textEntry(PopupMenu2, QStringLiteral("Tekst titel"), &tstartplanning::ContentsTitle);
-    textEntry(PopupMenu2, QStringLiteral("Tekst subtitel"), &tstartplanning::ContentsSubtitle);
-    fontEntry(PopupMenu2, QStringLiteral("Font titel"), &tstartplanning::ContentsTitleFont);
-    fontEntry(PopupMenu2, QStringLiteral("Font subtitel"), &tstartplanning::ContentsSubtitleFont);
+    ContentsTitleTextAction = textEntry(PopupMenu2, QStringLiteral("Tekst titel"), &tstartplanning::ContentsTitle);
+    ContentsSubtitleTextAction = textEntry(PopupMenu2, QStringLiteral("Tekst subtitel"), &tstartplanning::ContentsSubtitle);
+    ContentsTitleFontAction = fontEntry(PopupMenu2, QStringLiteral("Font titel"), &tstartplanning::ContentsTitleFont);
+    ContentsSubtitleFontAction =
+        fontEntry(PopupMenu2, QStringLiteral("Font subtitel"), &tstartplanning::ContentsSubtitleFont);
 
     PopupMenu3 = new QMenu(this);
-    connect(PopupMenu3->addAction(QStringLiteral("Kleur kop")), &QAction::triggered, this, [this] {
+    HeaderColourAction = PopupMenu3->addAction(QStringLiteral("Kleur kop"));
+    connect(HeaderColourAction, &QAction::triggered, this, [this] {
         if (AskColour(CurrentPlan->HeaderColor)) {
             SetModified();
             prepform();
         }
     });
     // The header pictures are chosen in the picture dialog.
-    PopupMenu3->addAction(QStringLiteral("Beeld Links"));
-    PopupMenu3->addAction(QStringLiteral("Beeld Midden"));
-    PopupMenu3->addAction(QStringLiteral("Beeld Rechts"));
+    LeftPictureAction = PopupMenu3->addAction(QStringLiteral("Beeld Links"));
+    MiddlePictureAction = PopupMenu3->addAction(QStringLiteral("Beeld Midden"));
+    RightPictureAction = PopupMenu3->addAction(QStringLiteral("Beeld Rechts"));
     ClockMenu = PopupMenu3->addMenu(QStringLiteral("Klok"));
     ShowClockAction = ClockMenu->addAction(QStringLiteral("Toon klok"));
     ShowClockAction->setCheckable(true);
@@ -622,22 +629,24 @@ void TstarterForm::BuildPopups()
         toonklok();
     });
     auto handEntry = [this](const QString& caption, TColor tstartplanning::*field) {
-        connect(ClockMenu->addAction(caption), &QAction::triggered, this, [this, field] {
+        QAction* a = ClockMenu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, field] {
             if (AskColour(CurrentPlan->*field)) {
                 SetModified();
                 toonklok();
             }
         });
+        return a;
     };
-    handEntry(QStringLiteral("Kleur urenwijzer"), &tstartplanning::ClockHourColor);
-    handEntry(QStringLiteral("Kleur minutenwijzer"), &tstartplanning::ClockMinuteColor);
-    handEntry(QStringLiteral("kleur secondenwijzer"), &tstartplanning::ClockSecondColor);
-    textEntry(PopupMenu3, QStringLiteral("Tekst eerste regel"), &tstartplanning::HeaderLine1);
-    textEntry(PopupMenu3, QStringLiteral("Tekst tweede regel"), &tstartplanning::HeaderLine2);
-    textEntry(PopupMenu3, QStringLiteral("Tekst derde regel"), &tstartplanning::HeaderLine3);
-    fontEntry(PopupMenu3, QStringLiteral("Font eerste regel"), &tstartplanning::HeaderLine1Font);
-    fontEntry(PopupMenu3, QStringLiteral("Font tweede regel"), &tstartplanning::HeaderLine2Font);
-    fontEntry(PopupMenu3, QStringLiteral("Font derde regel"), &tstartplanning::HeaderLine3Font);
+    HourHandAction = handEntry(QStringLiteral("Kleur urenwijzer"), &tstartplanning::ClockHourColor);
+    MinuteHandAction = handEntry(QStringLiteral("Kleur minutenwijzer"), &tstartplanning::ClockMinuteColor);
+    SecondHandAction = handEntry(QStringLiteral("kleur secondenwijzer"), &tstartplanning::ClockSecondColor);
+    HeaderLineTextActions[0] = textEntry(PopupMenu3, QStringLiteral("Tekst eerste regel"), &tstartplanning::HeaderLine1);
+    HeaderLineTextActions[1] = textEntry(PopupMenu3, QStringLiteral("Tekst tweede regel"), &tstartplanning::HeaderLine2);
+    HeaderLineTextActions[2] = textEntry(PopupMenu3, QStringLiteral("Tekst derde regel"), &tstartplanning::HeaderLine3);
+    HeaderLineFontActions[0] = fontEntry(PopupMenu3, QStringLiteral("Font eerste regel"), &tstartplanning::HeaderLine1Font);
+    HeaderLineFontActions[1] = fontEntry(PopupMenu3, QStringLiteral("Font tweede regel"), &tstartplanning::HeaderLine2Font);
+    HeaderLineFontActions[2] = fontEntry(PopupMenu3, QStringLiteral("Font derde regel"), &tstartplanning::HeaderLine3Font);
     CenterTitlesAction = PopupMenu3->addAction(QStringLiteral("Teksten centreren"));
     CenterTitlesAction->setCheckable(true);
     connect(CenterTitlesAction, &QAction::triggered, this, [this](bool on) {
@@ -647,7 +656,7 @@ void TstarterForm::BuildPopups()
     });
 
     PopupMenu5 = new QMenu(this);
-    PopupMenu5->addAction(QStringLiteral("Achtergrond bitmap"));
+    BackgroundPictureAction = PopupMenu5->addAction(QStringLiteral("Achtergrond bitmap"));
 
     auto popupOn = [this](QWidget* w, QMenu* menu) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);

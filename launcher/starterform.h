@@ -173,6 +173,13 @@ public:
     QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3, *PopupMenu5, *ClockMenu;
     QAction *EditItemAction, *CopyItemAction, *PasteItemAction, *ItemsFontAction, *ItemsColourAction;
     QAction *ShowClockAction, *CenterTitlesAction;
+    // The quick-design entries, for the rights that switch them off and for the picture dialog.
+    QAction *ContentsColourAction, *ContentsTitleTextAction, *ContentsSubtitleTextAction;
+    QAction *ContentsTitleFontAction, *ContentsSubtitleFontAction;
+    QAction *HeaderColourAction, *LeftPictureAction, *MiddlePictureAction, *RightPictureAction;
+    QAction *HourHandAction, *MinuteHandAction, *SecondHandAction;
+    QAction *HeaderLineTextActions[3], *HeaderLineFontActions[3];
+    QAction* BackgroundPictureAction;
 
     TPlanTreeModel* PlanTree;
     std::unique_ptr<TRichDocument> EditorDocument; // the page being edited

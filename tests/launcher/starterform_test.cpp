@@ -470,28 +470,38 @@ TEST_F(Launcher, QuickDesignChangesMarkThePlan)
         c = QColor(10, 20, 30);
         return true;
     };
-    auto entry = [](QMenu* menu, const QString& caption) -> QAction* {
-        for (QAction* a : menu->actions())
-            if (a->text() == caption)
-                return a;
-        return nullptr;
-    };
-    entry(form->PopupMenu3, "Kleur kop")->trigger();
+    form->HeaderColourAction->trigger();
     EXPECT_EQ(CurrentPlan->HeaderColor, TColorFromColor(QColor(10, 20, 30)));
     EXPECT_EQ(form->Panel7->palette().color(QPalette::Window), QColor(10, 20, 30));
     EXPECT_TRUE(CurrentPlan->Modified);
 
     CurrentPlan->Modified = 0;
     dialogs.cancel();
-    entry(form->PopupMenu2, "Tekst titel")->trigger();
+    form->ContentsTitleTextAction->trigger();
     EXPECT_FALSE(CurrentPlan->Modified); // cancelled: nothing changed
     EXPECT_EQ(dialogs.last().title, "Tekst titel");
     EXPECT_EQ(dialogs.last().text, "Geef naam");
     dialogs.answerText("Hoofdstuk 3");
-    entry(form->PopupMenu2, "Tekst titel")->trigger();
+    form->ContentsTitleTextAction->trigger();
     EXPECT_EQ(CurrentPlan->ContentsTitle, "Hoofdstuk 3");
     EXPECT_EQ(form->Player->Label35->text(), "Hoofdstuk 3");
     EXPECT_EQ(form->Label21->text(), "Hoofdstuk 3");
+    EXPECT_TRUE(CurrentPlan->Modified);
+
+    CurrentPlan->Modified = 0;
+    CurrentPlan->ItemsFont.color = clMaroon;
+    form->chooseFont = [](QFont& f) {
+        f = QFont("DejaVu Sans", 14);
+        f.setBold(true);
+        return true;
+    };
+    form->ItemsFontAction->trigger();
+    const TPlanFont& items = CurrentPlan->ItemsFont;
+    EXPECT_EQ(items.name, "DejaVu Sans");
+    EXPECT_EQ(items.height, -19); // 14 points at 96 dpi
+    EXPECT_EQ(items.style, fsBold);
+    EXPECT_EQ(items.color, clMaroon); // the dialog has no colour: the plan's stays
+    EXPECT_EQ(form->Player->TreeView2->font().pixelSize(), 19);
     EXPECT_TRUE(CurrentPlan->Modified);
 }
 
