@@ -275,6 +275,31 @@ TEST_F(WebGraphWindow, NewFormulaWithASliderAndNoneDuringARun)
     EXPECT_EQ(w.StartValue(), 0);
 }
 
+TEST_F(WebGraphWindow, NewAxesBecomeTheViewAndTheOriginal)
+{
+    auto& w = Open("x/2 + 1");
+    w.inzoomButton->click();
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.then([](TDefinitionDialog& d) {
+            auto& bounds = dynamic_cast<TasgetalForm&>(d);
+            bounds.numberedit2->SetExpressionText("-10");
+            bounds.numberedit3->SetExpressionText("10");
+            bounds.ClickOk();
+        });
+        w.SpeedButton8->click();
+        EXPECT_EQ(dialogs.pending(), 0);
+    }
+    EXPECT_EQ(w.View.XMin, -10);
+    EXPECT_EQ(w.View.XMax, 10);
+    EXPECT_EQ(w.OriginalView.XMax, 10);
+    EXPECT_EQ(WorkingFunction, WorkingFunctionList->Function(0));
+    EXPECT_TRUE(w.Startbutton->isEnabled());
+    w.inzoomButton->click();
+    EXPECT_EQ(w.View.XMin, -5);
+    EXPECT_EQ(w.View.XMax, 5);
+}
+
 TEST(WebIteration, RecomputeAfterAnUndefinedValue)
 {
     auto f = tfunctie::CreateFromText("sqrt(x) - 1");
