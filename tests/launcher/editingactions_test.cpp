@@ -37,6 +37,7 @@
 #include "richtext/richeditor.h"
 #include "richtext/richviewer.h"
 #include "tests/support/fakedesktop.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -216,6 +217,39 @@ TEST_F(EditingActions, EveryActionHasItsCaptionCategoryShortcutAndEnabledState)
     for (TRichAction* a : resource.ActionList1().Actions())
         EXPECT_TRUE(listed.count(a->ClassName())) << a->ClassName().toStdString() << " has no row";
     EXPECT_FALSE(resource.Action("TrvActionExport"));
+}
+
+TEST_F(EditingActions, NewAndOpenAskBeforeAModifiedPageGoesAndAnUnreadableFileChangesNothing)
+{
+    doc.setModified(true);
+    dialogs.answer(mrCancel);
+    Run("TrvActionNew");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, "Wijzigingen in Untitled.rvf bewaren?");
+    EXPECT_TRUE(doc.toPlainText().startsWith("tekst met woorden"));
+
+    QTemporaryDir dir;
+    const QString junk = dir.filePath("kapot.rvf");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("-- geen document --");
+    f.close();
+    EditorFileChooser = [&](const TEditorFileRequest& r) {
+        EXPECT_FALSE(r.save);
+        return TEditorFileReply{junk, 0};
+    };
+    dialogs.answer(mrNo);
+    Run("TrvActionOpen");
+    EditorFileChooser = nullptr;
+    EXPECT_EQ(dialogs.last().text, "Het bestand kapot.rvf kan niet worden gelezen.");
+    EXPECT_TRUE(doc.toPlainText().startsWith("tekst met woorden"));
+    EXPECT_TRUE(TRichSaveAction::FileNameOf(editor).isEmpty());
+
+    dialogs.answer(mrNo);
+    Run("TrvActionNew");
+    EXPECT_TRUE(doc.isEmpty());
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(editor.palette().color(QPalette::Base), resource.DefaultColor);
 }
 
 TEST_F(EditingActions, ParagraphAndBorderDialogsChangeEveryParagraphOfTheSelection)
@@ -620,6 +654,45 @@ TEST_F(EditingActions, RulerShowsTheCaretParagraphsIndentsAndTabs)
     EXPECT_NEAR(e->textCursor().blockFormat().leftMargin() / (r->logicalDpiX() / 2.54), 2, 0.05);
     EXPECT_NEAR(r->Marks().leftIndent, 2, 0.05);
     EXPECT_NEAR(r->Marks().firstIndent, 0, 0.05) << "the first line stays where it was";
+}
+
+} // namespace
+
+namespace {
+
+TEST(EditorDialogs, Pictures)
+{
+    if (PictureFolder().isEmpty())
+        GTEST_SKIP() << "PLOTMIRA_PICTURES names no folder";
+    TRichDocument doc;
+    TRichEditor editor;
+    editor.SetRichDocument(&doc);
+    auto keep = [](QDialog& d, const char* name) {
+        d.show();
+        QApplication::processEvents();
+        KeepPicture(d.grab(), QString::fromLatin1(name));
+        d.hide();
+    };
+    TParagraphDialog paragraph(TParagraphValues{});
+    keep(paragraph, "dialog-paragraph.png");
+    TParaBorderDialog borders(TBorderValues{});
+    keep(borders, "dialog-borders.png");
+    TFontExDialog font(ReadFont(editor.textCursor()));
+    keep(font, "dialog-font.png");
+    TListDialog list(QTextListFormat::ListDecimal);
+    keep(list, "dialog-list.png");
+    TInsertTableDialog table;
+    keep(table, "dialog-table.png");
+    TFindReplaceDialog find(editor, TFindValues{}, true);
+    keep(find, "dialog-replace.png");
+    TBackgroundDialog background(TBackgroundValues{});
+    keep(background, "dialog-background.png");
+    TSymbolDialog symbol{QString()};
+    keep(symbol, "dialog-symbol.png");
+    TColorPickerPopup popup(Qt::red, true);
+    popup.show();
+    QApplication::processEvents();
+    KeepPicture(popup.grab(), "colour-popup.png");
 }
 
 } // namespace

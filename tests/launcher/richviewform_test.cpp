@@ -165,6 +165,26 @@ TEST_F(RichViewForm, NewOnAModifiedDocumentAsksAndCancelKeepsEverything)
     EXPECT_TRUE(form.Document()->isEmpty());
 }
 
+TEST_F(RichViewForm, ClosingAModifiedDocumentAsksAndCancelKeepsTheWindowOpen)
+{
+    Trichviewform form(nullptr, {});
+    form.show();
+    QApplication::processEvents();
+    Type(form, "niet kwijtraken");
+    dialogs.answer(mrCancel);
+    form.actExit->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Document()->toPlainText(), "niet kwijtraken");
+    // Esc asks the same.
+    dialogs.answer(mrNo);
+    QTest::keyClick(form.editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.shown().size(), 2);
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(RichViewForm, SavingIntoAFolderThatCannotBeWrittenShowsTheMessageAndStaysModified)
 {
     Trichviewform form(nullptr, {});
