@@ -320,7 +320,7 @@ TEST_F(Launcher, PicturesOfBothPages)
         plan.Root->Children[2]->Kind = pkEnd;
     });
     for (bool authoring : {false, true}) {
-        auto form = Start(authoring ? QStringList{"MARPEL", file} : QStringList{file}, QSize(1024, 700));
+        auto form = Start(authoring ? QStringList{"MARPEL", file} : QStringList{file}, QSize(800, 600));
         form->SelectItem(CurrentPlan->Root->Children[1]);
         QApplication::processEvents();
         KeepPicture(form->grab(), authoring ? "launcher-authoring.png" : "launcher-player.png");
