@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include "analysis/defdv.h"
@@ -14,6 +16,7 @@
 #include "analysis/dvoverlay.h"
 #include "analysis/secdvform.h"
 #include "formula/dialogs.h"
+#include "formula/formule.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numberedit.h"
@@ -22,6 +25,7 @@
 #include "plotting/filechooser.h"
 #include "plotting/kromme.h"
 #include "plotting/plotview.h"
+#include "plotting/sliderframe.h"
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
 #include "tests/support/pictures.h"
@@ -194,6 +198,36 @@ TEST_F(SecondOrderWindow, OverlaysAreGreenAndACurveOfCountZeroDrawsNothing)
     doc().ExtraCurve->GraphCount = 1;
     window->rebuildscherm();
     EXPECT_EQ(window->Overlays->CurveColoursDrawn, std::vector<TColor>{clGreen});
+}
+
+TEST_F(SecondOrderWindow, ASharedSliderMovesBothAndRemovingTheFunctionMovesTheCurveUp)
+{
+    const auto parsed = [](const char* text, const char* variable) {
+        auto f = tfunctie::CreateFromText(QString::fromLatin1(text));
+        ParseFormula(*f, QString::fromLatin1(variable), QString(), QString(), QString(), true, false, false, false);
+        return f;
+    };
+    doc().ExtraFunction = parsed("ax", "x");
+    auto k = tkromme::Create();
+    k->XFormula = parsed("at", "t");
+    k->YFormula = parsed("t", "t");
+    k->TMin = 0;
+    k->TMax = 1;
+    k->CollectParameters();
+    doc().ExtraCurve = std::move(k);
+    window->prepareform();
+    TFrame1* frame = window->TFrame11;
+    ASSERT_FALSE(frame->isHidden());
+    EXPECT_EQ(frame->ComboBox1->count(), 1);
+    frame->Edit1->setText(QStringLiteral(" 3"));
+    EXPECT_EQ(doc().ExtraFunction->Parameters->Param(0).SliderBegin, 3);
+    EXPECT_EQ(doc().ExtraCurve->XFormula->Parameters->Param(0).SliderBegin, 3);
+
+    TDiffEqOverlays& o = *window->Overlays;
+    o.RemoveFunction();
+    EXPECT_TRUE(o.formule2->FormulaText()->startsWith(QStringLiteral("x(t)=")));
+    EXPECT_TRUE(o.formule3->FormulaText()->startsWith(QStringLiteral("y(t)=")));
+    EXPECT_TRUE(o.formule4->isHidden());
 }
 
 TEST_F(SecondOrderWindow, CancelledDefinitionRestoresTheDocument)
