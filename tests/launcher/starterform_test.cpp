@@ -523,6 +523,7 @@ TEST_F(Launcher, NestedPlansPopOneLevelPerCloseRequest)
     SavePlan("c.brv", {"c1"});
     SavePlan("b.brv", {"b1"}, Opens("c.brv"));
     auto form = Start({SavePlan("a.brv", {"a1"}, Opens("b.brv"))});
+    QAbstractItemModelTester tester(form->PlanTree, QAbstractItemModelTester::FailureReportingMode::Fatal);
     tstartplanning* a = CurrentPlan;
     form->StartSelectedItem(); // a1 opens b
     ASSERT_EQ(form->SelectedPlayerItem()->Name, "b1");
@@ -971,6 +972,7 @@ TEST_F(Launcher, BrowsingAPlanMarksNothing)
         }
     });
     auto form = Start({"MARPEL", file});
+    QAbstractItemModelTester tester(form->PlanTree, QAbstractItemModelTester::FailureReportingMode::Fatal);
     for (int round = 0; round < 2; ++round) {
         for (tstarter* i : CurrentPlan->Root->Children)
             form->SelectItem(i);
@@ -1071,4 +1073,18 @@ TEST_F(Launcher, ItemEditorControlsOfTheWindowWriteTheirField)
     form->CopiedItem = tstarter::CreateCopy(item, true);
     emit form->PopupMenu1->aboutToShow();
     EXPECT_TRUE(form->PasteItemAction->isEnabled());
+}
+
+TEST_F(Launcher, ResizeCentresTheHeaderLinesAgain)
+{
+    auto form = Start({SavePlan("les1.brv", {"a"})}, QSize(900, 600));
+    auto centreOf = [](QLabel* l) { return l->x() + l->width() / 2; };
+    const int before = centreOf(form->Label18);
+    EXPECT_NEAR(before, (form->Panel7->width() - form->Notebook3->width()) / 2, 1);
+    form->resize(1300, 600);
+    QApplication::processEvents();
+    const int after = centreOf(form->Label18);
+    EXPECT_NEAR(after, (form->Panel7->width() - form->Notebook3->width()) / 2, 1);
+    EXPECT_NEAR(after - before, 200, 1);
+    EXPECT_EQ(form->Label19->y(), CurrentPlan->HeaderLine2Top); // tops stay as stored
 }
