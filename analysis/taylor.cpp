@@ -356,22 +356,7 @@ void Ttaylorform::formulebuttonClick()
     dialog.parameterbutton->hide();
     dialog.Edit1->hide();
     dialog.Label4->hide();
-    dialog.AnalysisMode = true;
-    dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
-    dialog.Document = WorkingFunctionList.get();
-    const bool fresh = !WorkingFunction || IsTableFunction(*WorkingFunction);
-    dialog.IsNew = fresh;
-    if (fresh) {
-        dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(WorkingFunctionList->Axes->VertName, false)));
-        PlaceStartCursor(*dialog.Formule1);
-        dialog.Edit1->setText(WorkingFunctionList->NextFunctionName());
-    } else {
-        dialog.Formule1->SetFunction(tfunctie::CreateCopy(*WorkingFunction));
-        dialog.Edit1->setText(WorkingFunction->Name);
-    }
-    dialog.prepare();
-    if (dialog.ShowModal() == mrOk) {
-        ReplaceWorkingFormula(tfunctie::CreateCopy(dialog.EditedFunction()), dialog.Edit1->text().left(20));
+    if (RunWorkingFormulaDialog(dialog)) {
         Degree = -1;
     }
     tekenf();

@@ -140,17 +140,17 @@ int DrawDeltaName(QPainter& painter, int x, int y, const QString& name, bool rig
 }
 
 void DrawDeltaQuotientHeader(QPainter& painter, const QRect& cell, const QString& yName, const QString& xName,
-    bool rightToLeft)
+    bool rightToLeft, int widthAdjust, bool middleOfCell)
 {
     const QFontMetrics fm(painter.font());
-    const int offset = GetLabelMargin(painter);
+    const int offset = GetLabelMargin(painter) + widthAdjust;
     const int left = cell.left(), right = cell.left() + cell.width();
     const int bottom = cell.top() + cell.height();
     const int topWidth = fm.horizontalAdvance(yName) + offset;
     const int lowWidth = fm.horizontalAdvance(xName) + offset;
     const int topStart = std::max(left, (left + right - topWidth) / 2);
     const int lowStart = std::max(left, (left + right - lowWidth) / 2);
-    const int middle = bottom / 2 > cell.top() ? bottom / 2 : cell.top() + cell.height() / 2;
+    const int middle = !middleOfCell && bottom / 2 > cell.top() ? bottom / 2 : cell.top() + cell.height() / 2;
     DrawDeltaName(painter, topStart, cell.top(), yName, rightToLeft);
     DrawDeltaName(painter, lowStart, middle, xName, rightToLeft);
     const QPen old = painter.pen();

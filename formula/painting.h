@@ -94,5 +94,7 @@ int DeltaNameWidth(const QPainter& painter, const QString& name);
 // width of its name + GetLabelMargin (never left of the cell), the upper at the cell
 // top, the lower and the dividing line (black, from the smaller start, as long as
 // the wider) at half the cell's bottom.
+// `widthAdjust` is added to both widths; `middleOfCell` puts the lower line at half
+// the cell's own height.
 void DrawDeltaQuotientHeader(QPainter& painter, const QRect& cell, const QString& yName, const QString& xName,
-    bool rightToLeft = false);
+    bool rightToLeft = false, int widthAdjust = 0, bool middleOfCell = false);

@@ -1,6 +1,7 @@
 #include "plotting/listgrid.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -479,9 +480,60 @@ void TDrawGrid::paintEvent(QPaintEvent*)
     }
 }
 
+void TDrawGrid::SetColumnSizing(bool on)
+{
+    colSizing_ = on;
+    viewport()->setMouseTracking(on);
+}
+
+int TDrawGrid::ColumnBorderAt(const QPoint& point) const
+{
+    constexpr int Reach = 3; // pixels either side of the border line
+    if (!colSizing_)
+        return -1;
+    int rowsBottom = 0;
+    for (int r = 0; r < fixedRows_; ++r)
+        rowsBottom += RowHeight(r) + GridLine;
+    if (point.y() < 0 || point.y() >= rowsBottom)
+        return -1;
+    for (int c = 0; c < ColCount(); ++c) {
+        const QRect cell = CellRect(c, 0);
+        if (cell.isEmpty())
+            continue;
+        const int border = cell.left() + cell.width();
+        if (std::abs(point.x() - border) <= Reach)
+            return c;
+    }
+    return -1;
+}
+
+void TDrawGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint at = e->position().toPoint();
+    if (sizingCol_ >= 0) {
+        SetColWidth(sizingCol_, std::max(at.x() - sizingFrom_, 1));
+        return;
+    }
+    if (colSizing_)
+        viewport()->setCursor(ColumnBorderAt(at) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+    QAbstractScrollArea::mouseMoveEvent(e);
+}
+
+void TDrawGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    sizingCol_ = -1;
+    QAbstractScrollArea::mouseReleaseEvent(e);
+}
+
 void TDrawGrid::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) {
+        const int border = ColumnBorderAt(e->position().toPoint());
+        if (border >= 0) {
+            sizingCol_ = border;
+            sizingFrom_ = CellRect(border, 0).left();
+            return;
+        }
         setFocus(Qt::MouseFocusReason);
         int c = 0, r = 0;
         if (MouseToCell(e->position().toPoint(), c, r) && c >= fixedCols_ && r >= fixedRows_) {

@@ -37,6 +37,9 @@ public:
     int DefaultColWidth = 64;
     // The columns follow the grid's width: all of them in equal parts.
     void SetColumnsFillWidth(bool on);
+    // The user drags a column's right border in the fixed rows to change its width.
+    void SetColumnSizing(bool on);
+    bool ColumnSizing() const { return colSizing_; }
     int DefaultRowHeight = 24;
     int ColWidth(int col) const { return colWidths_.at(std::size_t(col)); }
     int RowHeight(int row) const { return rowHeights_.at(std::size_t(row)); }
@@ -102,6 +105,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -125,6 +130,11 @@ private:
     bool settingEditorText_ = false;
     bool internalFocus_ = false; // focus moving between the grid and its editor
     bool fillWidth_ = false;
+    bool colSizing_ = false;
+    int sizingCol_ = -1;  // the column whose border is being dragged
+    int sizingFrom_ = 0;  // its left edge
+    // The column whose right border lies under a point of the fixed rows, or -1.
+    int ColumnBorderAt(const QPoint& point) const;
     void FitColumns();
     QLineEdit* editor_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -14,6 +15,7 @@
 #include "plotting/axisdialogs.h"
 #include "plotting/defformula.h"
 #include "plotting/functielijst.h"
+#include "plotting/tableinput.h"
 #include "shell/registry.h"
 
 namespace {
@@ -316,4 +318,57 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow)
         return;
     }
     w->ShowModal();
+}
+
+bool RunWorkingFormulaDialog(Tdefform3& dialog)
+{
+    if (!WorkingFunctionList)
+        return false;
+    dialog.AnalysisMode = true;
+    dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
+    dialog.Document = WorkingFunctionList.get();
+    const bool fresh = !WorkingFunction || IsTableFunction(*WorkingFunction);
+    dialog.IsNew = fresh;
+    if (fresh) {
+        dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(WorkingFunctionList->Axes->VertName, false)));
+        PlaceStartCursor(*dialog.Formule1);
+        dialog.Edit1->setText(WorkingFunctionList->NextFunctionName());
+    } else {
+        dialog.Formule1->SetFunction(tfunctie::CreateCopy(*WorkingFunction));
+        dialog.Edit1->setText(WorkingFunction->Name);
+    }
+    dialog.prepare();
+    if (dialog.ShowModal() != mrOk)
+        return false;
+    ReplaceWorkingFormula(tfunctie::CreateCopy(dialog.EditedFunction()), dialog.Edit1->text().left(20));
+    return true;
+}
+
+bool RunWorkingTableDialog(QWidget* parent)
+{
+    if (!WorkingFunctionList)
+        return false;
+    Ttabelinform dialog(parent);
+    const bool editTable = WorkingFunction && IsTableFunction(*WorkingFunction);
+    dialog.IsNew = !editTable;
+    std::unique_ptr<tfunctie> fresh;
+    if (editTable) {
+        dialog.Table = WorkingFunction;
+    } else {
+        fresh = tfunctie::CreateEmpty();
+        dialog.Table = fresh.get();
+        dialog.Edit1->setText(WorkingFunctionList->NextFunctionName());
+    }
+    dialog.vultabel(WorkingFunctionList.get());
+    if (dialog.ShowModal() != mrOk)
+        return false;
+    if (!editTable) {
+        // The dialog has appended the new table to the document.
+        for (int i = WorkingFunctionList->Count() - 1; i >= 0; --i)
+            if (tfunctie* f = WorkingFunctionList->Function(i); f && IsTableFunction(*f)) {
+                WorkingFunction = f;
+                break;
+            }
+    }
+    return true;
 }

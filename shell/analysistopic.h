@@ -69,3 +69,17 @@ bool PrepareWorkingFunctionList(bool rebuild, int code);
 // working formula, the automatic ranges follow it, and the derivative and primitive
 // typed for the old one are freed. Answers the new WorkingFunction.
 tfunctie* ReplaceWorkingFormula(std::unique_ptr<tfunctie> formula, const QString& name = QStringLiteral("f"));
+
+class Tdefform3;
+class QWidget;
+
+// The formula dialog of the analysis windows, set up by the caller (parameters,
+// hidden fields) and then filled here: a copy of the working axes, the working
+// document, and the working formula with its name, or a fresh formula with the
+// document's next free name when there is none or it is a table. Runs it; OK
+// replaces the working formula. True on OK.
+bool RunWorkingFormulaDialog(Tdefform3& dialog);
+
+// The table dialog of the analysis windows: edits the working table in place, or
+// makes a new table that becomes the working formula. True on OK.
+bool RunWorkingTableDialog(QWidget* parent);

@@ -910,21 +910,7 @@ void Tkoordeform::formulebuttonClick()
     Tdefform3 dialog(this);
     dialog.ParametersAllowed = false;
     dialog.parameterbutton->hide();
-    dialog.AnalysisMode = true;
-    dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
-    dialog.Document = WorkingFunctionList.get();
-    const bool fresh = !WorkingFunction || IsTableFunction(*WorkingFunction);
-    dialog.IsNew = fresh;
-    if (fresh) {
-        dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(YName(), false)));
-        dialog.Edit1->setText(WorkingFunctionList->NextFunctionName());
-    } else {
-        dialog.Formule1->SetFunction(tfunctie::CreateCopy(*WorkingFunction));
-        dialog.Edit1->setText(WorkingFunction->Name);
-    }
-    dialog.prepare();
-    if (dialog.ShowModal() == mrOk) {
-        ReplaceWorkingFormula(tfunctie::CreateCopy(dialog.EditedFunction()), dialog.Edit1->text().left(20));
+    if (RunWorkingFormulaDialog(dialog)) {
         zetstartpunten();
         ChordDrawn = false;
         SlopeGraph.Clear();
@@ -937,29 +923,7 @@ void Tkoordeform::formulebuttonClick()
 
 void Tkoordeform::SpeedButton14Click()
 {
-    if (!WorkingFunctionList)
-        return;
-    Ttabelinform dialog(this);
-    const bool editTable = WorkingFunction && IsTableFunction(*WorkingFunction);
-    dialog.IsNew = !editTable;
-    std::unique_ptr<tfunctie> fresh;
-    if (editTable) {
-        dialog.Table = WorkingFunction;
-    } else {
-        fresh = tfunctie::CreateEmpty();
-        dialog.Table = fresh.get();
-        dialog.Edit1->setText(WorkingFunctionList->NextFunctionName());
-    }
-    dialog.vultabel(WorkingFunctionList.get());
-    if (dialog.ShowModal() == mrOk && !editTable) {
-        // The dialog has appended the new table to the document.
-        const int n = WorkingFunctionList->Count();
-        for (int i = n - 1; i >= 0; --i)
-            if (tfunctie* f = WorkingFunctionList->Function(i); f && IsTableFunction(*f)) {
-                WorkingFunction = f;
-                break;
-            }
-    }
+    RunWorkingTableDialog(this);
     if (WorkingFunction) {
         preparebuttons();
         tekenf();

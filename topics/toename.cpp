@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -116,10 +119,10 @@ TToenameform::TToenameform(QWidget* parent) : TTopicForm(HelpContextIncrease, pa
     SpeedButton14 = AddToolButton(QStringLiteral("tabel"), QStringLiteral("Nieuwe tabel"), [this] { SpeedButton14Click(); });
     SpeedButton5 = AddToolButton(QStringLiteral("Assen"), QStringLiteral("Assen instellen"), [this] { SpeedButton5Click(); });
 
-    auto* central = new QWidget(this);
-    auto* row = new QHBoxLayout(central);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    // The plot and the panel share the width through a splitter the pupil can drag.
+    auto* central = new QSplitter(Qt::Horizontal, this);
+    central->setChildrenCollapsible(false);
+    Splitter1 = central;
     auto* plot = new QWidget(central);
     auto* plotColumn = new QVBoxLayout(plot);
     plotColumn->setContentsMargins(0, 0, 0, 0);
@@ -131,11 +134,13 @@ TToenameform::TToenameform(QWidget* parent) : TTopicForm(HelpContextIncrease, pa
     TFrame11->setFixedHeight(40);
     TFrame11->hide();
     plotColumn->addWidget(TFrame11);
-    row->addWidget(plot, 1);
+    central->addWidget(plot);
 
     Panel1 = new QWidget(central);
-    Panel1->setFixedWidth(204);
-    row->addWidget(Panel1);
+    Panel1->setMinimumWidth(204);
+    central->addWidget(Panel1);
+    central->setStretchFactor(0, 1);
+    central->setStretchFactor(1, 0);
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(2, 2, 2, 2);
     panel->setSpacing(2);
@@ -253,6 +258,7 @@ TToenameform::TToenameform(QWidget* parent) : TTopicForm(HelpContextIncrease, pa
     DrawGrid1->SetColWidth(0, 64);
     DrawGrid1->SetColWidth(1, 70);
     DrawGrid1->SetColWidth(2, 61);
+    DrawGrid1->SetColumnSizing(true);
     DrawGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawGrid1->OnDrawCell = [this](int col, int row, const QRect& rect, int, QPainter& p) { DrawCell(col, row, rect, p); };
@@ -394,6 +400,7 @@ void TToenameform::PREPAREFORM()
         bepaalposities();
         DrawingForSlider = false;
         FirstPrepare = false;
+        Splitter1->setSizes({std::max(1, Splitter1->width() - 204), 204});
     }
     Preparing = false;
     if (WorkingFunction) {
@@ -403,6 +410,11 @@ void TToenameform::PREPAREFORM()
     TableStart = View.XMin;
     DrawGrid1->viewport()->update();
     GroupBox5->setVisible(Switch(&tinstelobject::toename, true));
+    // The plot keeps a tenth of the screen, the panel at most eight tenths.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 800;
+    PaintBox1->setMinimumWidth(screenWidth / 10);
+    Panel1->setMaximumWidth(std::max(Panel1->minimumWidth(), screenWidth * 8 / 10));
 }
 
 void TToenameform::bepaalposities()
@@ -534,6 +546,11 @@ void TToenameform::DrawCell(int col, int row, const QRect& cell, QPainter& p)
 {
     if (!WorkingFunction)
         return;
+    if (DrawGrid1->LeftCol() == 2) {
+        // The increase column alone says nothing: back to the values.
+        DrawGrid1->horizontalScrollBar()->setValue(1);
+        return;
+    }
     QRect rect = cell;
     if (col == 2) {
         // The increase stands between the two rows it belongs to.
@@ -569,7 +586,7 @@ void TToenameform::DrawHeader(int col, const QRect& rect, QPainter& p)
             name.chop(1);
         p.drawText(rect, Qt::AlignCenter, name);
     } else if (Model.Average) {
-        DrawDeltaQuotientHeader(p, rect, YName(), XName(), rtl);
+        DrawDeltaQuotientHeader(p, rect, YName(), XName(), rtl, -5, true);
     } else {
         const int w = DeltaNameWidth(p, YName());
         const int x = std::max(rect.left() + 5, rect.left() + (rect.width() - w) / 2);
@@ -676,21 +693,7 @@ void TToenameform::SpeedButton3Click()
     dialog.ParametersAllowed = true;
     dialog.ParametersExpanded = false;
     dialog.SliderParametersOnly = true;
-    dialog.AnalysisMode = true;
-    dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
-    dialog.Document = WorkingFunctionList.get();
-    const bool fresh = !WorkingFunction || IsTableFunction(*WorkingFunction);
-    dialog.IsNew = fresh;
-    if (fresh) {
-        dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(YName(), false)));
-        dialog.Edit1->setText(WorkingFunctionList->NextFunctionName());
-    } else {
-        dialog.Formule1->SetFunction(tfunctie::CreateCopy(*WorkingFunction));
-        dialog.Edit1->setText(WorkingFunction->Name);
-    }
-    dialog.prepare();
-    if (dialog.ShowModal() == mrOk) {
-        ReplaceWorkingFormula(tfunctie::CreateCopy(dialog.EditedFunction()), dialog.Edit1->text().left(20));
+    if (RunWorkingFormulaDialog(dialog)) {
         WorkingFunctionList->ComputeAutoRange(true, WorkingFunction, Model.Dx);
         vulschuiven();
     }
@@ -699,31 +702,8 @@ void TToenameform::SpeedButton3Click()
 
 void TToenameform::SpeedButton14Click()
 {
-    if (!WorkingFunctionList)
-        return;
-    Ttabelinform dialog(this);
-    const bool editTable = WorkingFunction && IsTableFunction(*WorkingFunction);
-    dialog.IsNew = !editTable;
-    std::unique_ptr<tfunctie> fresh;
-    if (editTable) {
-        dialog.Table = WorkingFunction;
-    } else {
-        fresh = tfunctie::CreateEmpty();
-        dialog.Table = fresh.get();
-        dialog.Edit1->setText(WorkingFunctionList->NextFunctionName());
-    }
-    dialog.vultabel(WorkingFunctionList.get());
-    if (dialog.ShowModal() == mrOk) {
-        if (!editTable) {
-            // The dialog has appended the new table to the document.
-            for (int i = WorkingFunctionList->Count() - 1; i >= 0; --i)
-                if (tfunctie* f = WorkingFunctionList->Function(i); f && IsTableFunction(*f)) {
-                    WorkingFunction = f;
-                    break;
-                }
-        }
+    if (RunWorkingTableDialog(this))
         vulschuiven();
-    }
     if (WorkingFunction)
         FormulaChanged();
 }

@@ -9,6 +9,7 @@
 #include "shell/topicform.h"
 #include "topics/increasemodel.h"
 
+class QSplitter;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -62,6 +63,7 @@ public:
     QToolButton* SpeedButton5 = nullptr;
     TPlotView* PaintBox1 = nullptr;
     TFrame1* TFrame11 = nullptr;
+    QSplitter* Splitter1 = nullptr;
     QWidget* Panel1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     Tformule* Formule1 = nullptr;

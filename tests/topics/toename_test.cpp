@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -180,3 +183,33 @@ TEST_F(IncreaseWindow, FarBeginWithSmallStepDrawsAtOnce)
 }
 
 } // namespace
+
+TEST_F(IncreaseWindow, PanelSplitterLimitsAndTableColumnsByMouse)
+{
+    auto& w = Open("x^2", "-3,5", "3", "-3");
+    const int screenWidth = w.screen()->geometry().width();
+    EXPECT_EQ(w.PaintBox1->minimumWidth(), screenWidth / 10);
+    EXPECT_EQ(w.Panel1->maximumWidth(), std::max(204, screenWidth * 8 / 10));
+    EXPECT_EQ(w.Panel1->width(), 204);
+
+    // Dragging the border of the x column in the header widens it.
+    QWidget* vp = w.DrawGrid1->viewport();
+    const QRect header = w.DrawGrid1->CellRect(0, 0);
+    const QPoint border(header.left() + header.width(), header.center().y());
+    QTest::mousePress(vp, Qt::LeftButton, {}, border);
+    QMouseEvent move(QEvent::MouseMove, QPointF(border + QPoint(30, 0)), vp->mapToGlobal(QPointF(border + QPoint(30, 0))),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, border + QPoint(30, 0));
+    EXPECT_EQ(w.DrawGrid1->ColWidth(0), 64 + 30);
+    // A press inside a data cell sizes nothing.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, w.DrawGrid1->CellRect(1, 2).center());
+    EXPECT_EQ(w.DrawGrid1->ColWidth(1), 70);
+
+    // Scrolled until the increase column is leftmost, the table goes back.
+    w.DrawGrid1->SetColWidth(1, 400);
+    w.DrawGrid1->horizontalScrollBar()->setValue(2);
+    ASSERT_EQ(w.DrawGrid1->LeftCol(), 2);
+    w.DrawGrid1->grab(); // paints
+    EXPECT_EQ(w.DrawGrid1->LeftCol(), 1);
+}
