@@ -38,6 +38,9 @@
 #include "launcher/analogclock.h"
 #include "launcher/commandline.h"
 #include "launcher/fileedit.h"
+#include "launcher/itemeditor.h"
+#include "launcher/rightsform.h"
+#include "launcher/treeedit.h"
 #include "launcher/guidesettings.h"
 #include "launcher/pageeditor.h"
 #include "launcher/parttables.h"
@@ -241,6 +244,8 @@ TstarterForm::TstarterForm(const QStringList& arguments, QWidget* parent)
     BuildMenus();
     BuildPopups();
     ConnectPlanTools(*this);
+    ConnectTreeEditing(*this);
+    ConnectRights(*this);
     MergeAction->setVisible(false);
     PlayerLogbookAction->setVisible(false);
     BewaarAction->setVisible(false);
@@ -400,12 +405,7 @@ void TstarterForm::BuildAuthoringPage()
         [this](int index) { ItemControlChanged([index](tstarter& i) { i.MapLevel = index; }); });
     connect(SurveyCheckBox, &QCheckBox::toggled, this,
         [this](bool on) { ItemControlChanged([on](tstarter& i) { i.UseStatistics = on ? 0 : 1; }); });
-    connect(ComboBox4, &QComboBox::currentIndexChanged, this, [this](int row) {
-        if (FillingControls || row < 0)
-            return;
-        const int kind = ComboBox4->itemData(row).toInt();
-        Notebook2->setCurrentIndex(std::clamp(kind, 0, Notebook2->count() - 1));
-    });
+    ItemEditor = new TItemEditor(*this);
 }
 
 void TstarterForm::ItemControlChanged(const std::function<void(tstarter&)>& change)
@@ -880,6 +880,7 @@ void TstarterForm::toonstarter()
         Notebook2->setCurrentIndex(item->Kind == pkEnd ? Notebook2->count() - 1
                                                        : std::clamp(int(item->Kind), 0, Notebook2->count() - 1));
         LoadPage(*EditorDocument, *item);
+        ItemEditor->FillControls(*item);
     } else {
         EditorDocument->ClearAll();
         EditorDocument->setModified(false);

@@ -37,6 +37,7 @@ class TRichDocument;
 class TRichEditor;
 class TPageEditor;
 class TBackgroundBox;
+class TItemEditor;
 
 extern bool AuthoringMode;
 
@@ -111,6 +112,9 @@ public:
     void HelpClick();
     void InfoClick();
     void SetModified();
+    // Runs a change of the selected item's field unless the controls are being filled;
+    // marks the plan modified.
+    void ItemControlChanged(const std::function<void(tstarter&)>& change);
 
     // Seams: how files, colours and fonts are asked for (tests answer them).
     std::function<QString()> chooseOpenFile;
@@ -182,6 +186,7 @@ public:
     QAction* BackgroundPictureAction;
 
     TPlanTreeModel* PlanTree;
+    TItemEditor* ItemEditor = nullptr;
     std::unique_ptr<TRichDocument> EditorDocument; // the page being edited
     std::unique_ptr<TRichDocument> ViewerDocument; // the page shown to the pupil
     QPixmap BackgroundBitmap;
@@ -211,7 +216,6 @@ private:
     void LoadPage(TRichDocument& doc, const tstarter& item);
     void PlayerCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void AuthoringCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
-    void ItemControlChanged(const std::function<void(tstarter&)>& change);
     bool AskColour(TColor& colour);
     bool AskFont(TPlanFont& font);
     void AskText(const QString& caption, QString& text);
