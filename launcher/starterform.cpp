@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -1426,7 +1427,9 @@ void TstarterForm::toonstarter2()
 {
     if (rebuilding_)
         return;
-    FillingControls = true;
+    // Only while the player shows its item: left set, it would drop every later edit
+    // of the item editor.
+    const QScopedValueRollback<bool> filling(FillingControls, true);
     const QModelIndex index = Player->TreeView2->currentIndex();
     if (!index.isValid())
         return;
