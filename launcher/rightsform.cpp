@@ -13,7 +13,7 @@
 #include "launcher/plan.h"
 #include "launcher/plantree.h"
 #include "launcher/starterform.h"
-#include "richtext/richviewer.h"
+#include "richtext/richeditor.h"
 
 namespace {
 
@@ -47,18 +47,6 @@ bool RightOn(int right)
     return CurrentPlan->Rights[right - 1] != 0;
 }
 
-// The window's menu entries a right switches, found by caption in the pop-up menus.
-QList<QAction*> EntriesOf(const TstarterForm& form, std::initializer_list<const char*> captions)
-{
-    QList<QAction*> found;
-    for (QMenu* menu : {form.PopupMenu1, form.PopupMenu2, form.PopupMenu3, form.PopupMenu5})
-        for (QAction* a : menu->actions())
-            for (const char* c : captions)
-                if (a->text() == QString::fromUtf8(c))
-                    found << a;
-    return found;
-}
-
 struct TGoverned {
     QList<QAction*> actions;
     std::vector<QWidget*> widgets;
@@ -67,18 +55,19 @@ struct TGoverned {
 
 std::vector<TGoverned> GovernedControls(TstarterForm& form)
 {
-    std::vector<TGoverned> g;
-    g.push_back({EntriesOf(form, {"Kleur kop", "Beeld Midden", "Beeld Rechts", "Klok"}), {}, 1});
-    g.push_back({EntriesOf(form, {"Font eerste regel", "Font tweede regel", "Font derde regel"}), {}, 2});
-    g.push_back({EntriesOf(form, {"Tekst eerste regel", "Tekst tweede regel", "Tekst derde regel"}), {}, 3});
-    g.push_back({EntriesOf(form, {"Tekst titel", "Tekst subtitel"}), {}, 6});
-    g.push_back({EntriesOf(form,
-                     {"Achtergrondkleur", "Font titel", "Font subtitel", "Font itemlijst", "Kleur itemlijst"}),
-        {}, 8});
-    g.push_back({{form.EditItemAction}, {}, 10});
-    g.push_back({{form.CopyFromPlanAction}, {}, 11});
-    g.push_back({{}, form.ItemEditor->FileRightControls(), 12});
-    return g;
+    const TstarterForm& f = form;
+    return {
+        {{f.HeaderColourAction, f.MiddlePictureAction, f.RightPictureAction, f.ClockMenu->menuAction()}, {}, 1},
+        {{f.HeaderLineFontActions[0], f.HeaderLineFontActions[1], f.HeaderLineFontActions[2]}, {}, 2},
+        {{f.HeaderLineTextActions[0], f.HeaderLineTextActions[1], f.HeaderLineTextActions[2]}, {}, 3},
+        {{f.ContentsTitleTextAction, f.ContentsSubtitleTextAction}, {}, 6},
+        {{f.ContentsColourAction, f.ContentsTitleFontAction, f.ContentsSubtitleFontAction, f.ItemsFontAction,
+             f.ItemsColourAction},
+            {}, 8},
+        {{f.EditItemAction}, {}, 10},
+        {{f.CopyFromPlanAction}, {}, 11},
+        {{}, f.ItemEditor->FileRightControls(), 12},
+    };
 }
 
 void SetTreeEditable(TstarterForm& form, bool editable)

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "formula/dialogs.h"
 #include "launcher/guidesettings.h"
@@ -62,6 +64,13 @@ protected:
         item->Kind = kind;
         (parent ? parent : plan.Root.get())->Children.append(item);
         return item;
+    }
+
+    // Whether a node of the view is being renamed in place.
+    static bool Renaming(QTreeView* view)
+    {
+        const auto* edit = view->viewport()->findChild<QLineEdit*>();
+        return edit && edit->isVisible();
     }
 
     tstarter* Top(int i) const { return CurrentPlan->Root->Children.at(i); }
