@@ -112,6 +112,20 @@ QStringList Names(const TPlanTreeModel& model, const QModelIndex& parent = QMode
 
 } // namespace
 
+namespace {
+QByteArray PageOf(const QString& text, int paragraphs = 1)
+{
+    TRichDocument doc;
+    QTextCursor c(&doc);
+    for (int i = 0; i < paragraphs; ++i) {
+        if (i > 0)
+            c.insertBlock();
+        c.insertText(text);
+    }
+    return SaveRichDocument(doc);
+}
+} // namespace
+
 // ---------------------------------------------------------------- choice boxes
 
 TEST_F(Launcher, ChoiceBoxesHoldTheirRows)
@@ -730,23 +744,23 @@ TEST_F(Launcher, PlanThatCannotBeOpenedLeavesTheShownOne)
     EXPECT_EQ(form->windowTitle(), "les1.brv  - Kavendo");
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.last().text.startsWith("Kan het bestand"));
+
+    // A plan that opens is shown from its first item.
+    const QString other = SavePlan("les2.brv", {"eerste", "tweede"}, [](tstartplanning& p) {
+        p.Root->Children[0]->HasPage = 1;
+        p.Root->Children[0]->Page = std::make_unique<tRVF>(tRVF{PageOf("Welkom")});
+    });
+    form->chooseOpenFile = [&] { return other; };
+    form->OpenClick();
+    EXPECT_EQ(form->windowTitle(), "les2.brv  - Kavendo");
+    EXPECT_EQ(form->SelectedPlayerItem(), CurrentPlan->Root->Children[0]);
+    EXPECT_EQ(form->Player->Label11->text(), "eerste");
+    EXPECT_EQ(form->ViewerDocument->toPlainText(), "Welkom");
+    EXPECT_TRUE(form->Player->Panel3->isVisible());
 }
 
 // ---------------------------------------------------------------- player
 
-namespace {
-QByteArray PageOf(const QString& text, int paragraphs = 1)
-{
-    TRichDocument doc;
-    QTextCursor c(&doc);
-    for (int i = 0; i < paragraphs; ++i) {
-        if (i > 0)
-            c.insertBlock();
-        c.insertText(text);
-    }
-    return SaveRichDocument(doc);
-}
-} // namespace
 
 TEST_F(Launcher, PageShowsInTheCommentPanel)
 {
