@@ -129,9 +129,9 @@ Tlindvform::Tlindvform(QWidget* parent) : TTopicForm(HelpContextSystem, parent)
         grid->addWidget(rows[i].second, i, 1);
     }
     col->addLayout(grid);
-    connect(tnumberedit3, &QLineEdit::textEdited, this, [this] { fieldTyped(tnumberedit3, Doc().TStart); });
-    connect(tnumberedit1, &QLineEdit::textEdited, this, [this] { fieldTyped(tnumberedit1, Doc().XStart); });
-    connect(tnumberedit2, &QLineEdit::textEdited, this, [this] { fieldTyped(tnumberedit2, Doc().YStart); });
+    connect(tnumberedit3, &QLineEdit::textEdited, this, [this] { fieldTyped(tnumberedit3, Doc().TStart, Doc().TStartText); });
+    connect(tnumberedit1, &QLineEdit::textEdited, this, [this] { fieldTyped(tnumberedit1, Doc().XStart, Doc().XStartText); });
+    connect(tnumberedit2, &QLineEdit::textEdited, this, [this] { fieldTyped(tnumberedit2, Doc().YStart, Doc().YStartText); });
     formule1 = new Tformule(panel);
     formule2 = new Tformule(panel);
     for (Tformule* f : {formule1, formule2}) {
@@ -333,12 +333,14 @@ void Tlindvform::toonpositie(bool updateScreen)
     p.drawLine(floor, ObliquePixel(ObliqueMap, d.TStart, 0, 0));
 }
 
-void Tlindvform::fieldTyped(tnumberedit* e, Extended& target)
+void Tlindvform::fieldTyped(tnumberedit* e, Extended& target, QString& text)
 {
     e->Evaluate();
     if (!e->correct || e->IsBlank())
         return;
     target = e->value;
+    // The text goes with the value: a saved file opens with the start the pupil typed.
+    text = e->text();
     toonpositie(true);
 }
 

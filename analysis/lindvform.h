@@ -99,7 +99,7 @@ private:
     bool stepAndDraw(TSystemPoint& point, int method, Extended h, TPanePainters& painters);
     void drawPanes();
     void showMarkers(bool updateScreen);
-    void fieldTyped(tnumberedit* e, Extended& target);
+    void fieldTyped(tnumberedit* e, Extended& target, QString& text);
     void setRunning(bool running);
     TSystemFunction formulas() const;
     bool usable() const;

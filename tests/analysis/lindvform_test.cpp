@@ -159,6 +159,7 @@ TEST_F(SystemWindow, TypingXMovesAllFourMarkersAndDropLinesStayTillARedraw)
     window->tnumberedit1->setText(QStringLiteral("0.5"));
     emit window->tnumberedit1->textEdited(QStringLiteral("0.5"));
     EXPECT_EQ(doc().XStart, 0.5L);
+    EXPECT_EQ(doc().XStartText, QStringLiteral("0.5")); // a save keeps what the field shows
     const QPoint after[4] = {{window->Markers.Phase.PixelX, window->Markers.Phase.PixelY},
         {window->Markers.XT.PixelX, window->Markers.XT.PixelY}, {window->Markers.YT.PixelX, window->Markers.YT.PixelY},
         {window->Markers.Oblique.PixelX, window->Markers.Oblique.PixelY}};
