@@ -20,6 +20,29 @@ template <class XArg>
 using TArgument = std::conditional_t<std::is_same_v<XArg, double>, double, const Extended&>;
 
 
+// x as the double runs take it: false when the value must run in Extended.
+template <class XArg>
+inline bool RunArgument(TArgument<XArg> xarg, TExtendedBits xbits, double& x)
+{
+    if constexpr (std::is_same_v<XArg, double>) {
+        x = xarg;
+        return true;
+    } else {
+        return ToDouble(xbits, x);
+    }
+}
+
+// min or max of the count values from `below` on and the top, in the order the runs
+// compare them (a NaN among them decides as it falls).
+template <bool IsMin>
+inline double Extreme(const double* below, long count, double top)
+{
+    double m = top;
+    for (const double* q = below; q < below + count; ++q)
+        m = IsMin ? (*q < m ? *q : m) : (*q > m ? *q : m);
+    return m;
+}
+
 // Leaving the double runs: BAIL hands the evaluation to the Extended run, FAIL makes
 // it undefined. Both runs below have the two labels.
 #define BAIL goto extended
@@ -30,6 +53,22 @@ using TArgument = std::conditional_t<std::is_same_v<XArg, double>, double, const
 #define GUARD(cond) \
     if (!(cond)) \
     FAIL
+// The top replaced by expr of v, its old value; the two values on top replaced by the
+// comparison expr of l (below the top) and r (the top). `next` dispatches on.
+#define UNARY_THEN(expr, next) \
+    do { \
+        [[maybe_unused]] const double v = top; \
+        top = (expr); \
+        CHECK(top); \
+        next; \
+    } while (0)
+#define COMPARE_THEN(expr, next) \
+    do { \
+        const double l = sp[-1], r = top; \
+        top = (expr) ? 1.0 : 0.0; \
+        --sp; \
+        next; \
+    } while (0)
 #define RESULT(call) \
     do { \
         const TFast f_ = (call); \
@@ -75,9 +114,7 @@ template <class XArg>
     const long usedSlots = c.ConstantCount < size ? c.ConstantCount : size;
 
     double x;
-    if constexpr (std::is_same_v<XArg, double>)
-        x = xarg;
-    else if (!ToDouble(xbits, x))
+    if (!RunArgument<XArg>(xarg, xbits, x))
         goto extended;
     double stack[EvalStackSize + 1];
     stack[0] = 0;
@@ -117,21 +154,10 @@ template <class XArg>
         *sp++ = top; \
         top = (v); \
     } while (0)
-#define UNARY(expr) \
-    do { \
-        [[maybe_unused]] const double v = top; \
-        top = (expr); \
-        CHECK(top); \
-        NEXT; \
-    } while (0)
+#define UNARY(expr) UNARY_THEN(expr, NEXT)
 #define COMPARE(expr) \
-    do { \
-        NEED(2); \
-        const double l = sp[-1], r = top; \
-        top = (expr) ? 1.0 : 0.0; \
-        --sp; \
-        NEXT; \
-    } while (0)
+    NEED(2); \
+    COMPARE_THEN(expr, NEXT)
 // The value d and the arithmetic opcode after it in one step, as push and opcode would
 // do it (only where the push could not overflow and the opcode has its left operand).
 #define FUSE_OPERAND(d) \
@@ -147,26 +173,16 @@ template <class XArg>
             CHECK(top); \
             ++p; \
             NEXT; \
-        case Op::Times: { \
-            const double v_ = top * (d); \
-            if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0 && (d) != 0)) \
-                BAIL; \
-            top = v_; \
+        case Op::Times: \
+            RESULT(TimesD(top, (d), top)); \
             ++p; \
             NEXT; \
-        } \
         case Op::Divide: \
         case Op::Divide2: \
-        case Op::Fraction: { \
-            if ((d) == 0) \
-                FAIL; \
-            const double v_ = top / (d); \
-            if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0)) \
-                BAIL; \
-            top = v_; \
+        case Op::Fraction: \
+            RESULT(DivideD(top, (d), top)); \
             ++p; \
             NEXT; \
-        } \
         default: \
             break; \
         } \
@@ -202,22 +218,9 @@ Constant: {
     NEXT;
 }
 Call: {
-    const int slot = op - Op::FirstCall;
-    if (slot < 1 || slot > c.ConstantCount)
-        FAIL;
-    const TFunDesc* entry = c.SlotReferences[static_cast<std::size_t>(slot)];
     NEED(1);
-    if (!InDomain(domainFrom, domainTo, xbits, xarg))
-        FAIL;
-    if (CallDepth == 0)
-        WorkBudget = MaxNestedEvaluations;
-    if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
-        FAIL;
-    bool d = true;
-    ++CallDepth;
-    const Extended v = CallFunDesc(entry, d, top);
-    --CallDepth;
-    if (!d)
+    Extended v;
+    if (!InDomain(domainFrom, domainTo, xbits, xarg) || !CallNested(CalledEntry(c, op), top, v))
         FAIL;
     if (!ToDouble(v, top))
         BAIL;
@@ -251,56 +254,30 @@ Plus:
     top = *--sp + top;
     CHECK(top);
     NEXT;
-Times: {
+Times:
     NEED(2);
-    const double l = *--sp, v = l * top;
-    if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0 && top != 0))
-        BAIL;
-    top = v;
+    RESULT(TimesD(*--sp, top, top));
     NEXT;
-}
-Divide: {
+Divide:
     NEED(2);
-    if (top == 0)
-        FAIL;
-    const double l = *--sp, v = l / top;
-    if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0))
-        BAIL;
-    top = v;
+    RESULT(DivideD(*--sp, top, top));
     NEXT;
-}
-Power: {
+Power:
     NEED(2);
-    double v;
-    RESULT(RealPowerD(sp[-1], top, v));
-    --sp;
-    top = v;
+    RESULT(RealPowerD(*--sp, top, top));
     NEXT;
-}
 Min:
 Max: {
     const long count = (p - 1 == separatorsEnd) ? separatorCount : 0;
     NEED(count + 1);
-    double m = top;
-    if (op == Op::Min) {
-        for (const double* q = sp - count; q < sp; ++q)
-            m = *q < m ? *q : m;
-    } else {
-        for (const double* q = sp - count; q < sp; ++q)
-            m = *q > m ? *q : m;
-    }
+    top = op == Op::Min ? Extreme<true>(sp - count, count, top) : Extreme<false>(sp - count, count, top);
     sp -= count;
-    top = m;
     NEXT;
 }
-Sqr: {
+Sqr:
     NEED(1);
-    const double v = top * top;
-    if (!(v <= DBL_MAX) || (v < DBL_MIN && top != 0))
-        BAIL;
-    top = v;
+    RESULT(TimesD(top, top, top));
     NEXT;
-}
 #define CHECKED_UNARY(name, pre, expr) \
     name: { \
         NEED(1); \
@@ -345,14 +322,11 @@ Separator:
     separatorCount = (p - 1 == separatorsEnd) ? separatorCount + 1 : 1;
     separatorsEnd = p;
     NEXT;
-RationalPower: {
+RationalPower:
     NEED(3);
-    double v;
-    RESULT(RationalPowerD(sp[-2], sp[-1], top, v));
     sp -= 2;
-    top = v;
+    RESULT(RationalPowerD(sp[0], sp[1], top, top));
     NEXT;
-}
 Extended_:
     BAIL;
 
@@ -415,9 +389,7 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
             goto undefined;
     }
     double x;
-    if constexpr (std::is_same_v<XArg, double>)
-        x = xarg;
-    else if (!ToDouble(xbits, x))
+    if (!RunArgument<XArg>(xarg, xbits, x))
         goto extended;
     double stack[EvalStackSize + 1];
     stack[0] = 0;
@@ -447,20 +419,8 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
         top = (v); \
         DNEXT; \
     } while (0)
-#define DUNARY(expr) \
-    do { \
-        [[maybe_unused]] const double v = top; \
-        top = (expr); \
-        CHECK(top); \
-        DNEXT; \
-    } while (0)
-#define DCOMPARE(expr) \
-    do { \
-        const double l = sp[-1], r = top; \
-        top = (expr) ? 1.0 : 0.0; \
-        --sp; \
-        DNEXT; \
-    } while (0)
+#define DUNARY(expr) UNARY_THEN(expr, DNEXT)
+#define DCOMPARE(expr) COMPARE_THEN(expr, DNEXT)
 // The value d as the right operand of -, +, * or / (d is not 0 for /).
 #define DARITHMETIC(name, d) \
     D_Subtract##name: \
@@ -471,23 +431,12 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
     top = top + (d); \
     CHECK(top); \
     DNEXT; \
-    D_Multiply##name: { \
-        const double d_ = (d), v_ = top * d_; \
-        if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0 && d_ != 0)) \
-            BAIL; \
-        top = v_; \
-        DNEXT; \
-    } \
-    D_DivideBy##name: { \
-        const double d_ = (d); \
-        if (d_ == 0) \
-            FAIL; \
-        const double v_ = top / d_; \
-        if (!(std::fabs(v_) <= DBL_MAX) || (std::fabs(v_) < DBL_MIN && top != 0)) \
-            BAIL; \
-        top = v_; \
-        DNEXT; \
-    }
+    D_Multiply##name: \
+    RESULT(TimesD(top, (d), top)); \
+    DNEXT; \
+    D_DivideBy##name: \
+    RESULT(DivideD(top, (d), top)); \
+    DNEXT;
 
         goto* dlabels[ip->handler];
 
@@ -532,16 +481,9 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
         const TFunDesc* entry = c.SlotReferences[ip->count];
         if (!InDomainKept(dc, domainFrom, domainTo, xbits, xarg))
             FAIL;
-        if (CallDepth == 0)
-            WorkBudget = MaxNestedEvaluations;
-        if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
-            FAIL;
         const std::uint64_t codeStamp = c.Code.Stamp(), constantStamp = c.Constants.Stamp();
-        bool d = true;
-        ++CallDepth;
-        const Extended v = CallFunDesc(entry, d, top);
-        --CallDepth;
-        if (!d)
+        Extended v;
+        if (!CallNested(entry, top, v))
             FAIL;
         // A call that changed this very code leaves nothing of this run valid.
         if (c.Code.Stamp() != codeStamp || c.Constants.Stamp() != constantStamp)
@@ -558,54 +500,26 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
         top = *--sp + top;
         CHECK(top);
         DNEXT;
-    D_Times: {
-        const double l = *--sp, v = l * top;
-        if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0 && top != 0))
-            BAIL;
-        top = v;
+    D_Times:
+        RESULT(TimesD(*--sp, top, top));
         DNEXT;
-    }
-    D_Divide: {
-        if (top == 0)
-            FAIL;
-        const double l = *--sp, v = l / top;
-        if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0))
-            BAIL;
-        top = v;
+    D_Divide:
+        RESULT(DivideD(*--sp, top, top));
         DNEXT;
-    }
-    D_Power: {
-        double v;
-        RESULT(RealPowerD(sp[-1], top, v));
-        --sp;
-        top = v;
+    D_Power:
+        RESULT(RealPowerD(*--sp, top, top));
         DNEXT;
-    }
-    D_Min: {
-        const long count = ip->count;
-        double m = top;
-        for (const double* q = sp - count; q < sp; ++q)
-            m = *q < m ? *q : m;
-        sp -= count;
-        top = m;
+    D_Min:
+        top = Extreme<true>(sp - ip->count, ip->count, top);
+        sp -= ip->count;
         DNEXT;
-    }
-    D_Max: {
-        const long count = ip->count;
-        double m = top;
-        for (const double* q = sp - count; q < sp; ++q)
-            m = *q > m ? *q : m;
-        sp -= count;
-        top = m;
+    D_Max:
+        top = Extreme<false>(sp - ip->count, ip->count, top);
+        sp -= ip->count;
         DNEXT;
-    }
-    D_Sqr: {
-        const double v = top * top;
-        if (!(v <= DBL_MAX) || (v < DBL_MIN && top != 0))
-            BAIL;
-        top = v;
+    D_Sqr:
+        RESULT(TimesD(top, top, top));
         DNEXT;
-    }
 #define DECODED_UNARY(name, pre, expr) \
     D_##name: { \
         pre DUNARY(expr); \
@@ -626,13 +540,10 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
     D_Jump:
         ip = base + ip->target;
         goto* dlabels[ip->handler];
-    D_RationalPower: {
-        double v;
-        RESULT(RationalPowerD(sp[-2], sp[-1], top, v));
+    D_RationalPower:
         sp -= 2;
-        top = v;
+        RESULT(RationalPowerD(sp[0], sp[1], top, top));
         DNEXT;
-    }
 #undef DNEXT
 #undef DPUSH
 #undef DUNARY
@@ -652,6 +563,8 @@ finished:
 #undef CHECK
 #undef GUARD
 #undef RESULT
+#undef UNARY_THEN
+#undef COMPARE_THEN
     }
 extended:
     return static_cast<XArg>(

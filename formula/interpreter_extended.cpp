@@ -195,20 +195,9 @@ Extended Run(const TRange& range, bool& defined, const Extended& x, bool& table)
             PUSH(k[op]);
             break;
         case Op::FirstCall ... Op::LastCall: {
-            const int slot = op - Op::FirstCall;
-            if (slot < 1 || slot > c.ConstantCount)
-                FAIL;
-            const TFunDesc* entry = c.SlotReferences[static_cast<std::size_t>(slot)];
             NEED(1);
-            if (CallDepth == 0)
-                WorkBudget = MaxNestedEvaluations;
-            if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
-                FAIL;
-            bool d = true;
-            ++CallDepth;
-            const Extended v = CallFunDesc(entry, d, *sp);
-            --CallDepth;
-            if (!d || !std::isfinite(v))
+            Extended v;
+            if (!CallNested(CalledEntry(c, op), *sp, v) || !std::isfinite(v))
                 FAIL;
             *sp = v;
             break;

@@ -198,6 +198,51 @@ inline TFast RationalPowerD(double b, double den, double num, double& v)
     return TFast::NeedExtended;
 }
 
+// l * r and l / r in double as both double runs do them: NeedExtended when the value
+// leaves the normal range (a product or quotient of non-zero values that underflows
+// included), Undefined for a division by 0.
+inline TFast TimesD(double l, double r, double& v)
+{
+    v = l * r;
+    if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0 && r != 0))
+        return TFast::NeedExtended;
+    return TFast::Value;
+}
+
+inline TFast DivideD(double l, double r, double& v)
+{
+    if (r == 0)
+        return TFast::Undefined;
+    v = l / r;
+    if (!(std::fabs(v) <= DBL_MAX) || (std::fabs(v) < DBL_MIN && l != 0))
+        return TFast::NeedExtended;
+    return TFast::Value;
+}
+
+// The entry a call opcode of c names; null when its slot is not one of c's.
+inline const TFunDesc* CalledEntry(const TCompiledCode& c, std::uint8_t op)
+{
+    const int slot = op - Op::FirstCall;
+    if (slot < 1 || slot > c.ConstantCount)
+        return nullptr;
+    return c.SlotReferences[static_cast<std::size_t>(slot)];
+}
+
+// A call of another defined function within the nesting limits of the outermost
+// evaluation; false when the limits refuse it or its value is undefined.
+inline bool CallNested(const TFunDesc* entry, Extended arg, Extended& v)
+{
+    if (CallDepth == 0)
+        WorkBudget = MaxNestedEvaluations;
+    if (entry == nullptr || CallDepth >= MaxCallDepth || --WorkBudget < 0)
+        return false;
+    bool defined = true;
+    ++CallDepth;
+    v = CallFunDesc(entry, defined, arg);
+    --CallDepth;
+    return defined;
+}
+
 // Handlers of the double run, one per group of opcodes; the rest goes to Extended.
 enum TDoubleHandler : std::uint8_t {
     hNoOp, hEnd, hConstant, hCall, hX, hThird, hFourth, hMinus, hPlus, hTimes, hDivide, hPower, hMin, hMax,
