@@ -171,33 +171,6 @@ QString ShortenToFit(const QString& text, int width, const std::function<int(con
 }
 
 // ---------------------------------------------------------------------------------
-// The start-values dialog
-
-namespace {
-
-TStartDialogRunner& startRunner()
-{
-    static TStartDialogRunner runner;
-    return runner;
-}
-
-} // namespace
-
-TStartDialogRunner SetStartDialogRunner(TStartDialogRunner runner)
-{
-    TStartDialogRunner previous = std::move(startRunner());
-    startRunner() = std::move(runner);
-    return previous;
-}
-
-bool RunStartDialog(Twaardenform& dialog)
-{
-    if (startRunner())
-        return startRunner()(dialog);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-// ---------------------------------------------------------------------------------
 // The grid
 
 namespace {
@@ -267,54 +240,12 @@ void TTableGrid::keyPressEvent(QKeyEvent* event)
 
 namespace {
 
-enum class TGlyph { Start, Reset, Back, Forward, Close };
-
-QIcon glyph(TGlyph kind)
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 128), 1.5));
-    p.setBrush(QColor(0, 0, 128));
-    switch (kind) {
-    case TGlyph::Back: {
-        const QPointF t[3] = {{11, 3}, {11, 13}, {4, 8}};
-        p.drawPolygon(t, 3);
-        break;
-    }
-    case TGlyph::Forward: {
-        const QPointF t[3] = {{5, 3}, {5, 13}, {12, 8}};
-        p.drawPolygon(t, 3);
-        break;
-    }
-    case TGlyph::Start:
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(2.5, 2.5, 11, 11));
-        p.drawLine(QPointF(5, 6), QPointF(11, 6));
-        p.drawLine(QPointF(5, 10), QPointF(11, 10));
-        break;
-    case TGlyph::Reset: {
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 270 * 16);
-        const QPointF t[3] = {{8, 1}, {8, 6}, {11, 3.5}};
-        p.setBrush(QColor(0, 0, 128));
-        p.drawPolygon(t, 3);
-        break;
-    }
-    case TGlyph::Close:
-        p.setPen(QPen(QColor(128, 0, 0), 2));
-        p.drawLine(QPointF(4, 4), QPointF(12, 12));
-        p.drawLine(QPointF(12, 4), QPointF(4, 12));
-        break;
-    }
-    return QIcon(pm);
-}
+using TGlyph = TTableGlyph;
 
 QToolButton* toolButton(QWidget* parent, TGlyph kind, const QString& hint)
 {
     auto* b = new QToolButton(parent);
-    b->setIcon(glyph(kind));
+    b->setIcon(TableGlyph(kind));
     b->setAutoRaise(true);
     b->setFixedSize(24, 24);
     if (!hint.isEmpty())

@@ -64,12 +64,6 @@ QString ShortenToFit(const QString& text, int width, const std::function<int(con
 
 // ---- Widgets ----
 
-class Twaardenform;
-// Runs the start-values dialog modally; true on OK. Tests put a runner of their own.
-using TStartDialogRunner = std::function<bool(Twaardenform&)>;
-TStartDialogRunner SetStartDialogRunner(TStartDialogRunner runner);
-bool RunStartDialog(Twaardenform& dialog);
-
 // A grid whose cells the owner draws, with the presses, keys and hovers the tables
 // answer. Row 0 and column 0 are headers the owner paints like the other cells.
 class TTableGrid : public QTableWidget {

@@ -467,6 +467,7 @@ void TDrawGrid::paintEvent(QPaintEvent*)
                                    : (state & gdSelected) ? QColor(204, 232, 255) : QColor(Qt::white));
             p.save();
             p.setClipRect(rect);
+            p.setPen(palette().color(QPalette::Text)); // not the grid-line pen of the cell before
             DrawCell(c, r, rect, state, p);
             p.restore();
             p.setPen(fixed ? QColor(128, 128, 128) : lineColour);

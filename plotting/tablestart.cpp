@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -17,7 +19,27 @@ namespace {
 
 const QString StepZeroMessage = QStringLiteral("De stap mag niet 0 zijn.");
 
+TStartDialogRunner& startRunner()
+{
+    static TStartDialogRunner runner;
+    return runner;
+}
+
 } // namespace
+
+TStartDialogRunner SetStartDialogRunner(TStartDialogRunner runner)
+{
+    TStartDialogRunner previous = std::move(startRunner());
+    startRunner() = std::move(runner);
+    return previous;
+}
+
+bool RunStartDialog(Twaardenform& dialog)
+{
+    if (startRunner())
+        return startRunner()(dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 Twaardenform::Twaardenform(QWidget* parent)
     : QDialog(parent)
@@ -126,4 +148,46 @@ void Twaardenform::mousePressEvent(QMouseEvent* e)
 {
     getalEdit1Change();
     QDialog::mousePressEvent(e);
+}
+
+QIcon TableGlyph(TTableGlyph kind)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 1.5));
+    p.setBrush(QColor(0, 0, 128));
+    switch (kind) {
+    case TTableGlyph::Back: {
+        const QPointF t[3] = {{11, 3}, {11, 13}, {4, 8}};
+        p.drawPolygon(t, 3);
+        break;
+    }
+    case TTableGlyph::Forward: {
+        const QPointF t[3] = {{5, 3}, {5, 13}, {12, 8}};
+        p.drawPolygon(t, 3);
+        break;
+    }
+    case TTableGlyph::Start:
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(2.5, 2.5, 11, 11));
+        p.drawLine(QPointF(5, 6), QPointF(11, 6));
+        p.drawLine(QPointF(5, 10), QPointF(11, 10));
+        break;
+    case TTableGlyph::Reset: {
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 270 * 16);
+        const QPointF t[3] = {{8, 1}, {8, 6}, {11, 3.5}};
+        p.setBrush(QColor(0, 0, 128));
+        p.drawPolygon(t, 3);
+        break;
+    }
+    case TTableGlyph::Close:
+        p.setPen(QPen(QColor(128, 0, 0), 2));
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+        break;
+    }
+    return QIcon(pm);
 }

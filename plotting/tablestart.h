@@ -2,7 +2,10 @@
 // The small dialog in which a pupil sets where a value table starts and how far apart
 // its x values lie. It remembers the texts typed for the whole run, apart for tables
 // of formulas and of parametric curves, so that the next table opens with them.
+#include <functional>
+
 #include <QDialog>
+#include <QIcon>
 
 #include "plotting/valuetable.h"
 
@@ -44,3 +47,13 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
+
+// Runs the start-values dialog modally; true on OK. Tests put a runner of their own.
+using TStartDialogRunner = std::function<bool(Twaardenform&)>;
+TStartDialogRunner SetStartDialogRunner(TStartDialogRunner runner);
+bool RunStartDialog(Twaardenform& dialog);
+
+// The pictures of the buttons beside a value table, drawn in code: the start-values
+// dialog, back to the original start, one step back, one step forward, close.
+enum class TTableGlyph { Start, Reset, Back, Forward, Close };
+QIcon TableGlyph(TTableGlyph kind);

@@ -100,6 +100,8 @@ Tdefform4::Tdefform4(QWidget* parent) : TDefinitionDialog(parent)
     namesGrid->addWidget(new QLabel(QStringLiteral("Variabelen"), names), 0, 0, 1, 2);
     Edit1 = new QLineEdit(names);
     Edit2 = new QLineEdit(names);
+    for (QLineEdit* e : {Edit1, Edit2})
+        e->setMinimumWidth(60);
     auto* l1 = new QLabel(QStringLiteral("Naam horizontale as"), names);
     auto* l3 = new QLabel(QStringLiteral("Naam verticale as"), names);
     l1->setBuddy(Edit1);

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "formula/formule.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
+#include "formula/painting.h"
 #include "formula/helppages.h"
 #include "plotting/filechooser.h"
 #include "plotting/listgrid.h"
@@ -68,7 +71,8 @@ Tmaakzoekselform::Tmaakzoekselform(QWidget* parent) : TDefinitionDialog(parent)
         p.fillRect(rect, selected ? QColor(0, 255, 255) : QColor(Qt::white));
         Formule1->SetCopyWithPrefix(*Exercises[static_cast<size_t>(row)]->Formula,
             QStringLiteral("(") + QString::number(row + 1) + QStringLiteral("):"));
-        Formule1->RenderBitmap(selected ? 0xFFFF00 : 0xFFFFFF, -1);
+        Formule1->Color = selected ? clAqua : clWhite;
+        Formule1->RenderBitmap(clBlack, -1);
         p.drawImage(rect.topLeft(), Formule1->Bitmap());
     };
     DrawGrid1->OnDblClick = [this] { Wijzigen(); };
@@ -181,7 +185,8 @@ void Tmaakzoekselform::Print()
             y = hp;
         }
         Formule1->SetCopyWithPrefix(*Exercises[n]->Formula, QStringLiteral("(") + QString::number(n + 1) + "):");
-        Formule1->RenderBitmap(0xFFFFFF, -1);
+        Formule1->Color = clWhite;
+        Formule1->RenderBitmap(clBlack, -1);
         const int w = Formule1->GetFormulaWidth(), hf = Formule1->GetFormulaHeight();
         const QRect target(0, y, qRound(double(hp) / hs * w), qRound(double(wp) / ws * hf));
         p.drawImage(target, Formule1->Bitmap());
@@ -201,10 +206,9 @@ Tmaakzoekform::Tmaakzoekform(QWidget* parent) : TDefinitionDialog(parent)
     QPushButton* nieuw = Button(this, QStringLiteral("Nieuw bestand"));
     QPushButton* openen = Button(this, QStringLiteral("Openen bestand"));
     QPushButton* bewaar = Button(this, QStringLiteral("Bewaar bestand"));
-    QPushButton* bewaarAls = Button(this, QStringLiteral("Opslaan Als..."));
     QPushButton* help = Button(this, QStringLiteral("Help"));
     QPushButton* sluiten = Button(this, QStringLiteral("Sluiten"));
-    for (QPushButton* b : {nieuw, openen, bewaar, bewaarAls, help, sluiten})
+    for (QPushButton* b : {nieuw, openen, bewaar, help, sluiten})
         tools->addWidget(b);
     tools->addStretch(1);
 
@@ -239,14 +243,23 @@ Tmaakzoekform::Tmaakzoekform(QWidget* parent) : TDefinitionDialog(parent)
     auto* body = new QHBoxLayout;
     body->addLayout(left, 1);
     body->addLayout(right);
+    MainMenu1 = new QMenuBar(this);
+    QMenu* bestand = MainMenu1->addMenu(QStringLiteral("Bestand"));
+    bestand->addAction(QStringLiteral("&Nieuw"), this, [this] { Nieuw(); });
+    bestand->addAction(QStringLiteral("&Openen"), this, [this] { Openen(); });
+    bestand->addAction(QStringLiteral("&Opslaan"), this, [this] { Opslaan(); });
+    bestand->addAction(QStringLiteral("Opslaan &Als..."), this, [this] { OpslaanAls(); });
+    bestand->addSeparator();
+    bestand->addAction(QStringLiteral("&Hoofdmenu"), this, [this] { OKbtnClick(); });
+
     auto* column = new QVBoxLayout(this);
+    column->setMenuBar(MainMenu1);
     column->addLayout(tools);
     column->addLayout(body, 1);
 
     connect(nieuw, &QPushButton::clicked, this, [this] { Nieuw(); });
     connect(openen, &QPushButton::clicked, this, [this] { Openen(); });
     connect(bewaar, &QPushButton::clicked, this, [this] { Opslaan(); });
-    connect(bewaarAls, &QPushButton::clicked, this, [this] { OpslaanAls(); });
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpContext); });
     connect(sluiten, &QPushButton::clicked, this, [this] { OKbtnClick(); });
     connect(OKbtn, &QPushButton::clicked, this, [this] { OKbtnClick(); });

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QListWidget;
+class QMenuBar;
 class QPrinter;
 class QPushButton;
 class TDrawGrid;
@@ -59,6 +60,7 @@ public:
     TExerciseEditorModel Model;
     bool& changed = Model.Changed;
 
+    QMenuBar* MainMenu1 = nullptr; // "Bestand"
     QListWidget* ListBox1 = nullptr;
     QLabel* Label2 = nullptr;
     QPushButton* OKbtn = nullptr;

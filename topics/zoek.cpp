@@ -68,7 +68,8 @@ public:
         p->fillRect(option.rect, selected ? QColor(0, 255, 255) : QColor(Qt::white));
         if (const tfunctie* f = At(index)) {
             formule3_->SetFunction(tfunctie::CreateCopy(*f));
-            formule3_->RenderBitmap(selected ? 0xFFFF00 : 0xFFFFFF, -1);
+            formule3_->Color = selected ? clAqua : clWhite;
+            formule3_->RenderBitmap(clBlack, -1);
             p->drawImage(option.rect.topLeft(), formule3_->Bitmap());
         }
     }
@@ -104,10 +105,10 @@ protected:
     }
 };
 
-QToolButton* SmallButton(QWidget* parent, const QString& text, const QString& hint)
+QToolButton* SmallButton(QWidget* parent, TTableGlyph picture, const QString& hint)
 {
     auto* b = new QToolButton(parent);
-    b->setText(text);
+    b->setIcon(TableGlyph(picture));
     b->setToolTip(hint);
     b->setFixedSize(25, 25);
     return b;
@@ -278,10 +279,10 @@ TZoekform::TZoekform(QWidget* parent) : TTopicForm(HelpContextFind, parent)
             || (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier));
         HintMouseDown(row, right);
     };
-    SpeedButton6 = SmallButton(tabel, QStringLiteral("S"), QStringLiteral("Startwaarden tabel"));
-    SpeedButton7 = SmallButton(tabel, QStringLiteral("O"), QStringLiteral("Origineel"));
-    SpeedButton13 = SmallButton(tabel, QStringLiteral("<"), QStringLiteral("Terug"));
-    SpeedButton8 = SmallButton(tabel, QStringLiteral(">"), QStringLiteral("Verder"));
+    SpeedButton6 = SmallButton(tabel, TTableGlyph::Start, QStringLiteral("Startwaarden tabel"));
+    SpeedButton7 = SmallButton(tabel, TTableGlyph::Reset, QStringLiteral("Origineel"));
+    SpeedButton13 = SmallButton(tabel, TTableGlyph::Back, QStringLiteral("Terug"));
+    SpeedButton8 = SmallButton(tabel, TTableGlyph::Forward, QStringLiteral("Verder"));
     connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
     connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
     Timer2 = new TAutoRepeat(this);
@@ -290,12 +291,22 @@ TZoekform::TZoekform(QWidget* parent) : TTopicForm(HelpContextFind, parent)
     for (QToolButton* b : {SpeedButton6, SpeedButton7, SpeedButton13, SpeedButton8})
         tabelButtons->addWidget(b);
     tabelButtons->addStretch(1);
+    // The table is as wide as its columns and as high as its rows, centred on the page.
+    DrawGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DrawGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* tabelColumn = new QVBoxLayout(tabel);
-    tabelColumn->addWidget(DrawGrid2, 1);
+    tabelColumn->addWidget(DrawGrid2, 0, Qt::AlignHCenter);
     tabelColumn->addLayout(tabelButtons);
+    tabelColumn->addStretch(1);
     PageControl1->addTab(tabel, QStringLiteral("Tabel"));
+    SizeHintGrid();
 
-    DrawGrid1 = new TDrawGrid(PageControl1);
+    // The score grid lies on a page of its own, so that showing it shows it only there.
+    auto* scores = new QWidget(PageControl1);
+    DrawGrid1 = new TDrawGrid(scores);
+    auto* scoresColumn = new QVBoxLayout(scores);
+    scoresColumn->setContentsMargins(0, 0, 0, 0);
+    scoresColumn->addWidget(DrawGrid1);
     DrawGrid1->SetColCount(3);
     DrawGrid1->SetRowCount(1);
     DrawGrid1->SetFixedRows(1);
@@ -329,7 +340,7 @@ TZoekform::TZoekform(QWidget* parent) : TTopicForm(HelpContextFind, parent)
     };
     DrawGrid1->OnMouseDown = [this](QMouseEvent*) { ShowHelp(); };
     DrawGrid1->setVisible(false);
-    PageControl1->addTab(DrawGrid1, QStringLiteral("Scores"));
+    PageControl1->addTab(scores, QStringLiteral("Scores"));
 
     auto* left = new QVBoxLayout;
     left->addWidget(graph, 1);
@@ -776,7 +787,27 @@ void TZoekform::preparetabel()
         col1 = std::max({col1, width(l.Largest), width(l.Smallest)}) + 15;
     DrawGrid2->SetColWidth(0, col0);
     DrawGrid2->SetColWidth(1, std::min(col1, 400));
+    // Cells may start the table while they are painted: the grid is resized afterwards.
+    QMetaObject::invokeMethod(this, [this] { SizeHintGrid(); }, Qt::QueuedConnection);
     DrawGrid2->update();
+}
+
+void TZoekform::SizeHintGrid()
+{
+    int width = 10, height = 2 * DrawGrid2->frameWidth();
+    for (int c = 0; c < DrawGrid2->ColCount(); ++c)
+        width += DrawGrid2->ColWidth(c) + 1;
+    for (int r = 0; r < DrawGrid2->RowCount(); ++r)
+        height += DrawGrid2->RowHeight(r) + 1;
+    // The side panel has a fixed width; the page takes it less the tab frame.
+    const QMargins margins = DrawGrid2->parentWidget()->layout()->contentsMargins();
+    const int room = Panel2->width() - margins.left() - margins.right() - 6;
+    // Too wide for the page: the horizontal scroll bar takes the room below the rows.
+    if (room > 0 && width > room) {
+        width = room;
+        height += DrawGrid2->horizontalScrollBar()->sizeHint().height();
+    }
+    DrawGrid2->setFixedSize(width, height);
 }
 
 void TZoekform::showpoints(int row)
@@ -847,7 +878,7 @@ void TZoekform::SpeedButton6Click()
     dlg.setWindowTitle(QStringLiteral("Startwaarden tabel"));
     dlg.StartRecord = HintStart;
     dlg.dozetten();
-    if (dlg.exec() == QDialog::Accepted) {
+    if (RunStartDialog(dlg)) {
         HintStart = dlg.StartRecord;
         preparetabel();
     }

@@ -143,6 +143,7 @@ private:
     tzoeklijst::TExercises* Category() const;
     void AddScoreRows();
     void DrawBanner();
+    void SizeHintGrid();
     QString BannerText() const;
 };
 

@@ -41,15 +41,19 @@ struct Dialog {
 
 TEST(ExerciseDialog, ChecksOnOk)
 {
+    // The field that gets the focus: 0 none, 2..5 numberedit2..numberedit5.
     struct Case {
         const char *begin, *end, *bottom, *top, *message;
+        int focus;
     };
     const Case cases[] = {
-        {"1", "1.00000000001", "-3", "3", "Kies groter domein of bereik"},
-        {"2", "1", "-3", "3", "Kies linkerkant domein < rechterkant"},
-        {"-4", "4", "3", "3", "Kies onderkant bereik<bovenkant"},
-        {"-4", "4", "", "", nullptr},
-        {"-4", "4", "-1", "", nullptr},
+        {"1", "1.00000000001", "-3", "3", "Kies groter domein of bereik", 0},
+        {"2", "1", "-3", "3", "Kies linkerkant domein < rechterkant", 0},
+        {"-4", "4", "3", "3", "Kies onderkant bereik<bovenkant", 0},
+        {"-4", "4", "q", "3", "Onderkant verticale as niet correct", 4},
+        {"-4", "", "-3", "3", "Eind horizontale as niet correct", 3},
+        {"-4", "4", "", "", nullptr, 0},
+        {"-4", "4", "-1", "", nullptr, 0},
     };
     for (const Case& c : cases) {
         Dialog d;
@@ -59,8 +63,12 @@ TEST(ExerciseDialog, ChecksOnOk)
         script.answer(mrOk);
         d.dlg.Formule1correct();
         ASSERT_TRUE(d.dlg.Formule1->Correct) << d.dlg.Formule1->FormulaText().value_or("?").toStdString();
+        d.dlg.Edit1->setFocus();
         const bool closed = d.dlg.ClickOk();
         EXPECT_EQ(closed, c.message == nullptr) << c.begin << " " << c.end;
+        const QWidget* fields[] = {d.dlg.Edit1, nullptr, d.dlg.numberedit2, d.dlg.numberedit3, d.dlg.numberedit4,
+            d.dlg.numberedit5};
+        EXPECT_EQ(d.dlg.focusWidget(), fields[c.focus]) << c.begin << " " << c.end << " " << c.bottom;
         if (c.message) {
             EXPECT_EQ(script.messages(), QStringList{QString::fromLatin1(c.message)});
         } else {
@@ -84,11 +92,12 @@ TEST(ExerciseDialog, BadFormulaPresetAndNames)
 {
     Dialog d;
     d.Type("x+");
+    d.dlg.numberedit2->setFocus();
     TDialogScript script;
     script.answer(mrOk);
     EXPECT_FALSE(d.dlg.ClickOk());
     EXPECT_EQ(script.messages(), QStringList{"Geen correct voorschrift"});
-    EXPECT_TRUE(d.dlg.Formule1->hasFocus() || QApplication::focusWidget() == nullptr);
+    EXPECT_EQ(d.dlg.focusWidget(), d.dlg.Formule1);
 
     d.dlg.BitBtn8Click(4);
     EXPECT_EQ(d.dlg.numberedit2->text(), "-0.5");

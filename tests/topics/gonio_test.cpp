@@ -7,6 +7,7 @@
 
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
+#include "../support/windowsize.h"
 #include "formula/globals.h"
 #include "formula/painting.h"
 #include "plotting/plotview.h"
@@ -107,20 +108,7 @@ TEST(GonioModel, TableTexts)
 class GonioWindow : public ::testing::Test {
 protected:
     void SetUp() override { scope.profile.left_to_right = true; }
-    std::unique_ptr<Tgonioform> Open()
-    {
-        auto w = std::make_unique<Tgonioform>();
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(800, 600);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        // Showing maximizes the window; the tests look at it as 800 by 600.
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(800, 600);
-        QCoreApplication::processEvents();
-        w->prepareform();
-        return w;
-    }
+    std::unique_ptr<Tgonioform> Open() { return OpenAt800x600<Tgonioform>(); }
     TProfileScope scope;
     Separator comma;
 };

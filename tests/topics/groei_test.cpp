@@ -8,6 +8,7 @@
 
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
+#include "../support/windowsize.h"
 #include "formula/editnode.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
@@ -38,20 +39,7 @@ protected:
         GrowthAxes.reset();
         SetDecimalSeparator(savedSeparator_);
     }
-    std::unique_ptr<Tgroeiform> Open()
-    {
-        auto w = std::make_unique<Tgroeiform>();
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(800, 600);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        // Showing maximizes the window; the tests look at it as 800 by 600.
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(800, 600);
-        QCoreApplication::processEvents();
-        w->prepareform();
-        return w;
-    }
+    std::unique_ptr<Tgroeiform> Open() { return OpenAt800x600<Tgroeiform>(); }
     static std::string Text(const Tformule* f) { return f->FormulaText().value_or("?").simplified().toStdString(); }
     TProfileScope scope;
     QChar savedSeparator_;

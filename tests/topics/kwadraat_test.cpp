@@ -7,6 +7,7 @@
 
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
+#include "../support/windowsize.h"
 #include "formula/formule.h"
 #include "formula/globals.h"
 #include "formula/numbertext.h"
@@ -33,20 +34,7 @@ protected:
         ParabolaAxes.reset();
         SetDecimalSeparator(savedSeparator_);
     }
-    std::unique_ptr<Tkwadraatform> Open()
-    {
-        auto w = std::make_unique<Tkwadraatform>();
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(800, 600);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        // Showing maximizes the window; the tests look at it as 800 by 600.
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(800, 600);
-        QCoreApplication::processEvents();
-        w->prepareform();
-        return w;
-    }
+    std::unique_ptr<Tkwadraatform> Open() { return OpenAt800x600<Tkwadraatform>(); }
     static QPoint At(const Tkwadraatform& w, int x, int y)
     {
         return QPoint(RoundToPixel(w.Mapping.XScale * x + w.Mapping.XOffset),

@@ -3,13 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "../support/pictures.h"
 #include "../support/profilescope.h"
 #include "formula/dialogs.h"
 #include "formula/formule.h"
 #include "plotting/filechooser.h"
+#include "plotting/listgrid.h"
 #include "topics/def4.h"
 #include "topics/maakzoek.h"
 
@@ -91,10 +95,15 @@ TEST(ExerciseEditor, InsertSaveReopenAndUnwritablePath)
                 EXPECT_DOUBLE_EQ(static_cast<double>(def.Exercise->Axes->XMin), -4);
                 EXPECT_DOUBLE_EQ(static_cast<double>(def.Exercise->Axes->YMax), 3);
                 def.Formule1->InsertText("2x+1");
+                KeepPicture(def.grab(), "maakzoek-exercise.png");
                 EXPECT_TRUE(def.ClickOk());
             });
             sel.Invoegen();
             EXPECT_EQ(sel.Exercises.size(), 1u);
+            // The selected formula lies on aqua, its own picture too.
+            const QImage cells = sel.DrawGrid1->viewport()->grab().toImage();
+            EXPECT_EQ(cells.pixelColor(sel.DrawGrid1->CellRect(0, 0).topLeft() + QPoint(1, 1)), QColor(0, 255, 255));
+            KeepPicture(sel.grab(), "maakzoek-category.png");
             EXPECT_TRUE(sel.ClickOk());
         });
         ed.e.BewerkenRubriek();
@@ -157,4 +166,32 @@ TEST(ExerciseEditor, ChangesAskOnOkAndRenameCancelCounts)
     ed.e.Print();
     ExerciseEditorPrinter() = previous;
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+TEST(ExerciseEditor, FileMenu)
+{
+    Editor ed;
+    ASSERT_NE(ed.e.MainMenu1, nullptr);
+    const QList<QAction*> menus = ed.e.MainMenu1->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->text(), "Bestand");
+    QStringList items;
+    for (QAction* a : menus[0]->menu()->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList{"&Nieuw", "&Openen", "&Opslaan", "Opslaan &Als...", "", "&Hoofdmenu"}));
+
+    // "&Hoofdmenu" closes as OK does: with a change it asks first.
+    {
+        TDialogScript name;
+        name.answerText("Parabolen");
+        ed.e.InvoegenRubriek();
+    }
+    TDialogScript ask;
+    ask.answer(mrNo);
+    menus[0]->menu()->actions().last()->trigger();
+    EXPECT_EQ(ask.messages(), QStringList{"Bestand veranderd. Bewaren ?"});
+    EXPECT_FALSE(ed.e.isVisible());
+    ASSERT_TRUE(EditorExerciseList);
+    EXPECT_EQ(EditorExerciseList->Count(), 2);
+    KeepPicture(ed.e.grab(), "maakzoek-editor.png");
 }

@@ -1,18 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
+#include "../support/pictures.h"
 #include "../support/profilescope.h"
+#include "../support/windowsize.h"
 #include "formula/dialogs.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
 #include "plotting/filechooser.h"
+#include "plotting/listgrid.h"
+#include "plotting/plotview.h"
+#include "plotting/tablestart.h"
 #include "shell/documents.h"
 #include "shell/programstate.h"
 #include "formula/editnode.h"
@@ -43,6 +52,11 @@ struct Window {
     {
         w.Formule1->SetFunction(tfunctie::CreateFromText(text, w.Formule1));
         w.plotbuttonClick();
+    }
+    void ShowSidePanel()
+    {
+        if (!w.SpeedButton10->isChecked())
+            w.SpeedButton10->click();
     }
     QString Hidden() const { return w.Working->Formula->GetFormulaText().value_or(QString()); }
     TProfileScope scope;
@@ -178,4 +192,200 @@ TEST(FindFormulaWindow, DamagedFileKeepsTheList)
     EXPECT_EQ(win.w.ComboBox1->count(), 2);
     win.w.startzoeken();
     EXPECT_TRUE(win.w.Working);
+}
+
+TEST(FindFormulaWindow, HintTableClicksAndKeys)
+{
+    Window win;
+    win.ShowSidePanel();
+    ShowAt800x600(win.w);
+    win.w.startzoeken();
+    win.w.PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    TDrawGrid& grid = *win.w.DrawGrid2;
+    auto at = [&](Extended start, Extended step) {
+        win.w.HintStart.Start = start;
+        win.w.HintStart.Step = step;
+    };
+    auto click = [&](Qt::MouseButton button, Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseClick(grid.viewport(), button, keys, grid.CellRect(0, 3).center());
+    };
+    auto expect = [&](double start, double step, const char* what) {
+        EXPECT_NEAR(static_cast<double>(win.w.HintStart.Start), start, 1e-12) << what;
+        EXPECT_NEAR(static_cast<double>(win.w.HintStart.Step), step, 1e-12) << what;
+    };
+
+    at(0, 1);
+    click(Qt::LeftButton);
+    expect(1.8, 0.1, "left click on row 3 zooms in");
+    click(Qt::RightButton);
+    expect(0, 1, "right click on row 3 zooms out");
+    click(Qt::LeftButton, Qt::ControlModifier);
+    expect(-20, 10, "Ctrl with the left button zooms out");
+    at(0, 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 3).center());
+    expect(0, 1, "the value column does not zoom");
+
+    grid.setFocus();
+    grid.SetRow(1);
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    expect(5, 1, "Page Down");
+    QTest::keyClick(&grid, Qt::Key_PageUp);
+    expect(0, 1, "Page Up");
+    // The row's point is marked in blue on the graph, not in the picture behind it.
+    QPoint pixel;
+    ASSERT_TRUE(HintMarkPixel(*win.w.Working->Formula, win.w.HintStart, 0, win.w.Mapping, pixel));
+    EXPECT_EQ(win.w.PaintBox1->Screen.pixelColor(pixel + QPoint(5, 0)), QColor(Qt::blue));
+    EXPECT_NE(win.w.PaintBox1->Base.pixelColor(pixel + QPoint(5, 0)), QColor(Qt::blue));
+    QTest::keyClick(&grid, Qt::Key_Up);
+    expect(-1, 1, "Up on the first row");
+    grid.SetRow(grid.RowCount() - 1);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    expect(0, 1, "Down on the last row");
+}
+
+TEST(FindFormulaWindow, HintTableStartValuesDialog)
+{
+    Window win;
+    win.w.startzoeken();
+    win.w.HintStart.Start = 0;
+    win.w.HintStart.Step = 1;
+    const TStartDialogRunner previous = SetStartDialogRunner([](Twaardenform& d) {
+        EXPECT_DOUBLE_EQ(static_cast<double>(d.StartRecord.Step), 1);
+        d.StartRecord.Start = 2;
+        d.StartRecord.Step = 0.5;
+        return true;
+    });
+    win.w.SpeedButton6Click();
+    EXPECT_DOUBLE_EQ(static_cast<double>(win.w.HintStart.Start), 2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(win.w.HintStart.Step), 0.5);
+    SetStartDialogRunner([](Twaardenform& d) {
+        d.StartRecord.Start = 7;
+        return false;
+    });
+    win.w.SpeedButton6Click();
+    SetStartDialogRunner(previous);
+    EXPECT_DOUBLE_EQ(static_cast<double>(win.w.HintStart.Start), 2); // cancelled: kept
+
+    // "Origineel" goes back to the ticks on the next painting.
+    win.w.SpeedButton7Click();
+    EXPECT_EQ(win.w.HintStart.Step, NoValue);
+}
+
+TEST(FindFormulaWindow, ScoresShowOnlyOnTheirPage)
+{
+    Window win;
+    win.ShowSidePanel();
+    win.w.PageControl1->setCurrentIndex(1);
+    win.w.startzoeken();
+    win.Try("y = 1000");
+    EXPECT_FALSE(win.w.DrawGrid1->isVisible());
+    win.w.PageControl1->setCurrentIndex(2);
+    EXPECT_TRUE(win.w.DrawGrid1->isVisible());
+    EXPECT_EQ(win.w.DrawGrid1->RowCount(), 2);
+}
+
+TEST(FindFormulaWindow, MainMenuAsksForANewExercise)
+{
+    Window win;
+    {
+        TDialogScript none; // choosing: closes at once
+        win.w.BitBtnMenu->click();
+        EXPECT_TRUE(none.shown().isEmpty());
+        EXPECT_FALSE(win.w.isVisible());
+    }
+    win.w.show();
+    win.w.startzoeken();
+    const QStringList question{"Wil je een nieuwe opgave?"};
+    {
+        TDialogScript cancel;
+        cancel.answer(mrCancel);
+        win.w.BitBtnMenu->click();
+        EXPECT_EQ(cancel.messages(), question);
+        EXPECT_TRUE(win.w.isVisible());
+        EXPECT_FALSE(win.w.Panel7->isVisible());
+    }
+    {
+        TDialogScript yes;
+        yes.answer(mrYes);
+        win.w.BitBtnMenu->click();
+        EXPECT_EQ(yes.messages(), question);
+        EXPECT_TRUE(win.w.isVisible());
+        EXPECT_TRUE(win.w.Panel7->isVisible()); // a new exercise to choose
+    }
+    win.w.startzoeken();
+    TDialogScript no;
+    no.answer(mrNo);
+    win.w.BitBtnMenu->click();
+    EXPECT_EQ(no.messages(), question);
+    EXPECT_FALSE(win.w.isVisible());
+}
+
+TEST(FindFormulaWindow, PupilsSetFormulasForEachOther)
+{
+    Window win(1);
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.then([](TDefinitionDialog& d) {
+            auto& def = static_cast<Tdefform4&>(d);
+            EXPECT_EQ(def.windowTitle(), "Voorschrift opgeven die een ander moet zoeken");
+            EXPECT_FALSE(def.BitBtn3->isVisibleTo(&def));
+            EXPECT_FALSE(def.HelpBtn->isVisibleTo(&def));
+            def.Formule1->InsertText("x+1");
+            EXPECT_TRUE(def.ClickOk());
+        });
+        win.w.SpeedButton5->click();
+        EXPECT_EQ(dialogs.captions().size(), 1);
+    }
+    ASSERT_TRUE(win.w.Working);
+    EXPECT_EQ(win.w.SetCount, 1);
+    EXPECT_EQ(win.w.Listed, nullptr);
+    EXPECT_FALSE(win.w.Panel7->isVisible());
+
+    // No attempt limit here: a wrong attempt with "aantalpogingen" 1 leaves it open.
+    win.Try("y = x");
+    EXPECT_FALSE(win.w.Game.Finished);
+    EXPECT_TRUE(win.w.nieuwepoging->isEnabled());
+    win.w.nieuwepogingClick();
+    win.Try("y = x + 1");
+    EXPECT_EQ(win.w.Game.Banner, bsCorrect);
+    ASSERT_EQ(win.w.Game.Scores.size(), 2u);
+    for (const tscore& s : win.w.Game.Scores) {
+        EXPECT_EQ(s.Kind, tscore::KindSetByPupil);
+        EXPECT_EQ(s.Number, 1);
+    }
+    EXPECT_FALSE(ExerciseList->Exercises(0)[0]->Done); // the list's exercise is untouched
+
+    // Found: "Volgende" asks nothing and lets the next pupil set one; Cancel ends the mode.
+    TDialogScript none;
+    TDefinitionDialogScript cancel;
+    cancel.cancel();
+    win.w.volgendebuttonClick();
+    EXPECT_TRUE(none.shown().isEmpty());
+    EXPECT_EQ(cancel.captions().size(), 1);
+    EXPECT_FALSE(win.w.SpeedButton5->isChecked());
+    EXPECT_TRUE(win.w.Panel7->isVisible());
+}
+
+// Pictures to look at (PLOTMIRA_PICTURES): choosing, and the table after an attempt.
+TEST(FindFormulaWindow, Pictures)
+{
+    if (PictureFolder().isEmpty())
+        GTEST_SKIP() << "PLOTMIRA_PICTURES is not set";
+    Window win;
+    win.scope.profile.left_to_right = true;
+    win.ShowSidePanel();
+    ShowAt800x600(win.w);
+    KeepPicture(win.w.grab(), "zoek-choosing.png");
+    win.w.startzoeken();
+    win.Try("y = x");
+    win.w.PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    win.w.grab(); // the cells start the table; the grid takes its size afterwards
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    KeepPicture(win.w.grab(), "zoek-tabel.png");
+    win.w.PageControl1->setCurrentIndex(2);
+    KeepPicture(win.w.grab(), "zoek-scores.png");
 }
