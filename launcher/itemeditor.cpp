@@ -180,6 +180,11 @@ TItemEditor::TItemEditor(TstarterForm& form) : QObject(&form), form_(form)
         StatisticsLessonsEdit = AddFileField(page(pkStatistics), QStringLiteral("Ontop Lessen bestand"),
             &tstarter::StatisticsLessonsFile, ftLessons, kLessonsFilter, &StatisticsLessonsButton);
         MoveInto(g, form.SurveyCheckBox, g->rowCount(), 1);
+        StatisticsFileButton->setToolTip(QStringLiteral("Item starten zoals een leerling het ziet"));
+        StatisticsIniButton->setToolTip(QStringLiteral("LADRIX starten met het hoofdmenu"));
+        StatisticsOnTop1Button->setToolTip(QStringLiteral("Ontop tekst bewerken"));
+        StatisticsOnTop2Button->setToolTip(QStringLiteral("Ontop tekst bewerken"));
+        StatisticsLessonsButton->setToolTip(QStringLiteral("Lessen bestand bewerken"));
         connect(StatisticsFileButton, &QPushButton::clicked, this, &TItemEditor::StartItemClick);
         connect(StatisticsIniButton, &QPushButton::clicked, this, &TItemEditor::StartMainMenuClick);
         connect(StatisticsOnTop1Button, &QPushButton::clicked, this, [this] { EditOnTopClick(1); });
@@ -285,22 +290,29 @@ TItemEditor::TItemEditor(TstarterForm& form) : QObject(&form), form_(form)
     };
     const TSpin spins[] = {{&LMDSpinEdit1, "Links", &tstarter::OnTopLeft}, {&LMDSpinEdit3, "Boven", &tstarter::OnTopTop},
         {&LMDSpinEdit2, "Breedte", &tstarter::OnTopWidth}, {&LMDSpinEdit4, "Hoogte", &tstarter::OnTopHeight}};
-    int column = 0;
+    int n = 0;
     for (const TSpin& s : spins) {
         auto* box = new QSpinBox(form.OnTopGroup);
-        box->setRange(-1, 100000);
+        box->setRange(-1, 9999);
         *s.box = box;
-        onTop->addWidget(new QLabel(QString::fromUtf8(s.caption), form.OnTopGroup), 0, column);
-        onTop->addWidget(box, 1, column++);
+        // Two by two: left and top, width and height.
+        onTop->addWidget(new QLabel(QString::fromUtf8(s.caption), form.OnTopGroup), n / 2, (n % 2) * 2);
+        onTop->addWidget(box, n / 2, (n % 2) * 2 + 1);
+        ++n;
         const auto field = s.field;
         connect(box, &QSpinBox::valueChanged, this,
             [this, field](int value) { Change([field, value](tstarter& i) { i.*field = value; }); });
     }
     LMDCheckBox1 = new QCheckBox(QStringLiteral("Toon"), form.OnTopGroup);
-    onTop->addWidget(LMDCheckBox1, 1, column);
+    onTop->addWidget(LMDCheckBox1, 0, 4);
     connect(LMDCheckBox1, &QCheckBox::toggled, this,
         [this](bool on) { Change([on](tstarter& i) { i.ShowOnTopText = on ? 1 : 0; }); });
 
+    // Long part captions must not widen the editor beyond a small screen.
+    for (QComboBox* b : {form.ComboBox1, form.ComboBox2, form.ComboBox4}) {
+        b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        b->setMinimumContentsLength(14);
+    }
     // The part boxes store the number of the chosen row.
     for (auto [box, field] : {std::pair{form.ComboBox1, &tstarter::GraphingPart},
              std::pair{form.ComboBox2, &tstarter::StatisticsPart}}) {

@@ -346,10 +346,14 @@ void TstarterForm::BuildAuthoringPage()
     Panel8 = new QWidget(Panel5);
     auto* itemEditor = new QVBoxLayout(Panel8);
     itemEditor->setContentsMargins(2, 2, 2, 2);
+    // The kind choice stacked beside the on-top group, so the editor fits an 800-wide screen.
     auto* kindRow = new QHBoxLayout;
-    kindRow->addWidget(new QLabel(QStringLiteral("Programma"), Panel8));
+    auto* kindColumn = new QVBoxLayout;
+    kindColumn->addWidget(new QLabel(QStringLiteral("Programmakeuze"), Panel8));
     ComboBox4 = new QComboBox(Panel8);
-    kindRow->addWidget(ComboBox4, 1);
+    kindColumn->addWidget(ComboBox4);
+    kindColumn->addStretch(1);
+    kindRow->addLayout(kindColumn, 1);
     OnTopGroup = new QGroupBox(QStringLiteral("Positie ontop tekst"), Panel8);
     kindRow->addWidget(OnTopGroup);
     itemEditor->addLayout(kindRow);

@@ -1,12 +1,18 @@
 #include "launcher/treeedit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFont>
+#include <QFontComboBox>
+#include <QStackedWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
 
 #include "formula/dialogs.h"
+#include "launcher/editorbars.h"
+#include "launcher/editortools.h"
+#include "launcher/pageeditor.h"
 #include "launcher/plan.h"
 #include "launcher/plantree.h"
 #include "launcher/starterform.h"
@@ -68,8 +74,39 @@ bool MoveNodeIn(TPlanTreeModel& model, const QModelIndex& node)
     return model.MoveItem(node, model.ItemOf(previous), model.rowCount(previous));
 }
 
+namespace {
+// The font the page editor's boxes showed when the author left the page.
+struct TEditorFont {
+    QString family, size;
+};
+
+TEditorBars* PageBars(const TstarterForm& form)
+{
+    return form.PageEditor ? form.PageEditor->Bars() : nullptr;
+}
+
+TEditorFont RememberEditorFont(const TstarterForm& form)
+{
+    TEditorBars* bars = PageBars(form);
+    return bars ? TEditorFont{bars->cmbFont->currentText(), bars->cmbFontSize->currentText()} : TEditorFont{};
+}
+
+// A new page starts in the font last used, not in the style sheet's.
+void RestoreEditorFont(TstarterForm& form, const TEditorFont& font)
+{
+    TEditorBars* bars = PageBars(form);
+    if (!bars || font.family.isEmpty() || form.Notebook1->currentWidget() != form.Panel1->parentWidget())
+        return;
+    bars->cmbFont->setCurrentText(font.family);
+    bars->Fonts->FontClick();
+    bars->cmbFontSize->setCurrentText(font.size);
+    bars->Fonts->SizeClick();
+}
+} // namespace
+
 void maakopdracht(TstarterForm& form, int mode)
 {
+    const TEditorFont font = RememberEditorFont(form);
     TPlanTreeModel& model = *form.PlanTree;
     const QModelIndex selected = form.TreeView1->currentIndex();
     const tstarter* selectedItem = model.ItemOf(selected);
@@ -91,6 +128,7 @@ void maakopdracht(TstarterForm& form, int mode)
         form.SetModified();
     }
     form.toonstarter();
+    RestoreEditorFont(form, font);
 }
 
 void DeleteSelectedItem(TstarterForm& form)

@@ -17,6 +17,7 @@
 #include "launcher/itemeditor.h"
 #include "launcher/webexercisetrees.h"
 #include "shell/startargs.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -304,4 +305,33 @@ TEST_F(ItemEditor, StatisticsButtonsStartThePrograms)
     for (const auto& s : desktop.started)
         EXPECT_EQ(QDir(s.workingFolder), QDir(dir.path()));
     EXPECT_FALSE(CurrentPlan->Modified);
+}
+
+TEST_F(ItemEditor, GraphingItemFitsTheAuthoringPage)
+{
+    Open([](tstartplanning& p) {
+        tstarter* i = Add(p, "Grafieken", nullptr, pkGraphing);
+        i->GraphingPart = 1001;
+        i->GraphingFile = "a.grf";
+        i->GraphingOnTopFile1 = "uitleg.rvf";
+        Add(p, "Statistiek", nullptr, pkStatistics)->StatisticsPart = 5025;
+        Add(p, "Kaart", nullptr, pkMap);
+        Add(p, "Algebrakit", nullptr, pkAlgebrakit)->AlgebrakitNode = 3;
+    });
+    for (int n : {1, 2, 3}) {
+        form->SelectItem(Top(n));
+        KeepPicture(form->grab(), QStringLiteral("item-editor-kind-%1.png").arg(Top(n)->Kind));
+    }
+    form->SelectItem(Top(0));
+    for (QSize size : {QSize(1000, 700), QSize(800, 700)}) {
+        SCOPED_TRACE(size.width());
+        form->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(form->width(), size.width()); // the editor is no wider than a small screen
+        // Every field of the page and the parameter-file button can be reached.
+        for (QWidget* w : std::initializer_list<QWidget*>{ed().GraphingFileEdit, ed().GraphingLessonsEdit, ed().Button6,
+                 form->ComboBox1, ed().LMDCheckBox1, ed().LMDSpinEdit4})
+            EXPECT_FALSE(w->visibleRegion().isEmpty()) << w->metaObject()->className();
+        KeepPicture(form->grab(), QStringLiteral("item-editor-graphing-%1.png").arg(size.width()));
+    }
 }

@@ -4,11 +4,16 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeView>
 
+#include "launcher/editorbars.h"
+#include "launcher/editortools.h"
+#include "launcher/pageeditor.h"
 #include "launcher/plantree.h"
 #include "launcher/treeedit.h"
 
@@ -236,4 +241,24 @@ TEST_F(TreeEditing, ButtonsMoveCollapseAndEdit)
     EXPECT_TRUE(Renaming(form->TreeView1));
     // Drags start, but nothing is dropped onto the tree.
     EXPECT_EQ(form->TreeView1->dragDropMode(), QAbstractItemView::DragOnly);
+}
+
+TEST_F(TreeEditing, NewPageStartsInTheLastUsedFont)
+{
+    TEditorBars* bars = form->PageEditor->Bars();
+    ASSERT_NE(bars, nullptr);
+    Select("A");
+    const QString family = bars->cmbFont->itemText(bars->cmbFont->count() - 1);
+    bars->cmbFont->setCurrentText(family);
+    bars->Fonts->FontClick();
+    bars->cmbFontSize->setCurrentText("14");
+    bars->Fonts->SizeClick();
+    ASSERT_EQ(bars->cmbFontSize->currentText(), "14");
+    dialogs.answerText("nieuw");
+    form->NewItemButton->click();
+    EXPECT_EQ(bars->cmbFont->currentText(), family);
+    EXPECT_EQ(bars->cmbFontSize->currentText(), "14");
+    const QTextCharFormat f = form->editor->currentCharFormat();
+    EXPECT_EQ(f.fontFamilies().toStringList().value(0), family);
+    EXPECT_EQ(f.fontPointSize(), 14);
 }
