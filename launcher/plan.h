@@ -182,6 +182,10 @@ public:
     tRVF CommentDocument;
 };
 
+// Whether bytes are a whole BMP file the plan reader takes back: headers, colours and
+// pixels within the file and the picture limits, nothing after it.
+bool IsPlanBitmap(const QByteArray& bytes);
+
 // The plan being shown (never null once the main window exists) and the version word
 // of the plan file being read.
 extern tstartplanning* CurrentPlan;

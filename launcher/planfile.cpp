@@ -557,6 +557,15 @@ QString LocalForm(QString path)
 
 } // namespace
 
+bool IsPlanBitmap(const QByteArray& bytes)
+{
+    try {
+        return BmpLength(bytes.constData(), bytes.size()) == bytes.size();
+    } catch (const StreamError&) {
+        return false;
+    }
+}
+
 std::unique_ptr<tstartplanning> tstartplanning::FromBytes(const QByteArray& bytes, bool* ok)
 {
     if (ok)

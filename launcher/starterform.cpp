@@ -46,6 +46,7 @@
 #include "launcher/pageeditor.h"
 #include "launcher/parttables.h"
 #include "launcher/planfields.h"
+#include "launcher/designcommands.h"
 #include "launcher/plantoolsmenu.h"
 #include "launcher/plantree.h"
 #include "launcher/playerpage.h"
@@ -247,6 +248,7 @@ TstarterForm::TstarterForm(const QStringList& arguments, QWidget* parent)
     ConnectPlanTools(*this);
     ConnectTreeEditing(*this);
     ConnectRights(*this);
+    Design = new TDesignCommands(*this);
     MergeAction->setVisible(false);
     PlayerLogbookAction->setVisible(false);
     BewaarAction->setVisible(false);

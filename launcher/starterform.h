@@ -38,6 +38,7 @@ class TRichEditor;
 class TPageEditor;
 class TBackgroundBox;
 class TItemEditor;
+class TDesignCommands;
 
 extern bool AuthoringMode;
 
@@ -115,6 +116,9 @@ public:
     // Runs a change of the selected item's field unless the controls are being filled;
     // marks the plan modified.
     void ItemControlChanged(const std::function<void(tstarter&)>& change);
+    // The colour and font dialogs of the design commands (through the seams below).
+    bool AskColour(TColor& colour);
+    bool AskFont(TPlanFont& font);
 
     // Seams: how files, colours and fonts are asked for (tests answer them).
     std::function<QString()> chooseOpenFile;
@@ -187,6 +191,7 @@ public:
 
     TPlanTreeModel* PlanTree;
     TItemEditor* ItemEditor = nullptr;
+    TDesignCommands* Design; // the design dialogs and the kept editor windows
     std::unique_ptr<TRichDocument> EditorDocument; // the page being edited
     std::unique_ptr<TRichDocument> ViewerDocument; // the page shown to the pupil
     QPixmap BackgroundBitmap;
@@ -216,8 +221,6 @@ private:
     void LoadPage(TRichDocument& doc, const tstarter& item);
     void PlayerCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void AuthoringCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
-    bool AskColour(TColor& colour);
-    bool AskFont(TPlanFont& font);
     void AskText(const QString& caption, QString& text);
 
     QStringList arguments_;
