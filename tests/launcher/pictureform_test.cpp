@@ -17,17 +17,6 @@
 
 namespace {
 
-QByteArray ImageBytes(int w, int h, const char* format, QColor colour = QColor(200, 40, 40))
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 class PlanPictures : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& bytes)
@@ -67,9 +56,9 @@ TEST(PictureFit, NaturalSizeCentredOrFittedToTheLongerSide)
 
 TEST_F(PlanPictures, ExtensionDecidesTheKindAndOnlyRealPicturesAreTaken)
 {
-    const QByteArray bmp = ImageBytes(30, 20, "BMP");
-    const QByteArray jpeg = ImageBytes(30, 20, "JPG");
-    const QByteArray png = ImageBytes(30, 20, "PNG");
+    const QByteArray bmp = PictureFileBytes(30, 20, "BMP");
+    const QByteArray jpeg = PictureFileBytes(30, 20, "JPG");
+    const QByteArray png = PictureFileBytes(30, 20, "PNG");
     QByteArray trailing = bmp + QByteArray(16, 'x'); // more than its headers say
     struct Case {
         const char* name;
@@ -114,7 +103,7 @@ TEST_F(PlanPictures, EditorPreviewAndSizes)
 {
     Tpictureform form;
     form.ScreenSize = QSize(188, 111);
-    form.Picture.Bmp = ImageBytes(100, 50, "BMP");
+    form.Picture.Bmp = PictureFileBytes(100, 50, "BMP");
     form.presenteer();
     EXPECT_FALSE(form.PaintBox1->isHidden());
     EXPECT_EQ(form.PaintBox1->geometry(), QRect(94, 127, 100, 50));
@@ -123,7 +112,7 @@ TEST_F(PlanPictures, EditorPreviewAndSizes)
     EXPECT_EQ(form.Label7->text(), "188");
     EXPECT_EQ(form.Label8->text(), "111");
 
-    const QString big = Write("groot.jpg", ImageBytes(2000, 500, "JPG", QColor(20, 160, 40)));
+    const QString big = Write("groot.jpg", PictureFileBytes(2000, 500, "JPG", QColor(20, 160, 40)));
     form.chooseFile = [&] { return big; };
     form.OpenButton->click();
     EXPECT_FALSE(form.Picture.Bmp); // the bitmap made way for the JPEG
@@ -147,10 +136,10 @@ TEST_F(PlanPictures, EditorPreviewAndSizes)
 
 TEST_F(PlanPictures, ChosenPictureReplacesThePairAndIsSavedAsItsBytes)
 {
-    const QByteArray jpeg = ImageBytes(40, 30, "JPG");
+    const QByteArray jpeg = PictureFileBytes(40, 30, "JPG");
     const QString file = Write("kop.jpeg", jpeg);
     tstartplanning plan;
-    plan.LeftPictureBmp = ImageBytes(10, 10, "BMP");
+    plan.LeftPictureBmp = PictureFileBytes(10, 10, "BMP");
 
     // Cancel keeps the plan's picture, whatever was done in the dialog.
     EXPECT_FALSE(ChoosePlanPicture(nullptr, plan.LeftPictureBmp, plan.LeftPictureJpeg, QSize(188, 111),
@@ -170,7 +159,7 @@ TEST_F(PlanPictures, ChosenPictureReplacesThePairAndIsSavedAsItsBytes)
     EXPECT_FALSE(plan.LeftPictureBmp);
     ASSERT_TRUE(plan.LeftPictureJpeg);
 
-    const QByteArray bmp = ImageBytes(33, 17, "BMP");
+    const QByteArray bmp = PictureFileBytes(33, 17, "BMP");
     ASSERT_TRUE(ChoosePlanPicture(nullptr, plan.BackgroundBmp, plan.BackgroundJpeg, QSize(800, 500),
         [&](Tpictureform& f) {
             f.chooseFile = [&] { return Write("achter.bmp", bmp); };
