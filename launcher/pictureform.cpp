@@ -63,6 +63,13 @@ QByteArray FormatOf(const QByteArray& bytes)
 
 } // namespace
 
+bool PlanPictureFits(const QByteArray& bytes, bool asBitmap)
+{
+    const QByteArray format = FormatOf(bytes);
+    const bool fits = asBitmap ? format == "bmp" && IsPlanBitmap(bytes) : format == "jpeg";
+    return fits && !DecodeRichImage(bytes).isNull();
+}
+
 bool LoadPlanPicture(const QString& path, TPlanPicture& picture)
 {
     const bool asBitmap = QFileInfo(path).suffix().toUpper() == QLatin1String("BMP");
@@ -70,9 +77,7 @@ bool LoadPlanPicture(const QString& path, TPlanPicture& picture)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && file.size() <= TRichLimits::MaxImageBytes)
         bytes = file.readAll();
-    const QByteArray format = FormatOf(bytes);
-    const bool fits = asBitmap ? format == "bmp" && IsPlanBitmap(bytes) : format == "jpeg";
-    if (!fits || DecodeRichImage(bytes).isNull()) {
+    if (!PlanPictureFits(bytes, asBitmap)) {
         ShowMessageDialog(QString::fromUtf8(NoPictureMessage), QString(), mtWarning, {mbOK});
         return false;
     }

@@ -39,6 +39,8 @@ inline constexpr const char* NoPictureMessage = "Dit bestand is geen BMP- of JPE
 // limits, or a bitmap the plan file could not read back, shows the message and
 // leaves picture as it was (false).
 bool LoadPlanPicture(const QString& path, TPlanPicture& picture);
+// Whether file bytes are a picture of that kind the plan can keep (the test above).
+bool PlanPictureFits(const QByteArray& bytes, bool asBitmap);
 
 // Where the preview of a picture goes in a panel: natural size centred when it is
 // narrower and lower than the panel, otherwise fitted to the panel's width or height
