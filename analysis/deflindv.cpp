@@ -146,16 +146,20 @@ Tdeflindvform::Tdeflindvform(QWidget* parent) : TDefinitionDialog(parent)
     FileMenu.Parent = this;
     col->setMenuBar(AddDiffEqFileMenu(*this, FileMenu, MainMenuAction));
 
+    // Each keypad sits beside its formula: stacked, the two rows made the dialog taller
+    // than an 800x600 screen and hid OK.
     const auto formulaRow = [this, col](TKeypad*& keypad, QLabel*& label, Tformule*& editor) {
+        auto* line = new QHBoxLayout;
         keypad = new TKeypad(this);
         keypad->AddKeys(SystemKeys());
-        col->addWidget(keypad);
+        line->addWidget(keypad);
         auto* panel = new QWidget(this);
         panel->setAutoFillBackground(true);
         QPalette pal = panel->palette();
         pal.setColor(QPalette::Window, Qt::white);
         panel->setPalette(pal);
         panel->setMinimumHeight(50);
+        panel->setMinimumWidth(260);
         auto* row = new QHBoxLayout(panel);
         label = new QLabel(panel);
         editor = new Tformule(panel);
@@ -172,7 +176,8 @@ Tdeflindvform::Tdeflindvform(QWidget* parent) : TDefinitionDialog(parent)
             row->addWidget(editor, 1);
             row->addWidget(label);
         }
-        col->addWidget(panel);
+        line->addWidget(panel, 1);
+        col->addLayout(line);
     };
     formulaRow(Keypad1, PaintBox1, formule1);
     formulaRow(Keypad2, PaintBox2, formule2);

@@ -2,6 +2,7 @@
 // copied into the document, the file menu's filter; and the smaller axes dialog.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "analysis/deflindv.h"
@@ -113,6 +114,18 @@ TEST_F(SystemDialogs, AxesDialogRefusesAnIncorrectFieldAndCopiesBack)
     ASSERT_TRUE(d.ClickOk());
     EXPECT_EQ(CurrentDiffEqSystemDocument->Axes->XMin, -3);
     EXPECT_EQ(CurrentDiffEqSystemDocument->XStart, 0.5L);
+}
+
+// The smallest screen the program accepts is 800x600; with a window frame and caption
+// the dialog must stay inside it, so OK and Annuleren can be reached.
+TEST_F(SystemDialogs, FitsOnTheSmallestScreen)
+{
+    Tdeflindvform d;
+    d.show();
+    d.prepareformulier();
+    EXPECT_LE(d.width(), 790);
+    EXPECT_LE(d.height(), 560);
+    EXPECT_LE(d.OKbtn->mapTo(&d, QPoint(0, d.OKbtn->height())).y(), 560);
 }
 
 } // namespace
