@@ -78,6 +78,26 @@ bool IsArithmetic(std::uint8_t op)
 
 bool DecodingOn = true;
 
+void KeepDomain(TDecodedCode& dc, const Extended& from, const Extended& to)
+{
+    const TExtendedBits fb = BitsOf(from), tb = BitsOf(to);
+    dc.DomainKnown = true;
+    dc.FromSignificand = fb.m;
+    dc.FromExponent = fb.se;
+    dc.ToSignificand = tb.m;
+    dc.ToExponent = tb.se;
+    // The doubles inside are those from the first at or above `from` to the last at or
+    // below `to` (none when a bound is not a number).
+    double lo = static_cast<double>(from), hi = static_cast<double>(to);
+    if (static_cast<Extended>(lo) < from)
+        lo = std::nextafter(lo, HUGE_VAL);
+    if (static_cast<Extended>(hi) > to)
+        hi = std::nextafter(hi, -HUGE_VAL);
+    dc.LowestDouble = std::isnan(from) ? std::nan("") : lo;
+    dc.HighestDouble = std::isnan(to) ? std::nan("") : hi;
+    dc.KeysValid = OrderKey(fb, dc.FromKey) && OrderKey(tb, dc.ToKey);
+}
+
 void Decode(const TCompiledCode& c)
 {
     TDecodedCode& out = c.Decoded;

@@ -554,7 +554,16 @@ finished:
     if (sp == stack)
         FAIL;
     const double r = sp == stack + 1 ? top : stack[1];
-    if (std::fabs(r) > static_cast<double>(ValueLimit) || !InDomainKept(dc, domainFrom, domainTo, xbits, xarg))
+    // An Extended argument that is exactly the double it runs with is tested as that
+    // double, without its order key.
+    bool inside;
+    if constexpr (std::is_same_v<XArg, double>)
+        inside = InDomainKept(dc, domainFrom, domainTo, xbits, xarg);
+    else if ((xbits.m & 0x7ffu) == 0)
+        inside = InDomainKept(dc, domainFrom, domainTo, xbits, x);
+    else
+        inside = InDomainKept(dc, domainFrom, domainTo, xbits, xarg);
+    if (std::fabs(r) > static_cast<double>(ValueLimit) || !inside)
         FAIL;
     defined = true;
     return r;

@@ -365,31 +365,21 @@ inline unsigned DomainFlags(bool wholeNumbers, bool pointsOnly)
 [[gnu::noinline]] Extended EvaluateExtended(const TCompiledCode& c, const Extended& domainFrom,
     const Extended& domainTo, unsigned flags, bool& defined, Extended x);
 
+// Makes what dc keeps of the domain bounds those of from and to (see InDomainKept).
+[[gnu::cold]] void KeepDomain(TDecodedCode& dc, const Extended& from, const Extended& to);
+
 // from <= x <= to as InDomain decides it, through what the decoded code keeps of the
-// bounds of the last call (they rarely change between calls).
+// bounds of the last call (they rarely change between calls). An Extended x that is
+// exactly a double can be given as that double: the doubles inside are exactly those
+// between the two kept ones.
 template <class XArg>
 inline bool InDomainKept(TDecodedCode& dc, const Extended& from, const Extended& to, TExtendedBits xbits,
     const XArg& x)
 {
     const TExtendedBits fb = BitsOf(from), tb = BitsOf(to);
     if (!dc.DomainKnown || fb.m != dc.FromSignificand || fb.se != dc.FromExponent || tb.m != dc.ToSignificand
-        || tb.se != dc.ToExponent) {
-        dc.DomainKnown = true;
-        dc.FromSignificand = fb.m;
-        dc.FromExponent = fb.se;
-        dc.ToSignificand = tb.m;
-        dc.ToExponent = tb.se;
-        // The doubles inside are those from the first at or above `from` to the last at
-        // or below `to` (none when a bound is not a number).
-        double lo = static_cast<double>(from), hi = static_cast<double>(to);
-        if (static_cast<Extended>(lo) < from)
-            lo = std::nextafter(lo, HUGE_VAL);
-        if (static_cast<Extended>(hi) > to)
-            hi = std::nextafter(hi, -HUGE_VAL);
-        dc.LowestDouble = std::isnan(from) ? std::nan("") : lo;
-        dc.HighestDouble = std::isnan(to) ? std::nan("") : hi;
-        dc.KeysValid = OrderKey(fb, dc.FromKey) && OrderKey(tb, dc.ToKey);
-    }
+        || tb.se != dc.ToExponent) [[unlikely]]
+        KeepDomain(dc, from, to);
     if constexpr (std::is_same_v<XArg, double>) {
         return dc.LowestDouble <= x && x <= dc.HighestDouble;
     } else {

@@ -421,6 +421,39 @@ TEST(InterpreterDomain, DomainAndWholeNumbers)
     EXPECT_FALSE(RunCode(TCompiledCode{}, 1).defined) << "no code is undefined everywhere";
 }
 
+// Bounds that no double equals: an argument that is a double is inside exactly when the
+// Extended comparison says so, through either entry, and one with more digits too.
+TEST(InterpreterDomain, BoundsBetweenDoubles)
+{
+    const TCompiledCode code = Assemble({Op::X, K{2}, Op::Times});
+    const Extended tenth = 0.1L;
+    const double above = 0.1, below = std::nextafter(0.1, 0.0); // around 0.1L
+    ASSERT_TRUE(below < tenth && above > tenth);
+    const struct {
+        Extended from, to, x;
+    } cases[] = {
+        {tenth, 1, above}, {tenth, 1, below}, {tenth, 1, tenth}, {tenth, 1, std::nextafter(tenth, 0.0L)},
+        {-1, tenth, above}, {-1, tenth, below}, {-1, tenth, tenth}, {-1, tenth, std::nextafter(tenth, 1.0L)},
+        {tenth, tenth, tenth}, {tenth, tenth, above},
+    };
+    for (const auto& c : cases) {
+        TEvalDomain domain;
+        domain.DomainFrom = c.from;
+        domain.DomainTo = c.to;
+        const bool inside = c.from <= c.x && c.x <= c.to;
+        const TResult r = RunCode(code, c.x, domain);
+        EXPECT_EQ(r.defined, inside) << static_cast<double>(c.x);
+        if (inside)
+            EXPECT_EQ(r.value, static_cast<Extended>(2 * static_cast<double>(c.x)));
+        const double xd = static_cast<double>(c.x);
+        if (static_cast<Extended>(xd) == c.x) {
+            bool defined = false;
+            EvaluateCodeDouble(code, c.from, c.to, false, false, defined, xd);
+            EXPECT_EQ(defined, inside) << xd;
+        }
+    }
+}
+
 TEST(InterpreterTables, PointTable)
 {
     // Points (1, 2) and (3, 6) with the terminating x of NoValue.
