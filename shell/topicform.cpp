@@ -147,15 +147,18 @@ void TTopicForm::AddToolSeparator()
 void TTopicForm::PrepareFrame()
 {
     SetEditorButton(editorbutton);
-    // QToolBar hides widgets through their actions.
-    const auto show = [this](QWidget* w, bool visible) {
-        if (QAction* a = ToolAction(w))
-            a->setVisible(visible);
-    };
-    show(editorbutton, AssignmentExists());
-    show(BitBtnPrinter, CurrentProfile && CurrentProfile->printen);
-    show(BitBtnMenu, !DockTopicForms);
+    ShowToolButton(editorbutton, AssignmentExists());
+    ShowToolButton(BitBtnPrinter, CurrentProfile && CurrentProfile->printen);
+    ShowToolButton(BitBtnMenu, !DockTopicForms);
     FitToolbar();
+}
+
+void TTopicForm::ShowToolButton(QWidget* button, bool visible)
+{
+    if (QAction* a = ToolAction(button))
+        a->setVisible(visible);
+    else if (button)
+        button->setVisible(visible);
 }
 
 QImage TTopicForm::ClipboardPicture() const

@@ -48,6 +48,8 @@ public:
     void PrepareFrame();
     // The toolbar action of one of its buttons, on either row (null when absent).
     QAction* ToolAction(const QWidget* button) const;
+    // Shows or hides a toolbar button (QToolBar hides widgets through their actions).
+    void ShowToolButton(QWidget* button, bool visible);
     // Puts the buttons on one row, or on two when one is too narrow.
     void FitToolbar();
 

@@ -395,7 +395,7 @@ void TZoekform::prepareform()
     Game.SetAttemptLimit(CurrentProfile ? CurrentProfile->aantalpogingen : 30);
     zetmax();
     Formule1->setKanchange(true);
-    SpeedButton15->setVisible(!SingleGraph);
+    ShowToolButton(SpeedButton15, !SingleGraph);
     if (SingleGraph) {
         Panel7->setVisible(false);
         Formule1->setEnabled(true);
@@ -411,7 +411,8 @@ void TZoekform::maakunvisible()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton15, BitBtnClipboard, SpeedButton5, SpeedButton10,
              Keypad, SpeedButton16, BitBtnHelp})
-        w->setVisible(false);
+        ShowToolButton(w, false);
+    FitToolbar();
 }
 
 void TZoekform::zetmax()
@@ -937,8 +938,9 @@ const bool previewRegistered = [] {
         auto* window = new TZoekform(owner);
         window->Working = tzoekfunctie::CreateCopy(exercise);
         window->SingleGraph = true;
-        window->setWindowTitle(QStringLiteral("Toon de grafiek van de functie"));
         window->prepareform();
+        // After the preparation, which names the exercise file in the caption.
+        window->setWindowTitle(QStringLiteral("Toon de grafiek van de functie"));
         window->maakunvisible();
         window->ShowModal(true);
     };

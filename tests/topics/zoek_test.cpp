@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "../support/pictures.h"
@@ -368,6 +370,42 @@ TEST(FindFormulaWindow, PupilsSetFormulasForEachOther)
     EXPECT_TRUE(win.w.Panel7->isVisible());
 }
 
+TEST(FindFormulaWindow, PreviewOfTheExerciseDialog)
+{
+    TProfileScope scope;
+    Tdefform4 dlg;
+    dlg.Exercise = tzoekfunctie::Create();
+    dlg.show();
+    dlg.SetNames("x", "y");
+    dlg.SpeedButton1Click();
+    dlg.Formule1->InsertText("x^2");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* w = qobject_cast<TZoekform*>(top);
+            if (!w || !w->isVisible())
+                continue;
+            seen = true;
+            EXPECT_TRUE(w->SingleGraph);
+            EXPECT_EQ(w->windowTitle(), "Toon de grafiek van de functie");
+            EXPECT_EQ(w->plotbutton->text(), "Toon grafiek");
+            EXPECT_FALSE(w->Panel7->isVisible());
+            EXPECT_EQ(w->Formule1->FormulaText().value_or("?"), "y = x^2");
+            for (QWidget* hidden : {(QWidget*)w->SpeedButton15, (QWidget*)w->SpeedButton5,
+                     (QWidget*)w->SpeedButton10, (QWidget*)w->BitBtnHelp, (QWidget*)w->BitBtnClipboard})
+                EXPECT_FALSE(hidden->isVisible()) << hidden->property("text").toString().toStdString();
+            EXPECT_TRUE(w->BitBtnMenu->isVisible());
+            // Changes made here stay here.
+            w->Formule1->InsertText("+1");
+            w->plotbuttonClick();
+            w->close();
+        }
+    });
+    dlg.BitBtn3Click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(dlg.Exercise->Formula->GetFormulaText().value_or("?"), "y = x^2");
+}
+
 // Pictures to look at (PLOTMIRA_PICTURES): choosing, and the table after an attempt.
 TEST(FindFormulaWindow, Pictures)
 {
@@ -388,4 +426,17 @@ TEST(FindFormulaWindow, Pictures)
     KeepPicture(win.w.grab(), "zoek-tabel.png");
     win.w.PageControl1->setCurrentIndex(2);
     KeepPicture(win.w.grab(), "zoek-scores.png");
+    win.w.nieuwepogingClick();
+    win.Try(win.Hidden());
+    win.w.PageControl1->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    KeepPicture(win.w.grab(), "zoek-attempts.png");
+
+    TZoekform preview;
+    preview.Working = tzoekfunctie::CreateCopy(*win.w.Working);
+    preview.SingleGraph = true;
+    preview.prepareform();
+    preview.maakunvisible();
+    ShowAt800x600(preview);
+    KeepPicture(preview.grab(), "zoek-preview.png");
 }
