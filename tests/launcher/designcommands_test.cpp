@@ -432,6 +432,8 @@ TEST_F(Design, CopyTakesWhatTheRightsAllow)
         EXPECT_EQ(dialog.Boxes[p]->isEnabled(), p != cpContentsLayout) << p;
         EXPECT_EQ(dialog.Boxes[p]->isChecked(), p != cpContentsLayout && p != cpItems) << p;
     }
+    dialog.show();
+    KeepPicture(dialog.grab(), "launcher-copy-from-plan.png");
     TPlanTreeModel tree;
     tree.SetRoot(plan.Root.get());
     const TPlanFont subtitle = plan.ContentsSubtitleFont;
@@ -524,6 +526,8 @@ TEST_F(Design, FontAndBackgroundRewritesOnlyWhatIsChosen)
         EXPECT_EQ(f.ComboBox1->currentText(), "None");
         EXPECT_EQ(f.cmbColor->Colour, QApplication::palette().color(QPalette::Base));
         choose(f);
+        f.show();
+        KeepPicture(f.grab(), "launcher-font-background.png");
         return int(QDialog::Accepted);
     };
     // "Lessen" alone, and no box at all, rewrite nothing.
