@@ -37,13 +37,13 @@ const std::vector<TKeyDef>& Keys()
     using namespace FormulaCommand;
     static const std::vector<TKeyDef> keys = {
         {"Key7", C("7"), 0, 0, 0}, {"Key8", C("8"), 0, 0, 1}, {"Key9", C("9"), 0, 0, 2},
-        {"KeyPlus", C(), Plus, 0, 3},
+        {"KeyPlus", C("+"), Plus, 0, 3},
         {"Key4", C("4"), 0, 1, 0}, {"Key5", C("5"), 0, 1, 1}, {"Key6", C("6"), 0, 1, 2},
-        {"KeyMinus", C(), Minus, 1, 3},
+        {"KeyMinus", C("\u2212"), Minus, 1, 3},
         {"Key1", C("1"), 0, 2, 0}, {"Key2", C("2"), 0, 2, 1}, {"Key3", C("3"), 0, 2, 2},
-        {"KeyTimes", C(), Times, 2, 3},
+        {"KeyTimes", C("\u00D7"), Times, 2, 3},
         {"Key0", C("0"), 0, 3, 0}, {"KeyPoint", C("."), 0, 3, 1}, {"KeyPi", C("\u03C0"), Pi, 3, 2},
-        {"KeyDivide", C(), Divide, 3, 3},
+        {"KeyDivide", C("/"), Divide, 3, 3},
         {"KeyFraction", C(), Fraction, 0, 5}, {"KeyPower", C(), Power, 0, 6}, {"KeySquare", C(), Square, 0, 7},
         {"KeyRoot", C(), SquareRoot, 1, 5}, {"KeyAbs", C(), Absolute, 1, 6}, {"KeyBrackets", C(), Brackets, 1, 7},
         {"KeyClear", C(), Clear, 2, 7}, {"KeyPi2", C("\u03C0"), Pi, 2, 6},

@@ -18,6 +18,7 @@
 #include "plotting/axes.h"
 #include "plotting/axisdialogs.h"
 #include "plotting/filechooser.h"
+#include "plotting/keypad.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ struct ComplexDialog : ::testing::Test {
     }
     Tdefcomplexform dialog;
 };
+
+// A key with neither a caption nor a picture leaves the pupil guessing what it types.
+TEST_F(ComplexDialog, EveryKeyShowsWhatItDoes)
+{
+    for (TKeyButton* key : dialog.Panel10->Keys())
+        EXPECT_TRUE(!key->text().isEmpty() || !key->icon().isNull()) << key->objectName().toStdString();
+}
 
 } // namespace
 
