@@ -79,7 +79,7 @@ QSpinBox* Spin(QWidget* parent, int low, int high)
 {
     auto* s = new QSpinBox(parent);
     s->setRange(low, high);
-    s->setFixedWidth(70);
+    s->setFixedWidth(64);
     return s;
 }
 
@@ -167,7 +167,7 @@ Tdefxy2form::Tdefxy2form(QWidget* parent) : TDefinitionDialog(parent)
         for (tnumberedit* e : pairs[r]) {
             e->SetIncrement(0.1L);
             e->setKanleeg(false);
-            e->setFixedWidth(80);
+            e->setFixedWidth(64);
         }
     }
     spinx = Spin(this, txyobject::MinSteps, txyobject::MaxSteps);
@@ -192,7 +192,7 @@ Tdefxy2form::Tdefxy2form(QWidget* parent) : TDefinitionDialog(parent)
     fields->addWidget(spinteta, 5, 3);
     middle->addLayout(fields);
     PaintBox1 = new QLabel(this);
-    PaintBox1->setFixedSize(180, 150);
+    PaintBox1->setFixedSize(150, 150);
     middle->addWidget(PaintBox1);
     col->addLayout(middle);
 

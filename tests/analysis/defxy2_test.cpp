@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QSpinBox>
@@ -197,6 +198,15 @@ TEST_F(SurfaceDialog, TheAnglesGoIntoTheDocumentAndTurnThePreview)
     // The viewing direction stays a red dot in the middle.
     const QImage& p = dialog->Preview();
     EXPECT_EQ(p.pixelColor(p.width() / 2, p.height() / 2), QColor(Qt::red));
+}
+
+// The smallest screen the program accepts is 800x600; with a window frame the dialog
+// must stay inside it, so OK can be reached.
+TEST_F(SurfaceDialog, FitsOnTheSmallestScreen)
+{
+    EXPECT_LE(dialog->width(), 790);
+    EXPECT_LE(dialog->height(), 560);
+    EXPECT_LE(dialog->OKbtn->mapTo(dialog.get(), QPoint(dialog->OKbtn->width(), 0)).x(), 790);
 }
 
 } // namespace
