@@ -22,6 +22,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -150,6 +152,71 @@ void ApplyFont(QWidget* w, const TPlanFont& font)
     pal.setColor(QPalette::Text, c);
     w->setPalette(pal);
 }
+
+// A frameless scroll area that asks for its content's full size and gives way to a
+// low window by scrolling (a plain QScrollArea asks for a small fixed size).
+class TFittingScrollArea : public QScrollArea {
+public:
+    explicit TFittingScrollArea(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint().grownBy(contentsMargins()) : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override { return {0, 60}; }
+};
+
+// The item editor above the page editor: the item editor takes the height it asks
+// for as long as the page editor keeps its minimum; below that it scrolls.
+class TItemAndPageColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* Top = nullptr;
+    QWidget* Bottom = nullptr;
+    QSize sizeHint() const override
+    {
+        if (!Top || !Bottom)
+            return QWidget::sizeHint();
+        const QSize t = Top->sizeHint(), b = Bottom->sizeHint();
+        return {std::max(t.width(), b.width()), t.height() + b.height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!Top || !Bottom)
+            return QWidget::minimumSizeHint();
+        const QSize t = Top->minimumSizeHint(), b = Bottom->minimumSizeHint();
+        return {std::max(t.width(), b.width()), t.height() + b.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        Place();
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::LayoutRequest) {
+            Place();
+            updateGeometry();
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    void Place()
+    {
+        if (!Top || !Bottom)
+            return;
+        const int room = height() - Bottom->minimumSizeHint().height();
+        const int top = std::max(Top->minimumSizeHint().height(), std::min(Top->sizeHint().height(), room));
+        Top->setGeometry(0, 0, width(), top);
+        Bottom->setGeometry(0, top, width(), std::max(0, height() - top));
+    }
+};
 
 QPushButton* ToolButton(const QString& caption, QWidget* parent, QLayout* layout)
 {
@@ -318,7 +385,12 @@ void TstarterForm::BuildAuthoringPage()
     TestFilesButton = ToolButton(QStringLiteral("Test files"), Panel1, buttons);
     TitlesButton = ToolButton(QStringLiteral("Titels\nVormgeving"), Panel1, buttons);
     buttons->addStretch(1);
-    row->addWidget(Panel1);
+    // On a low screen the button column scrolls rather than pushing the window taller.
+    auto* buttonScroll = new TFittingScrollArea(page);
+    buttonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    buttonScroll->setWidget(Panel1);
+    buttonScroll->setFixedWidth(Panel1->width() + buttonScroll->verticalScrollBar()->sizeHint().width());
+    row->addWidget(buttonScroll);
 
     Panel4 = new QWidget(page);
     auto* treeColumn = new QVBoxLayout(Panel4);
@@ -342,10 +414,10 @@ void TstarterForm::BuildAuthoringPage()
     connect(TreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &TstarterForm::AuthoringCurrentChanged);
 
-    Panel5 = new QWidget(page);
-    auto* editorColumn = new QVBoxLayout(Panel5);
-    editorColumn->setContentsMargins(0, 0, 0, 0);
-    Panel8 = new QWidget(Panel5);
+    auto* editorColumn = new TItemAndPageColumn(page);
+    Panel5 = editorColumn;
+    auto* itemScroll = new TFittingScrollArea(Panel5);
+    Panel8 = new QWidget(itemScroll);
     auto* itemEditor = new QVBoxLayout(Panel8);
     itemEditor->setContentsMargins(2, 2, 2, 2);
     // The kind choice stacked beside the on-top group, so the editor fits an 800-wide screen.
@@ -389,7 +461,7 @@ void TstarterForm::BuildAuthoringPage()
         radios->addWidget(b);
     }
     Notebook2->widget(pkAlgebrakit)->layout()->addWidget(RadioGroup1);
-    editorColumn->addWidget(Panel8);
+    itemScroll->setWidget(Panel8);
 
     Panel9 = new QWidget(Panel5);
     auto* pageColumn = new QVBoxLayout(Panel9);
@@ -400,7 +472,8 @@ void TstarterForm::BuildAuthoringPage()
     editor->SetRichDocument(EditorDocument.get());
     pageColumn->addWidget(editor, 1);
     PageEditor = new TPageEditor(editor, pageColumn, Panel9);
-    editorColumn->addWidget(Panel9, 1);
+    editorColumn->Top = itemScroll;
+    editorColumn->Bottom = Panel9;
     row->addWidget(Panel5, 1);
 
     // The change handlers of the item editor that belong to the window.

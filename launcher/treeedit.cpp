@@ -95,7 +95,7 @@ TEditorFont RememberEditorFont(const TstarterForm& form)
 void RestoreEditorFont(TstarterForm& form, const TEditorFont& font)
 {
     TEditorBars* bars = PageBars(form);
-    if (!bars || font.family.isEmpty() || form.Notebook1->currentWidget() != form.Panel1->parentWidget())
+    if (!bars || font.family.isEmpty() || !form.Notebook1->currentWidget()->isAncestorOf(form.Panel1))
         return;
     bars->cmbFont->setCurrentText(font.family);
     bars->Fonts->FontClick();

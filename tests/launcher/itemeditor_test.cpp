@@ -15,6 +15,7 @@
 
 #include "launcher/fileedit.h"
 #include "launcher/itemeditor.h"
+#include "richtext/richeditor.h"
 #include "launcher/webexercisetrees.h"
 #include "shell/startargs.h"
 #include "tests/support/pictures.h"
@@ -334,4 +335,13 @@ TEST_F(ItemEditor, GraphingItemFitsTheAuthoringPage)
             EXPECT_FALSE(w->visibleRegion().isEmpty()) << w->metaObject()->className();
         KeepPicture(form->grab(), QStringLiteral("item-editor-graphing-%1.png").arg(size.width()));
     }
+    // A maximised window on an 800 by 600 screen, below a title bar: everything fits
+    // and the buttons, the item editor and the page editor can all be reached.
+    form->resize(800, 560);
+    QApplication::processEvents();
+    EXPECT_LE(form->minimumSizeHint().height(), 560);
+    EXPECT_EQ(form->height(), 560);
+    for (QWidget* w : std::initializer_list<QWidget*>{form->NewItemButton, form->ComboBox4, static_cast<QWidget*>(form->editor)})
+        EXPECT_FALSE(w->visibleRegion().isEmpty()) << w->metaObject()->className();
+    KeepPicture(form->grab(), QStringLiteral("authoring-800x560.png"));
 }
