@@ -186,6 +186,7 @@ TZoekform::TZoekform(QWidget* parent) : TTopicForm(HelpContextFind, parent)
     Formule1->setFont(formulaFont);
     Formule1->SetFunction(tfunctie::CreateFromText(QString(), Formule1));
     Formule1->Oncorrect = [this](Tformule&) { Formule1correct(); };
+    Formule1->OnChange = [this](Tformule&) { PlotWaitsForEdit = false; };
     Formule1->setEnabled(false);
     auto* groupRow = new QHBoxLayout(GroupBox1);
     groupRow->addWidget(Formule1, 1);
@@ -450,6 +451,7 @@ void TZoekform::startzoeken()
         && ShowMessageDialog(DoneText + QStringLiteral("\nToch doorgaan"), QString(), mtWarning, {mbYes, mbNo}) != mrYes)
         return;
     Game.StartExercise();
+    PlotWaitsForEdit = false;
     nieuwepoging->setEnabled(false);
     HintStart.Start = HintStart.Step = NoValue;
     geeffunctie();
@@ -554,6 +556,7 @@ void TZoekform::plotbuttonClick()
     if (Panel7->isVisible())
         return;
     plotbutton->setEnabled(false);
+    PlotWaitsForEdit = true;
     auto attempt = tfunctie::CreateCopy(Formule1->EditedFunction());
     CompileFunction(*attempt, *Working->Axes, require);
     const bool correct = AttemptCorrect(CountMisses(*Working->Formula, *attempt, View));
@@ -589,6 +592,7 @@ void TZoekform::nieuwepogingClick()
 {
     Formule1->setEnabled(true);
     SpeedButton16->setEnabled(true);
+    PlotWaitsForEdit = false;
     plotbutton->setEnabled(true);
     Game.Banner = bsPlaying;
     DrawBanner();
@@ -715,6 +719,7 @@ void TZoekform::speedbutton1Click()
 {
     if (Working)
         SetFreshFormula(*Formule1, Working->Axes->VertName, 2);
+    PlotWaitsForEdit = false;
 }
 
 void TZoekform::Formule1correct()
@@ -723,7 +728,7 @@ void TZoekform::Formule1correct()
         return;
     Formule1->Correct = ParseFormula(Formule1->EditedFunction(), Working->Axes->HorzName, QString(), QString(),
         Working->Axes->VertName, false, CurrentProfile && CurrentProfile->yverplicht, true, false);
-    plotbutton->setEnabled(Formule1->Correct && (SingleGraph || !Panel7->isVisible()));
+    plotbutton->setEnabled(Formule1->Correct && (SingleGraph || (!Panel7->isVisible() && !PlotWaitsForEdit)));
 }
 
 QString TZoekform::BannerText() const

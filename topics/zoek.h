@@ -132,6 +132,9 @@ public:
     tzoekfunctie* Chosen = nullptr;
     std::unique_ptr<tzoekfunctie> Working;
     bool SingleGraph = false;
+    // The control checks its formula at every paint: an attempt plotted is not offered
+    // again until the formula is edited.
+    bool PlotWaitsForEdit = false;
     TValueTableStart HintStart;
     int HintDecimals = 2;
 

@@ -124,6 +124,23 @@ TEST(FindFormulaWindow, CorrectWrongAndSkipped)
     EXPECT_EQ(win.w.Attempts.size(), 1u);
 }
 
+TEST(FindFormulaWindow, PlotWaitsForTheNextEdit)
+{
+    Window win;
+    win.w.startzoeken();
+    win.Try("y = 1000");
+    win.w.Formule1->grab(); // the control checks its formula when it paints
+    EXPECT_FALSE(win.w.plotbutton->isEnabled()); // the same attempt is not plotted twice
+    win.w.Formule1->InsertText("1");
+    win.w.Formule1->grab();
+    EXPECT_TRUE(win.w.plotbutton->isEnabled());
+
+    win.Try(win.Hidden());
+    win.w.Formule1->grab();
+    EXPECT_FALSE(win.w.plotbutton->isEnabled()); // found: nothing more to plot
+    EXPECT_EQ(win.w.Game.Scores.size(), 2u);
+}
+
 TEST(FindFormulaWindow, AttemptLimitMarksTheExerciseDone)
 {
     Window win(30);
