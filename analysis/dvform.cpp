@@ -277,7 +277,12 @@ Tdvform::Tdvform(QWidget* parent) : TTopicForm(HelpContextDiffEq, parent)
     Ready = true;
 }
 
-Tdvform::~Tdvform() = default;
+Tdvform::~Tdvform()
+{
+    // The run controller, a child, outlives these fields; the deactivation a closing
+    // window gets must not stop a run through them.
+    RunControl->WatchActivation(nullptr);
+}
 
 void Tdvform::prepform()
 {

@@ -170,7 +170,12 @@ Tlindvform::Tlindvform(QWidget* parent) : TTopicForm(HelpContextSystem, parent)
     geefcaption();
 }
 
-Tlindvform::~Tlindvform() = default;
+Tlindvform::~Tlindvform()
+{
+    // The run controller, a child, outlives these fields; the deactivation a closing
+    // window gets must not stop a run through them.
+    RunControl->WatchActivation(nullptr);
+}
 
 bool Tlindvform::usable() const
 {

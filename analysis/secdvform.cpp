@@ -196,7 +196,12 @@ Tsecdvform::Tsecdvform(QWidget* parent) : TTopicForm(HelpContextSecondOrder, par
     UpdateCaption();
 }
 
-Tsecdvform::~Tsecdvform() = default;
+Tsecdvform::~Tsecdvform()
+{
+    // The run controller, a child, outlives these fields; the deactivation a closing
+    // window gets must not stop a run through them.
+    RunControl->WatchActivation(nullptr);
+}
 
 QPoint Tsecdvform::PixelOf(Extended x, Extended y) const
 {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "analysis/defdv.h"
@@ -251,6 +252,20 @@ TEST_F(DiffEqWindow, FailedOpenKeepsDocumentAndNameAndFailedSaveSaysSo)
     EXPECT_EQ(script.messages().last(), GraphFileMessage::SaveFailed + QStringLiteral("x.dvg"));
     FirstOrderFileName.clear();
     QDir(dir).removeRecursively();
+}
+
+// Closing the active window while a run goes on: the run controller is torn down after
+// the window's own fields and must not call back into them.
+TEST_F(DiffEqWindow, ClosingTheActiveWindowInTheMiddleOfARunIsSafe)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->CurX = 0;
+    window->CurY = 0.5L;
+    window->StartClick();
+    window->doorgaanbutton->click();
+    ASSERT_TRUE(window->RunControl->Running());
+    window.reset();
 }
 
 TEST_F(DiffEqWindow, DefinitionDialogCancelRestoresTheDocumentAndOkClearsCurves)

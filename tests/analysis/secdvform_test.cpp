@@ -3,6 +3,7 @@
 // overlays in green, the dialog's Cancel, saving the pupil's method.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,19 @@ TEST_F(SecondOrderWindow, StartsAtTheMiddleTicksAndTakesAStepOtherThanZero)
     window->AskStep();
     EXPECT_NEAR(double(doc().Step), 0.05, 1e-15);
     EXPECT_EQ(window->Label8->text(), QStringLiteral("Rekenstap  0,05"));
+}
+
+// Closing the active window while a run goes on: the run controller is torn down after
+// the window's own fields and must not call back into them.
+TEST_F(SecondOrderWindow, ClosingTheActiveWindowInTheMiddleOfARunIsSafe)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->SpeedButton0->click(); // "Stap"
+    window->StartClick();
+    window->doorgaanbutton->click();
+    ASSERT_TRUE(window->RunControl->Running());
+    window.reset();
 }
 
 TEST_F(SecondOrderWindow, StopRestoresTheStartAndTheNextStartRunsBack)
