@@ -29,8 +29,10 @@ class Tformule;
 class Tdefrecurform : public TDefinitionDialog {
 public:
     static constexpr int HelpContext = 1300;
-    static constexpr int HeightWithParameters = 600;
-    static constexpr int HeightWithoutParameters = 470;
+    // Heights of the dialog without its window frame: with parameters it must still fit
+    // an 800x600 screen under the caption.
+    static constexpr int HeightWithParameters = 560;
+    static constexpr int HeightWithoutParameters = 455;
 
     explicit Tdefrecurform(QWidget* parent = nullptr);
     ~Tdefrecurform() override;

@@ -115,9 +115,14 @@ TEST(DefRecurForm, ParameterLineIsRedUntilParametersAreAllowed)
     EXPECT_TRUE(f.form.RowFaulty(0));
     EXPECT_FALSE(f.form.Panel6->isVisible());
     EXPECT_FALSE(f.form.parameterbutton->isChecked());
+    // Both heights leave OK in sight on an 800x600 screen, window caption included.
+    const auto okBottom = [&f] { return f.form.OKbtn->mapTo(&f.form, QPoint(0, f.form.OKbtn->height())).y(); };
+    EXPECT_LE(okBottom(), f.form.height());
 
     f.form.parameterbutton->click();
     EXPECT_TRUE(f.doc().ParametersAllowed);
+    EXPECT_LE(f.form.height(), 560);
+    EXPECT_LE(okBottom(), f.form.height());
     EXPECT_FALSE(f.form.RowFaulty(0));
     EXPECT_TRUE(f.form.Panel6->isVisible());
     ASSERT_EQ(f.doc().Parameters.Count(), 1);
