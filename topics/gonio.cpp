@@ -147,7 +147,12 @@ Tgonioform::Tgonioform(QWidget* parent) : TTopicForm(HelpContextTrig, parent)
     SetRangeTexts();
 }
 
-Tgonioform::~Tgonioform() = default;
+Tgonioform::~Tgonioform()
+{
+    // The run controller, a child, outlives this window's own fields; the deactivation
+    // a closing window gets must not stop a run through them.
+    Run->WatchActivation(nullptr);
+}
 
 TGonioFunction Tgonioform::Function() const
 {

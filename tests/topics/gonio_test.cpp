@@ -208,3 +208,15 @@ TEST_F(GonioWindow, PrinterPrintsThePicture)
     EXPECT_EQ(printed, w->PaintBox1->Picture(false));
     EXPECT_NE(printed.size(), w->size()) << "not the window around it";
 }
+
+// Closing the active window while the angle runs: the run controller, a child, is torn
+// down after the window's own fields and must not call back into them.
+TEST_F(GonioWindow, ClosingTheActiveWindowInTheMiddleOfARunIsSafe)
+{
+    auto w = Open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->Startbutton->click();
+    ASSERT_TRUE(w->Run->Running());
+    w.reset();
+}
