@@ -27,7 +27,9 @@ class tnumberedit;
 class TtweefunForm : public TDefinitionDialog {
 public:
     static constexpr int HelpContext = 4;
-    static constexpr int HeightWithParameters = 580;
+    // Heights without the window frame: with parameters the dialog must still fit an
+    // 800x600 screen under its caption.
+    static constexpr int HeightWithParameters = 560;
     static constexpr int HeightWithoutParameters = 460;
 
     explicit TtweefunForm(QWidget* parent = nullptr);

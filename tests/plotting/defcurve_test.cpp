@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/pictures.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -46,6 +48,8 @@ TEST_F(CurveDialog, AParameterOfBothFormulasHasOneRowAndOneValue)
     EXPECT_EQ(form->windowTitle(), "Nieuwe kromme");
     EXPECT_EQ(form->Label2->text(), "x(t)=");
     EXPECT_EQ(form->height(), TtweefunForm::HeightWithParameters);
+    EXPECT_LE(form->frameGeometry().height(), 600 - 10) << "fits an 800x600 screen";
+    KeepPicture(form->grab(), QStringLiteral("curve-dialog-parameters.png"));
     ASSERT_EQ(form->MergedParameters.size(), 2u);
     EXPECT_EQ(form->DrawGrid1->RowCount(), 3);
     EXPECT_EQ(form->MergedParameters[0].Name, "a");
