@@ -443,3 +443,8 @@ void EvaluateFunctionBatch(const tfunctie& f, const double* x, double* y, bool* 
 {
     EvaluateCodeBatch(f.Compiled, f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly, x, y, defined, n);
 }
+
+void EvaluateFunctionBatch(const tfunctie& f, const Extended* x, Extended* y, bool* defined, int n)
+{
+    EvaluateCodeBatch(f.Compiled, f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly, x, y, defined, n);
+}

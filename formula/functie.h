@@ -164,6 +164,8 @@ double EvaluateFunctionDouble(const tfunctie& f, bool& defined, double x);
 // EvaluateFunctionDouble at each of x[0..n), into y and defined: many values at once
 // (a graph's samples, a grid) at a fraction of the cost of one call each.
 void EvaluateFunctionBatch(const tfunctie& f, const double* x, double* y, bool* defined, int n);
+// EvaluateFunction at each of x[0..n), into y and defined, a block at a time.
+void EvaluateFunctionBatch(const tfunctie& f, const Extended* x, Extended* y, bool* defined, int n);
 
 // A number as text in the general float form with the current decimal separator,
 // with as many digits as it needs to read back as the same Extended.

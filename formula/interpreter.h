@@ -48,6 +48,11 @@ double EvaluateCodeDouble(const TCompiledCode& code, const Extended& domainFrom,
 void EvaluateCodeBatch(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
     bool wholeNumbers, bool pointsOnly, const double* x, double* y, bool* defined, int n);
 
+// EvaluateCodeIn at each of x[0..n): y[i] and defined[i] are exactly what one call at
+// x[i] gives, for callers whose abscissas are Extended (sums, random or halving samples).
+void EvaluateCodeBatch(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, const Extended* x, Extended* y, bool* defined, int n);
+
 // Whether EvaluateCodeBatch runs this code a block at a time; when not (calls of other
 // functions, opcodes that need Extended, whole numbers only) it evaluates value by value.
 bool CodeRunsInBlocks(const TCompiledCode& code, bool wholeNumbers);

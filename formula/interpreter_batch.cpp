@@ -583,3 +583,53 @@ void EvaluateCodeBatch(const TCompiledCode& c, const Extended& domainFrom, const
                     scalar(from + l, from + l + 1);
     }
 }
+
+void EvaluateCodeBatch(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, const Extended* x, Extended* y, bool* defined, int n)
+{
+    const auto scalar = [&](int i) {
+        bool d = false;
+        y[i] = EvaluateCodeIn(c, domainFrom, domainTo, wholeNumbers, pointsOnly, d, x[i]);
+        defined[i] = d;
+    };
+    if (n <= 0)
+        return;
+    TShape shape;
+    if (!Batchable(c, wholeNumbers, &shape)) {
+        for (int i = 0; i < n; ++i)
+            scalar(i);
+        return;
+    }
+    TDecodedCode& dc = c.Decoded;
+    for (int from = 0; from < n; from += Block) {
+        const int m = std::min(Block, n - from);
+        // The double road runs an Extended argument rounded to double; one that double
+        // cannot hold in its normal range goes to the scalar entry.
+        double xd[Block], yd[Block];
+        bool dd[Block];
+        TFlag outside[Block];
+        for (int l = 0; l < m; ++l)
+            outside[l] = !ToDouble(x[from + l], xd[l]);
+        for (int l = 0; l < m; ++l)
+            if (outside[l])
+                xd[l] = 0;
+        // The domain is tested on the Extended argument itself, below; the block takes
+        // every double.
+        TFlag bail[Block];
+        const bool handOver = shape.jumps
+            ? RunBlockMasked(c, shape, xd, yd, dd, bail, m, -HUGE_VAL, HUGE_VAL)
+            : RunBlockPlain(c, shape, xd, yd, dd, bail, m, -HUGE_VAL, HUGE_VAL);
+        for (int l = 0; l < m; ++l) {
+            const int i = from + l;
+            if (outside[l] || (handOver && bail[l])) {
+                scalar(i);
+            } else if (dd[l] && InDomainKept(dc, domainFrom, domainTo, BitsOf(x[i]), x[i])) {
+                y[i] = yd[l];
+                defined[i] = true;
+            } else {
+                y[i] = NoValue;
+                defined[i] = false;
+            }
+        }
+    }
+}

@@ -1,4 +1,5 @@
-// The batch entry gives, value for value and bit for bit, what the double entry gives:
+// The batch entries give, value for value and bit for bit, what the double entry (or for
+// Extended abscissas the Extended entry) gives:
 // for compiled formulas, for random formulas and for random programs (damaged code
 // included), over sweeps that cross every road (undefined points, values beyond
 // double's range, arguments that double holds only as subnormals or not at all).
@@ -60,6 +61,34 @@ bool ExpectBatchLikeScalar(const TCompiledCode& code, const std::vector<double>&
     return wrong == 0;
 }
 
+// The Extended batch against EvaluateCodeIn, on the doubles of xs and on Extended values
+// next to them that double does not hold (they run rounded, or in Extended).
+bool ExpectExtendedBatchLikeScalar(const TCompiledCode& code, const std::vector<double>& xs, const std::string& what,
+    Extended from = -NoValue, Extended to = NoValue)
+{
+    std::vector<Extended> xe;
+    for (double x : xs) {
+        xe.push_back(x);
+        xe.push_back(x + std::ldexp(static_cast<Extended>(x), -60));
+    }
+    xe.insert(xe.end(), {1e400L, -1e400L, 1e-4000L, std::numeric_limits<Extended>::infinity()});
+    std::vector<Extended> ys(xe.size(), 12345);
+    std::unique_ptr<bool[]> defined(new bool[xe.size()]);
+    EvaluateCodeBatch(code, from, to, false, false, xe.data(), ys.data(), defined.get(), static_cast<int>(xe.size()));
+    int wrong = 0;
+    for (std::size_t i = 0; i < xe.size() && wrong < 3; ++i) {
+        bool d = false;
+        const Extended v = EvaluateCodeIn(code, from, to, false, false, d, xe[i]);
+        if (d != defined[i] || std::memcmp(&v, &ys[i], 10) != 0) {
+            ++wrong;
+            ADD_FAILURE() << what << " at Extended " << static_cast<double>(xe[i]) << ": batch "
+                          << static_cast<double>(ys[i]) << (defined[i] ? "" : " (undefined)") << ", scalar "
+                          << static_cast<double>(v) << (d ? "" : " (undefined)");
+        }
+    }
+    return wrong == 0;
+}
+
 TEST(InterpreterBatch, CompiledFormulasAgreeWithTheDoubleEntry)
 {
     BuildFunctionNames();
@@ -77,6 +106,10 @@ TEST(InterpreterBatch, CompiledFormulasAgreeWithTheDoubleEntry)
         ASSERT_TRUE(Compile(text, code)) << text;
         EXPECT_TRUE(ExpectBatchLikeScalar(code, xs, text));
         EXPECT_TRUE(ExpectBatchLikeScalar(code, xs, std::string(text) + " on [-2, 3]", -2, 3));
+        EXPECT_TRUE(ExpectExtendedBatchLikeScalar(code, xs, text));
+        // Domain bounds between two doubles, as a typed bound can be.
+        EXPECT_TRUE(ExpectExtendedBatchLikeScalar(code, xs, std::string(text) + " on a narrow domain",
+            -2 + std::ldexp(1.0L, -62), 3 - std::ldexp(1.0L, -62)));
         // Blocks of every size, and none.
             for (int n : {0, 1, 127, 129})
             EXPECT_TRUE(ExpectBatchLikeScalar(code, std::vector<double>(xs.begin(), xs.begin() + n), text));
@@ -150,7 +183,7 @@ TEST(InterpreterBatch, RandomFormulasAgreeWithTheDoubleEntry)
         if (!Compile(text, code))
             continue;
         ++compiled;
-        if (!ExpectBatchLikeScalar(code, xs, text))
+        if (!ExpectBatchLikeScalar(code, xs, text) || !ExpectExtendedBatchLikeScalar(code, xs, text))
             break;
     }
     EXPECT_GT(compiled, 2000);
@@ -167,7 +200,7 @@ TEST(InterpreterBatch, RandomProgramsAgreeWithTheDoubleEntry)
     std::string bytes;
     for (int round = 0; round < 4000; ++round) {
         const TCompiledCode c = RandomProgram(random, bytes);
-        if (!ExpectBatchLikeScalar(c, xs, "random program")) {
+        if (!ExpectBatchLikeScalar(c, xs, "random program") || !ExpectExtendedBatchLikeScalar(c, xs, "random program")) {
             ADD_FAILURE() << "code " << bytes;
             break;
         }
