@@ -29,6 +29,10 @@ using TFlag = std::int64_t;
 // deepest, the last instruction that can run, and whether the program jumps or calls.
 struct TShape {
     std::array<std::int16_t, TDecodedCode::Capacity> depth;
+    // Where the values standing at an instruction can differ from those at the one
+    // before: the first, jump targets and what follows a jump or an end. In between,
+    // the masked run keeps its mask.
+    std::array<bool, TDecodedCode::Capacity + 1> regionStart;
     int maxDepth = 0;
     int last = -1;
     bool jumps = false;
@@ -54,6 +58,8 @@ TShape ShapeOf(const TDecodedCode& dc)
 {
     TShape s;
     s.depth.fill(-1);
+    s.regionStart.fill(false);
+    s.regionStart[0] = true;
     std::array<std::int16_t, TDecodedCode::Capacity + 1> entry;
     entry.fill(-1);
     const auto& ins = dc.Instructions;
@@ -78,6 +84,7 @@ TShape ShapeOf(const TDecodedCode& dc)
         case dFail:
         case dBail:
             reached = false;
+            s.regionStart[static_cast<std::size_t>(i) + 1] = true;
             break;
         case dCall:
             s.batchable = false;
@@ -98,6 +105,8 @@ TShape ShapeOf(const TDecodedCode& dc)
                 return s;
             }
             entry[in.target] = static_cast<std::int16_t>(d);
+            s.regionStart[in.target] = true;
+            s.regionStart[static_cast<std::size_t>(i) + 1] = true;
             furthest = std::max(furthest, static_cast<int>(in.target) + 1);
             if (in.handler == dJump)
                 reached = false;
@@ -139,6 +148,7 @@ template <bool Masked>
     double S[EvalStackSize + 1][Block];
     TFlag pc[Block];
     TFlag a[Block];
+    TFlag any = 0; // whether any value stands at the instruction
     for (int l = 0; l < m; ++l)
         pc[l] = 0;
     const TDecodedInstruction* const ins = c.Decoded.Instructions.data();
@@ -147,10 +157,12 @@ template <bool Masked>
         if (d < 0)
             continue;
         if constexpr (Masked) {
-            TFlag any = 0;
-            for (int l = 0; l < m; ++l) {
-                a[l] = pc[l] == i;
-                any |= a[l];
+            if (shape.regionStart[static_cast<std::size_t>(i)]) {
+                any = 0;
+                for (int l = 0; l < m; ++l) {
+                    a[l] = pc[l] == i;
+                    any |= a[l];
+                }
             }
             if (!any)
                 continue;
@@ -475,9 +487,13 @@ template <bool Masked>
             continue;
         }
         if constexpr (Masked) {
+            // Values fall through to the next instruction; where that starts a region
+            // their place must be known.
             const TFlag next = i + advance;
-            for (int l = 0; l < m; ++l)
-                pc[l] = a[l] ? next : pc[l];
+            if (shape.regionStart[static_cast<std::size_t>(next)])
+                for (int l = 0; l < m; ++l)
+                    pc[l] = a[l] ? next : pc[l];
+            i += advance - 1;
         } else {
             i += advance - 1;
         }

@@ -74,6 +74,32 @@ bool IsArithmetic(std::uint8_t op)
         || op == Op::Fraction;
 }
 
+// The value a one-operand opcode gives on a constant in the double run, where that run
+// settles it: false when the opcode is not one of them, or the run would hand over or
+// find it undefined. The run computes the very same value each time, so the decoded
+// program computes it once (e^x, spelt exp(x ln e), then takes no logarithm per value).
+bool FoldUnary(std::uint8_t handler, double top, double& result)
+{
+#define BAIL return false
+#define GUARD(cond) \
+    if (!(cond)) \
+    return false
+#define FOLD_UNARY(name, pre, expr) \
+    case h##name: { \
+        pre [[maybe_unused]] const double v = top; \
+        result = (expr); \
+        return std::fabs(result) <= DBL_MAX; \
+    }
+    switch (handler) {
+        DOUBLE_UNARY_OPS(FOLD_UNARY)
+    default:
+        return false;
+    }
+#undef FOLD_UNARY
+#undef GUARD
+#undef BAIL
+}
+
 } // namespace
 
 bool DecodingOn = true;
@@ -242,22 +268,31 @@ void Decode(const TCompiledCode& c)
             pos += length;
             continue;
         }
-        // A push whose value is the right operand of the next arithmetic opcode.
+        // A push whose value is the right operand of the next arithmetic opcode. The
+        // one-operand opcodes right after a constant are done on it here.
         const auto push = [&](double v, std::uint16_t plain, std::uint16_t fusedFirst) {
             if (d >= EvalStackSize) {
                 emit(dFail);
                 return;
             }
-            if (d >= 1 && pos + 1 < n && !entered(pos + 1) && IsArithmetic(code[pos + 1])) {
-                const std::uint8_t next = code[pos + 1];
+            if (plain == dPush)
+                for (double r; pos + length < n && !entered(pos + length)
+                     && FoldUnary(DoubleHandlers[code[pos + length]], v, r);) {
+                    index[static_cast<std::size_t>(pos + length)] = count; // never entered
+                    v = r;
+                    ++length;
+                }
+            const int at = pos + length; // the opcode after the push
+            if (d >= 1 && at < n && !entered(at) && IsArithmetic(code[at])) {
+                const std::uint8_t next = code[at];
                 const std::uint16_t fused = static_cast<std::uint16_t>(fusedFirst
                     + (next == Op::Minus ? 0 : next == Op::Plus ? 1 : next == Op::Times ? 2 : 3));
                 if (fused == dDivideBy && plain == dPush && v == 0)
                     emit(dFail);
                 else
                     emit(fused, v);
-                index[static_cast<std::size_t>(pos + 1)] = count; // never entered
-                length = 2;
+                index[static_cast<std::size_t>(at)] = count; // never entered
+                length = at - pos + 1;
                 return;
             }
             emit(plain, v);
