@@ -74,7 +74,10 @@ TEST(InterpreterDecoded, CompiledFormulasGiveWhatTheUndecodedRunGives)
     const char* formulas[] = {"sin(x)*x^2+3x-1/(x+2)", "sqrt(x^2+1)", "if(x<0;-x;x)", "ln(x)+e^x",
         "2x^3-3x^2+x-5", "min(x;2;3)", "max(x;-1)", "x^(1/2)+x^(3/2)", "1/x", "x/0", "e^(x*400)", "tan(x)",
         "if(x>1;1/(x-1);if(x<-1;x;pi))", "x^0.7", "(x^2+1)/(x-1)", "abs(x)-sign(x)", "10^x", "0*x",
-        "x*1e-300*1e-300", "arcsin(x/4)+arccos(x/4)", "cosh(x)+sinh(x)+tanh(x)", "int(x)+fac(3)"};
+        "x*1e-300*1e-300", "arcsin(x/4)+arccos(x/4)", "cosh(x)+sinh(x)+tanh(x)", "int(x)+fac(3)",
+        // One-operand opcodes on constants, done once by the decoder where the run settles them.
+        "sqrt(-1)+x", "ln(0)*x", "exp(800)-x", "sin(pi)+cos(0)*x", "-(-2)*x", "arcsin(2)+x", "cot(0)+x",
+        "sinh(1000)*x", "ln(ln(ln(e)))+x", "sqrt(sqrt(16))/x"};
     std::vector<Extended> xs = {0, -0.0L, 1, -1, 0.5L, 2.75L, -3.125L, 1e-310L, 1e300L, 1e-4000L, 1e4000L,
         std::numeric_limits<Extended>::quiet_NaN(), 2.0000000000000000001L};
     for (int i = 0; i < 200; ++i)
