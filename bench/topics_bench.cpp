@@ -1,4 +1,5 @@
-// One increase picture of 50,000 steps on 1200 by 800 pixels, and whole area runs of
+// One increase picture of 50,000 steps on 1200 by 800 pixels (and its steps alone, beside
+// the same steps evaluated one end at a time), and whole area runs of
 // 10,000 strips in the areas window (drawing included): all six rules side by side,
 // and Simpson's strips one by one.
 #include <benchmark/benchmark.h>
@@ -30,13 +31,10 @@ std::unique_ptr<tfunctie> Compiled(const QString& text)
     return f;
 }
 
-void BM_IncreasePicture50000(benchmark::State& state)
+const TViewBounds IncreaseView{-25, 25, -30, 30};
+
+TAxesMapping IncreaseMapping()
 {
-    auto f = Compiled("sin(x)*x");
-    TIncreaseModel model;
-    model.Begin = -25;
-    model.Dx = 0.001L;
-    const TViewBounds view{-25, 25, -30, 30};
     TAxesMapping m;
     m.XScale = 1200 / 50.0L;
     m.XOffset = 600;
@@ -44,6 +42,23 @@ void BM_IncreasePicture50000(benchmark::State& state)
     m.XAtLeftEdge = -25;
     m.YScale = -800 / 60.0L;
     m.YOffset = 400;
+    return m;
+}
+
+TIncreaseModel IncreaseSteps()
+{
+    TIncreaseModel model;
+    model.Begin = -25;
+    model.Dx = 0.001L;
+    return model;
+}
+
+void BM_IncreasePicture50000(benchmark::State& state)
+{
+    auto f = Compiled("sin(x)*x");
+    TIncreaseModel model = IncreaseSteps();
+    const TViewBounds view = IncreaseView;
+    const TAxesMapping m = IncreaseMapping();
     QImage img(1200, 800, QImage::Format_RGB32);
     for (auto _ : state) {
         img.fill(Qt::white);
@@ -55,6 +70,55 @@ void BM_IncreasePicture50000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IncreasePicture50000)->Unit(benchmark::kMillisecond);
+
+// The steps of the picture alone: as the model computes them, and as they were computed
+// before, one evaluation per end (the reference for the ratio).
+void BM_IncreaseSteps50000(benchmark::State& state)
+{
+    auto f = Compiled("sin(x)*x");
+    const TIncreaseModel model = IncreaseSteps();
+    const TAxesMapping m = IncreaseMapping();
+    for (auto _ : state) {
+        Extended largest = 0;
+        benchmark::DoNotOptimize(model.Steps(*f, IncreaseView, m, largest).size());
+    }
+}
+BENCHMARK(BM_IncreaseSteps50000)->Unit(benchmark::kMillisecond);
+
+void BM_IncreaseStepsOneByOne50000(benchmark::State& state)
+{
+    auto f = Compiled("sin(x)*x");
+    const TIncreaseModel model = IncreaseSteps();
+    const TAxesMapping m = IncreaseMapping();
+    for (auto _ : state) {
+        std::vector<TIncreaseBar> bars;
+        const Extended x0 = model.FirstX(IncreaseView.XMin);
+        for (long i = 0;; ++i) {
+            const Extended x = x0 + i * model.Dx;
+            if (!(x < IncreaseView.XMax + model.Dx))
+                break;
+            bool d1 = false, d2 = false;
+            const Extended y1 = EvaluateFunction(*f, d1, x);
+            if (!d1)
+                continue;
+            const Extended y2 = EvaluateFunction(*f, d2, x + model.Dx);
+            if (!d2)
+                continue;
+            TIncreaseBar b;
+            b.X = x;
+            b.Y1 = y1;
+            b.Y2 = y2;
+            b.Inc = y2 - y1;
+            b.Px = RoundToPixel(m.XScale * x + m.XOffset);
+            b.Px2 = RoundToPixel(m.XScale * (x + model.Dx) + m.XOffset);
+            b.Py = RoundToPixel(m.YScale * y1 + m.YOffset);
+            b.Pe = RoundToPixel(m.YScale * b.Inc + m.YOffset);
+            bars.push_back(b);
+        }
+        benchmark::DoNotOptimize(bars.size());
+    }
+}
+BENCHMARK(BM_IncreaseStepsOneByOne50000)->Unit(benchmark::kMillisecond);
 
 void AreaRun(benchmark::State& state, bool allRules)
 {

@@ -1,11 +1,13 @@
 #include "topics/increasemodel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainter>
 
 #include "formula/functie.h"
 #include "formula/numbertext.h"
+#include "topics/samplebatch.h"
 
 bool TIncreaseModel::SetStep(Extended value)
 {
@@ -41,34 +43,46 @@ std::vector<TIncreaseBar> TIncreaseModel::Steps(const tfunctie& f, const TViewBo
     if (!(n < MaxIncreaseSteps))
         return bars;
     const Extended x0 = FirstX(view.XMin);
+    const Extended end = view.XMax + Dx;
     const int axis = RoundToPixel(m.YOffset);
-    // Counted from x0 rather than summed, so the columns do not drift over many steps.
-    for (long i = 0;; ++i) {
-        const Extended x = x0 + i * Dx;
-        if (!(x < view.XMax + Dx))
+    bars.reserve(static_cast<size_t>(std::max<Extended>(n, 0)) + 3);
+    TSampleBatch samples;
+    // Counted from x0 rather than summed, so the columns do not drift over many steps;
+    // both ends of a lot of steps are evaluated together.
+    for (long i = 0;;) {
+        samples.Clear();
+        for (; !samples.Full(); ++i) {
+            const Extended x = x0 + i * Dx;
+            if (!(x < end))
+                break;
+            samples.Add(x);
+            samples.Add(x + Dx);
+        }
+        if (samples.Size() == 0)
             break;
-        bool d1 = false, d2 = false;
-        const Extended y1 = EvaluateFunction(f, d1, x);
-        if (!d1)
-            continue;
-        const Extended y2 = EvaluateFunction(f, d2, x + Dx);
-        if (!d2)
-            continue;
-        TIncreaseBar b;
-        b.X = x;
-        b.Y1 = y1;
-        b.Y2 = y2;
-        b.Inc = y2 - y1;
-        b.Px = RoundToPixel(m.XScale * x + m.XOffset);
-        b.Px2 = RoundToPixel(m.XScale * (x + Dx) + m.XOffset);
-        b.Py = RoundToPixel(m.YScale * y1 + m.YOffset);
-        const Extended top = Style == TIncreaseStyle::Staircase ? y2 : Average ? b.Inc / Dx : b.Inc;
-        b.Pe = RoundToPixel(m.YScale * top + m.YOffset);
-        b.Axis = axis;
-        b.Colour = b.Inc >= 0 ? clLime : clRed;
-        if (std::fabs(b.Inc) > largest)
-            largest = std::fabs(b.Inc);
-        bars.push_back(b);
+        samples.Evaluate(f);
+        for (int k = 0; k < samples.Size(); k += 2) {
+            if (!samples.Defined(k) || !samples.Defined(k + 1))
+                continue;
+            const Extended x = samples.X(k), y1 = samples.Y(k), y2 = samples.Y(k + 1);
+            TIncreaseBar b;
+            b.X = x;
+            b.Y1 = y1;
+            b.Y2 = y2;
+            b.Inc = y2 - y1;
+            b.Px = RoundToPixel(m.XScale * x + m.XOffset);
+            b.Px2 = RoundToPixel(m.XScale * (x + Dx) + m.XOffset);
+            b.Py = RoundToPixel(m.YScale * y1 + m.YOffset);
+            const Extended top = Style == TIncreaseStyle::Staircase ? y2 : Average ? b.Inc / Dx : b.Inc;
+            b.Pe = RoundToPixel(m.YScale * top + m.YOffset);
+            b.Axis = axis;
+            b.Colour = b.Inc >= 0 ? clLime : clRed;
+            if (std::fabs(b.Inc) > largest)
+                largest = std::fabs(b.Inc);
+            bars.push_back(b);
+        }
+        if (!samples.Full())
+            break;
     }
     return bars;
 }

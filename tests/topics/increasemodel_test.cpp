@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "compiledformula.h"
+#include "samplecases.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "topics/increasemodel.h"
@@ -142,6 +143,45 @@ TEST_F(IncreaseModel, FarLeftBeginStartsAtTheView)
     // A view of 100000 steps or more has no diagram.
     model.Dx = 0.00006L;
     EXPECT_TRUE(model.Steps(*f, {-3, 3, -6, 6}, Mapping(), largest).empty());
+}
+
+// The steps are evaluated a lot at a time; every bar and the largest increase are what
+// one evaluation per end gives.
+TEST_F(IncreaseModel, StepsEqualOneEvaluationPerEnd)
+{
+    const TViewBounds view{-3, 3, -6, 6};
+    const struct {
+        Extended begin, dx;
+    } steps[] = {{-2, 0.5L}, {-3, 0.1L}, {0.05L, 0.001L}};
+    for (const TSampleCase& c : SampleCases()) {
+        auto f = SampleFormula(c);
+        for (const auto& st : steps) {
+            SCOPED_TRACE(QStringLiteral("%1, dx %2").arg(c.text).arg(double(st.dx)).toStdString());
+            TIncreaseModel model;
+            model.Begin = st.begin;
+            model.Dx = st.dx;
+            Extended largest = -1;
+            const auto bars = model.Steps(*f, view, Mapping(), largest);
+            size_t k = 0;
+            Extended expectLargest = 0;
+            const Extended x0 = model.FirstX(view.XMin);
+            for (long i = 0; x0 + i * st.dx < view.XMax + st.dx; ++i) {
+                const Extended x = x0 + i * st.dx;
+                bool d1 = false, d2 = false;
+                const Extended y1 = EvaluateFunction(*f, d1, x), y2 = EvaluateFunction(*f, d2, x + st.dx);
+                if (!d1 || !d2)
+                    continue;
+                ASSERT_LT(k, bars.size());
+                const TIncreaseBar& b = bars[k++];
+                EXPECT_TRUE(SameBits(b.X, x) && SameBits(b.Y1, y1) && SameBits(b.Y2, y2)
+                    && SameBits(b.Inc, y2 - y1))
+                    << double(x);
+                expectLargest = std::max(expectLargest, std::fabs(y2 - y1));
+            }
+            EXPECT_EQ(k, bars.size());
+            EXPECT_TRUE(SameBits(largest, expectLargest));
+        }
+    }
 }
 
 TEST_F(IncreaseModel, TableRowsAndDecimals)
