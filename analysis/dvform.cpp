@@ -396,16 +396,28 @@ QPoint Tdvform::PixelOf(Extended x, Extended y) const
     return QPoint(RoundToPixel(Mapping.XScale * x + Mapping.XOffset), RoundToPixel(Mapping.YScale * y + Mapping.YOffset));
 }
 
+Extended Tdvform::FieldX(int X) const
+{
+    return Mapping.XUnitsPerPixel * X + Mapping.XAtLeftEdge;
+}
+
+Extended Tdvform::FieldY(int Y) const
+{
+    return Mapping.YUnitsPerPixel * Y + Mapping.YAtTopEdge;
+}
+
 void Tdvform::drawFieldElement(QPainter& p, int X, int Y)
 {
-    const int w = PaintBox1->Base.width(), h = PaintBox1->Base.height();
-    const Extended x = Mapping.XUnitsPerPixel * X + Mapping.XAtLeftEdge;
-    const Extended y = Mapping.YUnitsPerPixel * Y + Mapping.YAtTopEdge;
-    ThirdVariableValue = y;
+    ThirdVariableValue = FieldY(Y);
     bool defined = false;
-    const Extended k = EvaluateFunction(*Doc().Formula, defined, x);
-    if (!defined)
-        return;
+    const Extended k = EvaluateFunction(*Doc().Formula, defined, FieldX(X));
+    if (defined)
+        drawFieldSlope(p, X, Y, k);
+}
+
+void Tdvform::drawFieldSlope(QPainter& p, int X, int Y, Extended k)
+{
+    const int w = PaintBox1->Base.width(), h = PaintBox1->Base.height();
     const long double a = std::atan(static_cast<long double>(k * Mapping.YScale / Mapping.XScale));
     const int dx = RoundEven(std::cos(a) * ElementSize * 0.5L);
     const int dy = RoundEven(std::sin(a) * ElementSize * 0.5L);
@@ -419,6 +431,7 @@ void Tdvform::drawField(QPainter& p)
 {
     p.setPen(QPen(Qt::red, 1));
     if (Doc().RandomField) {
+        // Each element has its own y: one evaluation each.
         const int w = PaintBox1->width(), h = PaintBox1->height();
         for (int i = 0; i < RandomElementCount; ++i) {
             const int X = randomBelow(w);
@@ -442,11 +455,26 @@ void Tdvform::drawField(QPainter& p)
             for (const auto& t : vt)
                 rows.push_back(t.Pixel);
             rows.push_back(2 * vL - vP);
+            // The pixel columns and rows of the elements, each row evaluated in one go,
+            // then drawn column by column as before.
+            std::vector<int> Xs, Ys;
             for (int c : cols)
                 for (int i = 0; i <= nx; ++i)
-                    for (int r : rows)
-                        for (int j = 0; j <= ny; ++j)
-                            drawFieldElement(p, c + i * dX, r + j * dY);
+                    Xs.push_back(c + i * dX);
+            for (int r : rows)
+                for (int j = 0; j <= ny; ++j)
+                    Ys.push_back(r + j * dY);
+            std::vector<Extended> xs, ys, slopes;
+            for (int X : Xs)
+                xs.push_back(FieldX(X));
+            for (int Y : Ys)
+                ys.push_back(FieldY(Y));
+            std::vector<bool> defined;
+            FieldSlopes(*Doc().Formula, xs, ys, slopes, defined);
+            for (size_t i = 0; i < Xs.size(); ++i)
+                for (size_t j = 0; j < Ys.size(); ++j)
+                    if (defined[j * Xs.size() + i])
+                        drawFieldSlope(p, Xs[i], Ys[j], slopes[j * Xs.size() + i]);
         }
     }
     p.setPen(QPen(Qt::black, 1));

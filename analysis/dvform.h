@@ -140,6 +140,9 @@ private:
     QPoint PixelOf(Extended x, Extended y) const;
     void drawField(QPainter& p);
     void drawFieldElement(QPainter& p, int X, int Y);
+    void drawFieldSlope(QPainter& p, int X, int Y, Extended slope);
+    Extended FieldX(int X) const;
+    Extended FieldY(int Y) const;
     void drawLineElement(QPainter& p);
     void replay(QPainter& p, const tsolve& r, const QColor& colour, int* counter);
     void setRunning(bool running);

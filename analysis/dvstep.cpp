@@ -1,6 +1,8 @@
 #include "analysis/dvstep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "formula/functie.h"
 #include "formula/interpreter.h"
@@ -18,6 +20,27 @@ TSlopeFunction FormulaSlope(const tfunctie& formula)
         slope = EvaluateFunction(formula, defined, h);
         return defined;
     };
+}
+
+void FieldSlopes(const tfunctie& formula, const std::vector<Extended>& xs, const std::vector<Extended>& ys,
+    std::vector<Extended>& slopes, std::vector<bool>& defined)
+{
+    const size_t n = xs.size();
+    slopes.assign(n * ys.size(), NoValue);
+    defined.assign(slopes.size(), false);
+    if (n == 0)
+        return;
+    std::unique_ptr<bool[]> rowDefined(new bool[n]);
+    for (size_t j = 0; j < ys.size(); ++j) {
+        ThirdVariableValue = ys[j];
+        Extended* row = slopes.data() + j * n;
+        if (formula.Compiled.HasCode())
+            EvaluateFunctionBatch(formula, xs.data(), row, rowDefined.get(), static_cast<int>(n));
+        else
+            std::fill_n(rowDefined.get(), n, false);
+        for (size_t i = 0; i < n; ++i)
+            defined[j * n + i] = rowDefined[i];
+    }
 }
 
 bool berekenvolgendepunt(const TSlopeFunction& f, const TStepSettings& s, Extended x, Extended y,

@@ -6,6 +6,7 @@
 // The second-order and system windows build their steppers on the same methods.
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "formula/extended.h"
 
@@ -16,6 +17,13 @@ using TSlopeFunction = std::function<bool(Extended h, Extended y, Extended& slop
 
 // The slope of a compiled first-order formula: y goes in through the third variable.
 TSlopeFunction FormulaSlope(const tfunctie& formula);
+
+// The slopes of a direction field at every (xs[i], ys[j]): slopes[j * xs.size() + i],
+// with defined alike, exactly what FormulaSlope gives at each. A row of one y is
+// evaluated in one go; the third variable is left at the last y, as one call per
+// element leaves it.
+void FieldSlopes(const tfunctie& formula, const std::vector<Extended>& xs, const std::vector<Extended>& ys,
+    std::vector<Extended>& slopes, std::vector<bool>& defined);
 
 // What a run fixes at its start.
 struct TStepSettings {

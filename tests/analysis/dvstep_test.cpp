@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "analysis/dvstep.h"
 #include "formula/functie.h"
+#include "formula/interpreter.h"
 #include "plotting/compilefun.h"
 #include "plotting/topicdocs.h"
 
@@ -191,6 +193,47 @@ TEST(DiffEqRun, ReplayRedrawsExactlyTheRunsCurveInBothDirections)
                 EXPECT_EQ(replayed[i].x1, ordered[i].x1);
             }
         }
+    }
+}
+
+// A grid of slopes, row by row: each slope and its flag bit for bit what one
+// evaluation at (t, y) gives, at abscissas and heights that are no doubles, at the
+// undefined places, and where the values leave the double range on the way.
+TEST(DiffEqField, GridSlopesEqualOneEvaluationEach)
+{
+    std::vector<Extended> ts, ys;
+    for (int i = 0; i <= 300; ++i)
+        ts.push_back(-3 + i * 0.02L); // 0 among them
+    for (int j = 0; j <= 12; ++j)
+        ys.push_back(-2 + j / 3.0L);
+    ys.push_back(0);
+    ys.push_back(1e400L);
+    ys.push_back(-1e-400L);
+    auto doc = tdvobject::Create();
+    for (const char* text : {"y/t", "sqrt(y-t)", "t*y^2-sin(y)", "ln(t*y)", "e^(800y)/e^(800y-1)+t", "y-y+t",
+             "if(y<t;y;t^2)"}) {
+        SCOPED_TRACE(text);
+        auto f = tfunctie::CreateFromText(QString::fromLatin1(text));
+        CompileFunction(*f, *doc->Axes, false);
+        ASSERT_TRUE(f->Compiled.HasCode());
+        std::vector<Extended> slopes;
+        std::vector<bool> defined;
+        FieldSlopes(*f, ts, ys, slopes, defined);
+        ASSERT_EQ(slopes.size(), ts.size() * ys.size());
+        const TSlopeFunction one = FormulaSlope(*f);
+        int mismatches = 0, definedCount = 0;
+        for (size_t j = 0; j < ys.size(); ++j)
+            for (size_t i = 0; i < ts.size(); ++i) {
+                Extended k = 0;
+                const bool d = one(ts[i], ys[j], k);
+                const size_t at = j * ts.size() + i;
+                definedCount += d;
+                if (d != defined[at] || (d && std::memcmp(&k, &slopes[at], 10) != 0))
+                    ++mismatches;
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(definedCount, 0);
+        EXPECT_EQ(ThirdVariableValue, ys.back()); // as the last single evaluation leaves it
     }
 }
 
