@@ -129,6 +129,41 @@ inline bool Finite(double v)
     return std::fabs(v) <= DBL_MAX;
 }
 
+// The one-operand opcodes that are exact and cheap, over the whole block without the
+// exits of the per-value loop (which keep it from vectorizing): the same values, hand-
+// overs and failures. False for the others.
+template <bool Masked, std::uint16_t H>
+[[gnu::always_inline]] inline bool VectorUnary(double* __restrict T, const TFlag* __restrict a,
+    TFlag* __restrict bail, TFlag* __restrict fail, int m)
+{
+    if constexpr (H == dSqrt || H == dAbs || H == dNegate || H == dInt || H == dSign || H == dNot) {
+        for (int l = 0; l < m; ++l) {
+            const double t = T[l];
+            const TFlag active = !Masked || a[l];
+            const TFlag finite = Finite(t);
+            bail[l] |= active & !finite;
+            double r;
+            if constexpr (H == dSqrt) {
+                fail[l] |= active & finite & !(t >= 0);
+                r = t >= 0 ? __builtin_sqrt(t) : t;
+            } else if constexpr (H == dAbs) {
+                r = std::fabs(t);
+            } else if constexpr (H == dNegate) {
+                r = -t;
+            } else if constexpr (H == dInt) {
+                r = std::floor(t);
+            } else if constexpr (H == dSign) {
+                r = t > 0 ? 1.0 : (t < 0 ? -1.0 : 0.0);
+            } else {
+                r = t == 0 ? 1.0 : 0.0;
+            }
+            T[l] = active ? r : t;
+        }
+        return true;
+    }
+    return false;
+}
+
 // One block of m values. Masked: the program jumps, so an instruction runs only for
 // the values that stand at it; otherwise every value runs every instruction (a value
 // already undefined or handed over computes on unseen).
@@ -418,22 +453,36 @@ template <bool Masked>
             const int count = static_cast<int>(in.count);
             double* const R = S[d - 1 - count];
             const bool isMin = in.handler == dMin;
-            EACH_ACTIVE {
-                double mm = T[l];
-                bool finite = Finite(mm);
-                for (int k = d - 1 - count; k < d - 1; ++k) {
-                    const double q = S[k][l];
-                    finite &= Finite(q);
-                    mm = isMin ? (q < mm ? q : mm) : (q > mm ? q : mm);
-                }
-                if (!finite)
-                    BAIL;
-                R[l] = mm;
+            // Without exits, so that it vectorizes: a value handed over computes on unseen.
+            double mm[Block];
+            TFlag finite[Block];
+            EACH {
+                mm[l] = T[l];
+                finite[l] = Finite(T[l]);
+            }
+            for (int k = d - 1 - count; k < d - 1; ++k) {
+                const double* const Q = S[k];
+                if (isMin)
+                    EACH {
+                        finite[l] &= Finite(Q[l]);
+                        mm[l] = Q[l] < mm[l] ? Q[l] : mm[l];
+                    }
+                else
+                    EACH {
+                        finite[l] &= Finite(Q[l]);
+                        mm[l] = Q[l] > mm[l] ? Q[l] : mm[l];
+                    }
+            }
+            EACH {
+                bail[l] |= ACTIVE(l) & !finite[l];
+                PUT(R, l, mm[l]);
             }
             break;
         }
 #define BATCH_UNARY(name, pre, expr) \
     case d##name: \
+        if (VectorUnary<Masked, d##name>(T, a, bail, fail, m)) \
+            break; \
         EACH_ACTIVE { \
             const double top = T[l]; \
             if (!Finite(top)) \
