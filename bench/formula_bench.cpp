@@ -115,15 +115,15 @@ void InterpreterBatch(benchmark::State& state, const TFormula* f)
     const std::vector<double> xs = Points(*f);
     double ys[Chunk];
     bool defined[Chunk];
+    // The values stay in the chunk: a serial sum over it afterwards would add a chain of
+    // additions that the other runs overlap with their calls.
     for (auto _ : state) {
-        double sum = 0;
         for (int from = 0; from < PointCount; from += Chunk) {
             const int n = std::min(Chunk, PointCount - from);
             EvaluateFunctionBatch(*function, xs.data() + from, ys, defined, n);
-            for (int i = 0; i < n; ++i)
-                sum += ys[i];
+            benchmark::DoNotOptimize(ys);
+            benchmark::ClobberMemory();
         }
-        benchmark::DoNotOptimize(sum);
     }
     SetPerEvaluation(state);
 }
