@@ -2,21 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "formula/functie.h"
 #include "formula/numbertext.h"
 
-bool SlopeValue(const tfunctie* f, Extended x, Extended& y)
+bool SlopeValueOf(const tfunctie* f, Extended x, Extended v, bool defined, Extended& y)
 {
     y = NoValue;
-    if (!f || !std::isfinite(x))
-        return false;
-    bool defined = true;
-    const Extended v = EvaluateFunction(*f, defined, x);
-    if (!defined || !std::isfinite(v) || std::fabs(v) >= NoValue)
+    if (!f || !std::isfinite(x) || !defined || !std::isfinite(v) || std::fabs(v) >= NoValue)
         return false;
     y = v;
     return true;
+}
+
+bool SlopeValue(const tfunctie* f, Extended x, Extended& y)
+{
+    bool defined = false;
+    const Extended v = f && std::isfinite(x) ? EvaluateFunction(*f, defined, x) : NoValue;
+    return SlopeValueOf(f, x, v, defined, y);
 }
 
 bool SlopeStepUsable(Extended step)
@@ -107,10 +111,16 @@ TZoomView FitZoomView(const tfunctie* f, Extended x0, Extended y0, Extended dx, 
     TZoomView z;
     z.Dx = dx;
     z.Y = y0;
-    for (int k = 10; k >= 1; --k) {
+    // The ten chord ends together; the longest one defined counts.
+    TSampleBatch ends;
+    for (int k = 10; k >= 1; --k)
+        ends.Add(x0 + k * dx / 10);
+    if (f)
+        ends.Evaluate(*f);
+    for (int i = 0; f && i < ends.Size(); ++i) {
         Extended y = 0;
-        if (SlopeValue(f, x0 + k * dx / 10, y)) {
-            z.Dx = k * dx / 10;
+        if (SlopeValueOf(f, ends.X(i), ends.Y(i), ends.Defined(i), y)) {
+            z.Dx = (10 - i) * dx / 10;
             z.Y = y;
             break;
         }
@@ -190,6 +200,8 @@ bool TSlopeGraphBuilder::Start(const tfunctie* f, Extended h, const TViewBounds&
     View = view;
     Ticks = ticks;
     Clear();
+    ahead_.Clear();
+    aheadAt_ = 0;
     CurrentX = view.XMin;
     XStep = (view.XMax - view.XMin) / StepCount;
     Running = XStep > 0 && std::isfinite(XStep);
@@ -213,21 +225,51 @@ thelling TSlopeGraphBuilder::RowAt(const tstreep& tick) const
     return row;
 }
 
+bool TSlopeGraphBuilder::AheadValue(int which, Extended& y)
+{
+    const auto same = [](Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; };
+    if (aheadAt_ >= ahead_.Size() || !same(ahead_.X(aheadAt_), CurrentX) || aheadF_ != F || !same(aheadH_, H)) {
+        // The places as the run reaches them, summed step by step, up to the first at
+        // or beyond the view's right edge.
+        ahead_.Clear();
+        Extended x = CurrentX;
+        while (!ahead_.Full()) {
+            ahead_.Add(x);
+            ahead_.Add(x + H);
+            if (!(x < View.XMax))
+                break;
+            x += XStep;
+        }
+        if (F)
+            ahead_.Evaluate(*F);
+        aheadAt_ = 0;
+        aheadF_ = F;
+        aheadH_ = H;
+    }
+    if (!F) {
+        y = NoValue;
+        return false;
+    }
+    const int i = aheadAt_ + which;
+    return SlopeValueOf(F, ahead_.X(i), ahead_.Y(i), ahead_.Defined(i), y);
+}
+
 bool TSlopeGraphBuilder::Step(TSlopeStep* info)
 {
     if (!Running)
         return false;
     TSlopeStep s;
     Extended y = 0;
-    bool defined = SlopeValue(F, CurrentX, y);
+    bool defined = AheadValue(0, y);
     while (!defined && CurrentX < View.XMax) {
         CurrentX += XStep;
-        defined = SlopeValue(F, CurrentX, y);
+        aheadAt_ += 2;
+        defined = AheadValue(0, y);
     }
     tpointobject point;
     point.x = CurrentX;
     Extended y2 = 0;
-    if (defined && SlopeValue(F, CurrentX + H, y2)) {
+    if (defined && AheadValue(1, y2)) {
         const Extended m = (y2 - y) / H;
         if (std::isfinite(m)) {
             point.slope = m;
@@ -245,6 +287,7 @@ bool TSlopeGraphBuilder::Step(TSlopeStep* info)
         s.RowAdded = true;
     }
     CurrentX += XStep;
+    aheadAt_ += 2;
     if (CurrentX >= View.XMax)
         Running = false;
     if (info)

@@ -11,11 +11,14 @@
 #include "formula/extended.h"
 #include "plotting/axes.h"
 #include "plotting/viewgeometry.h"
+#include "topics/samplebatch.h"
 
 class tfunctie;
 
 // f(x); false when f is missing, undefined at x or its value is not finite.
 bool SlopeValue(const tfunctie* f, Extended x, Extended& y);
+// The same verdict on a value v of f at x already evaluated (defined as evaluated).
+bool SlopeValueOf(const tfunctie* f, Extended x, Extended v, bool defined, Extended& y);
 
 // A chord step or an h this small counts as zero ("Kies getal ongelijk 0").
 inline constexpr Extended SmallestSlopeStep = 1e-30L;
@@ -131,4 +134,13 @@ public:
 
     // The table's texts at the tick value t itself.
     thelling RowAt(const tstreep& tick) const;
+
+private:
+    // f at the places the run steps to next and at each place plus H, in pairs,
+    // fetched a lot at a time; aheadAt_ is the pair of CurrentX.
+    bool AheadValue(int which, Extended& y);
+    TSampleBatch ahead_;
+    int aheadAt_ = 0;
+    const tfunctie* aheadF_ = nullptr;
+    Extended aheadH_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "formula/globals.h"
 #include "plotting/axes.h"
 #include "plotting/compilefun.h"
+#include "samplecases.h"
 #include "topics/slopemodel.h"
 
 namespace {
@@ -250,6 +251,60 @@ TEST(SlopeGraph, NonFiniteArithmeticGivesNoValue)
     ASSERT_FALSE(b.Points.empty());
     for (const tpointobject& p : b.Points)
         EXPECT_TRUE(p.slope == NoValue || std::isfinite(p.slope));
+}
+
+// The graph's places and values are fetched ahead a lot at a time; every point, the zoom
+// view's chord and the steps skipped over undefined places are bit for bit what one
+// evaluation per place gives.
+TEST(SlopeGraph, PointsEqualOneEvaluationPerPlace)
+{
+    const TViewBounds views[] = {{-3, 3, -5, 5}, {0.1L, 0.1000001L, -1, 1}};
+    for (const TSampleCase& c : SampleCases()) {
+        auto f = SampleFormula(c);
+        for (const TViewBounds& view : views) {
+            for (const Extended h : {0.1L, -1e-3L}) {
+                SCOPED_TRACE(QStringLiteral("%1 h %2").arg(c.text).arg(double(h)).toStdString());
+                TSlopeGraphBuilder b;
+                ASSERT_TRUE(b.Start(f.get(), h, view, {}));
+                while (b.Step()) {
+                }
+                const Extended step = (view.XMax - view.XMin) / TSlopeGraphBuilder::StepCount;
+                Extended x = view.XMin;
+                size_t k = 0;
+                int mismatches = 0;
+                for (bool running = true; running; ++k) {
+                    Extended y = 0, y2 = 0;
+                    bool defined = SlopeValue(f.get(), x, y);
+                    while (!defined && x < view.XMax) {
+                        x += step;
+                        defined = SlopeValue(f.get(), x, y);
+                    }
+                    Extended slope = NoValue;
+                    if (defined && SlopeValue(f.get(), x + h, y2) && std::isfinite((y2 - y) / h))
+                        slope = (y2 - y) / h;
+                    ASSERT_LT(k, b.Points.size());
+                    mismatches += !SameBits(b.Points[k].x, x) || !SameBits(b.Points[k].slope, slope);
+                    x += step;
+                    running = x < view.XMax;
+                }
+                EXPECT_EQ(k, b.Points.size());
+                EXPECT_EQ(mismatches, 0);
+
+                const Extended x0 = view.XMin, dx = 30 * h;
+                const TZoomView z = FitZoomView(f.get(), x0, 0, dx, 1, 400, 300);
+                Extended expectDx = dx, expectY = 0;
+                for (int kk = 10; kk >= 1; --kk) {
+                    Extended y = 0;
+                    if (SlopeValue(f.get(), x0 + kk * dx / 10, y)) {
+                        expectDx = kk * dx / 10;
+                        expectY = y;
+                        break;
+                    }
+                }
+                EXPECT_TRUE(SameBits(z.Dx, expectDx) && SameBits(z.Y, expectY));
+            }
+        }
+    }
 }
 
 } // namespace
