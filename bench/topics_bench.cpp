@@ -1,7 +1,8 @@
 // One increase picture of 50,000 steps on 1200 by 800 pixels (and its steps alone, beside
 // the same steps evaluated one end at a time), and whole area runs of
 // 10,000 strips in the areas window (drawing included): all six rules side by side,
-// and Simpson's strips one by one.
+// and Simpson's strips one by one; and the six sums alone, beside one evaluation per
+// abscissa.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "plotting/axes.h"
 #include "plotting/compilefun.h"
 #include "plotting/functielijst.h"
+#include "topics/areamodel.h"
 #include "topics/increasemodel.h"
 #include "topics/opp.h"
 
@@ -171,6 +173,40 @@ void BM_AreaRunSimpson10000(benchmark::State& state)
     AreaRun(state, false);
 }
 BENCHMARK(BM_AreaRunSimpson10000)->Unit(benchmark::kMillisecond);
+
+// The sums of the six rules over 10,000 strips without the window: as the model takes
+// them (a strip's abscissas together) and one evaluation per abscissa (the reference).
+void AreaSums(benchmark::State& state, bool oneByOne)
+{
+    auto f = Compiled(state.range(0) ? "sin(x)*x^2+3x-1/(x+2)" : "sin(x)+x");
+    for (auto _ : state) {
+        TAreaRandom random(1);
+        TAreaRun run;
+        run.Start(0, 10, 0.001L);
+        TAreaFunctions all;
+        all.Reset({true, true, true, true, true, true});
+        for (;;) {
+            const TAreaStrip s = run.Next(random);
+            // Without the run the model evaluates each strip's values one by one.
+            all.Add(*f, s, random, oneByOne ? nullptr : &run);
+            if (run.Advance(s))
+                break;
+        }
+        benchmark::DoNotOptimize(all.Sums[5]);
+    }
+}
+
+void BM_AreaSumsSixRules10000(benchmark::State& state)
+{
+    AreaSums(state, false);
+}
+BENCHMARK(BM_AreaSumsSixRules10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_AreaSumsSixRulesOneByOne10000(benchmark::State& state)
+{
+    AreaSums(state, true);
+}
+BENCHMARK(BM_AreaSumsSixRulesOneByOne10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

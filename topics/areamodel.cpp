@@ -1,6 +1,7 @@
 #include "topics/areamodel.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "formula/bytecode.h"
 #include "formula/functie.h"
@@ -67,7 +68,11 @@ void TAreaRun::Start(Extended a0, Extended a1, Extended h)
 
 TAreaStrip TAreaRun::Next(TAreaRandom& random) const
 {
-    const Extended w0 = RandomStep ? random.Next() * H : H;
+    return NextOfWidth(RandomStep ? random.Next() * H : H);
+}
+
+TAreaStrip TAreaRun::NextOfWidth(Extended w0) const
+{
     TAreaStrip s{A, w0};
     if (Forward ? A + w0 > A1 : A + w0 < A1)
         s.W = A1 - A;
@@ -89,30 +94,99 @@ TStripValues EvaluateStrip(const tfunctie& f, const TAreaStrip& s)
     return v;
 }
 
-TSingleStrip TSingleRuleSum::Add(const tfunctie& f, const TAreaStrip& s, bool forward, TAreaRandom& random)
+namespace {
+
+bool SameBits(Extended a, Extended b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+// Begin, middle and end of strip k of a batch.
+TStripValues StripValuesOf(const TSampleBatch& b, int k)
+{
+    TStripValues v;
+    v.Fa = b.Y(3 * k);
+    v.DefA = b.Defined(3 * k);
+    v.Fm = b.Y(3 * k + 1);
+    v.DefM = b.Defined(3 * k + 1);
+    v.Fb = b.Y(3 * k + 2);
+    v.DefB = b.Defined(3 * k + 2);
+    return v;
+}
+
+} // namespace
+
+void TStripAhead::Clear()
+{
+    batch_.Clear();
+    f_ = nullptr;
+    at_ = count_ = 0;
+}
+
+TStripValues TStripAhead::Values(const tfunctie& f, const TAreaRun* run, const TAreaStrip& s)
+{
+    if (!run || run->RandomStep)
+        return EvaluateStrip(f, s);
+    const bool fetched = at_ < count_ && f_ == &f && SameBits(batch_.X(3 * at_), s.A)
+        && SameBits(batch_.X(3 * at_ + 2), s.A + s.W);
+    if (!fetched) {
+        // The strips as the run will take them, from this one on, to its end or a lot.
+        batch_.Clear();
+        count_ = 0;
+        TAreaRun ahead = *run;
+        for (TAreaStrip t = s;; t = ahead.NextOfWidth(ahead.H)) {
+            batch_.Add(t.A);
+            batch_.Add((2 * t.A + t.W) / 2);
+            batch_.Add(t.A + t.W);
+            ++count_;
+            if (ahead.Advance(t) || batch_.Size() + 3 > TSampleBatch::Chunk)
+                break;
+        }
+        batch_.Evaluate(f);
+        f_ = &f;
+        at_ = 0;
+    }
+    return StripValuesOf(batch_, at_++);
+}
+
+TSingleStrip TSingleRuleSum::Add(const tfunctie& f, const TAreaStrip& s, bool forward, TAreaRandom& random,
+    const TAreaRun* run)
 {
     TSingleStrip r;
     bool d = false;
-    const Extended a = s.A, b = s.A + s.W;
-    switch (Rule) {
-    case TAreaRule::Links: r.E = EvaluateFunction(f, d, forward ? a : b); break;
-    case TAreaRule::Midden: r.E = EvaluateFunction(f, d, (2 * a + s.W) / 2); break;
-    case TAreaRule::Rechts: r.E = EvaluateFunction(f, d, forward ? b : a); break;
-    case TAreaRule::Random: r.E = EvaluateFunction(f, d, a + random.Next() * s.W); break;
-    case TAreaRule::Trapezium:
-        r.Fa = EvaluateFunction(f, d, a);
-        if (d) {
-            r.Fb = EvaluateFunction(f, d, b);
-            r.E = (r.Fa + r.Fb) / 2;
+    const Extended a = s.A;
+    if (Rule == TAreaRule::Random) {
+        r.E = EvaluateFunction(f, d, a + random.Next() * s.W);
+    } else {
+        const TStripValues v = Ahead.Values(f, run, s);
+        switch (Rule) {
+        case TAreaRule::Links: r.E = forward ? v.Fa : v.Fb; d = forward ? v.DefA : v.DefB; break;
+        case TAreaRule::Midden: r.E = v.Fm; d = v.DefM; break;
+        case TAreaRule::Rechts: r.E = forward ? v.Fb : v.Fa; d = forward ? v.DefB : v.DefA; break;
+        case TAreaRule::Random: break;
+        case TAreaRule::Trapezium:
+            // A value after an undefined one is not taken.
+            r.Fa = v.Fa;
+            d = v.DefA;
+            if (d) {
+                r.Fb = v.Fb;
+                d = v.DefB;
+                r.E = (r.Fa + r.Fb) / 2;
+            }
+            break;
+        case TAreaRule::Simpson:
+            r.E = r.Fa = v.Fa;
+            d = v.DefA;
+            if (d) {
+                r.Fm = v.Fm;
+                d = v.DefM;
+            }
+            if (d) {
+                r.Fb = v.Fb;
+                d = v.DefB;
+            }
+            break;
         }
-        break;
-    case TAreaRule::Simpson:
-        r.E = r.Fa = EvaluateFunction(f, d, a);
-        if (d)
-            r.Fm = EvaluateFunction(f, d, (2 * a + s.W) / 2);
-        if (d)
-            r.Fb = EvaluateFunction(f, d, b);
-        break;
     }
     r.Defined = d;
     if (d && Sum != NoValue) {
@@ -127,15 +201,17 @@ TSingleStrip TSingleRuleSum::Add(const tfunctie& f, const TAreaStrip& s, bool fo
 
 void TAreaFunctions::Reset(const std::array<bool, AreaRuleCount>& on)
 {
+    Ahead.Clear();
     On = on;
     Sums.fill(0);
     Failed.fill(false);
 }
 
-std::array<bool, AreaRuleCount> TAreaFunctions::Add(const tfunctie& f, const TAreaStrip& s, TAreaRandom& random)
+std::array<bool, AreaRuleCount> TAreaFunctions::Add(const tfunctie& f, const TAreaStrip& s, TAreaRandom& random,
+    const TAreaRun* run)
 {
     std::array<bool, AreaRuleCount> took{};
-    const TStripValues v = EvaluateStrip(f, s);
+    const TStripValues v = Ahead.Values(f, run, s);
     for (int i = 0; i < AreaRuleCount; ++i) {
         if (!On[i])
             continue;

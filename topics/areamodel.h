@@ -10,6 +10,7 @@
 
 #include "formula/extended.h"
 #include "plotting/axes.h"
+#include "topics/samplebatch.h"
 
 class tfunctie;
 
@@ -60,6 +61,8 @@ public:
     bool RandomStep = false; // "Random stap": each strip r h wide
     // The next strip; the last one ends exactly at A1.
     TAreaStrip Next(TAreaRandom& random) const;
+    // The next strip when it is w wide (cut at A1).
+    TAreaStrip NextOfWidth(Extended w) const;
     // Moves past the strip; true when the run reached A1.
     bool Advance(const TAreaStrip& strip);
 };
@@ -71,6 +74,21 @@ struct TStripValues {
 };
 TStripValues EvaluateStrip(const tfunctie& f, const TAreaStrip& s);
 
+// The values of the strips a run takes next, fetched a lot at a time through the batch
+// entry while the strips are known in advance (no random step); the same values as
+// EvaluateStrip. Cleared when a run starts, so a formula changed in between counts.
+class TStripAhead {
+public:
+    void Clear();
+    // The values of strip s, the one `run` takes now (one by one without a run).
+    TStripValues Values(const tfunctie& f, const TAreaRun* run, const TAreaStrip& s);
+
+private:
+    TSampleBatch batch_; // begin, middle and end of each strip fetched
+    const tfunctie* f_ = nullptr;
+    int at_ = 0, count_ = 0; // the next strip's index among the count_ fetched
+};
+
 // Page "Oppervlakte": one rule, every strip drawn.
 struct TSingleStrip {
     bool Defined = false;
@@ -81,9 +99,16 @@ class TSingleRuleSum {
 public:
     TAreaRule Rule = TAreaRule::Links;
     Extended Sum = 0; // NoValue once a value was undefined
-    void Reset() { Sum = 0; }
-    TSingleStrip Add(const tfunctie& f, const TAreaStrip& s, bool forward, TAreaRandom& random);
+    void Reset()
+    {
+        Sum = 0;
+        Ahead.Clear();
+    }
+    // The strip s of `run` when given (its values fetched ahead), else values one by one.
+    TSingleStrip Add(const tfunctie& f, const TAreaStrip& s, bool forward, TAreaRandom& random,
+        const TAreaRun* run = nullptr);
     bool Valid() const { return Sum != NoValue; }
+    TStripAhead Ahead;
 };
 
 // Page "Opp. functie": the rules side by side; a rule meeting an undefined value stops.
@@ -93,8 +118,11 @@ public:
     std::array<Extended, AreaRuleCount> Sums{};
     std::array<bool, AreaRuleCount> Failed{}; // stopped by an undefined value
     void Reset(const std::array<bool, AreaRuleCount>& on);
-    // Adds the strip to every rule still on; answers which rules took it.
-    std::array<bool, AreaRuleCount> Add(const tfunctie& f, const TAreaStrip& s, TAreaRandom& random);
+    // Adds the strip to every rule still on; answers which rules took it. With the run
+    // the strip belongs to, the values of its next strips are fetched ahead.
+    std::array<bool, AreaRuleCount> Add(const tfunctie& f, const TAreaStrip& s, TAreaRandom& random,
+        const TAreaRun* run = nullptr);
+    TStripAhead Ahead;
 };
 
 // The antiderivative drawn beside the area functions: F - c with c = F(x0) when the

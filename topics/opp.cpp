@@ -457,7 +457,7 @@ bool Toppervlakteform::volgendestap()
     if (!OnAreaPage()) {
         Label16->setText(QStringLiteral("   ") + H0 + QStringLiteral(" = ") + T(s.A + s.W));
         const auto before = Functions.On;
-        const auto took = Functions.Add(*WorkingFunction, s, Random);
+        const auto took = Functions.Add(*WorkingFunction, s, Random, &Strips);
         const int x = RoundToPixel(Mapping.XScale * (s.A + s.W) + Mapping.XOffset);
         p.setPen(Qt::black);
         p.setBrush(Qt::black);
@@ -473,7 +473,7 @@ bool Toppervlakteform::volgendestap()
         }
     } else {
         Label15->setText(QStringLiteral("  ") + H0 + QStringLiteral(" = ") + T(s.A + s.W));
-        const TSingleStrip r = Single.Add(*WorkingFunction, s, Strips.Forward, Random);
+        const TSingleStrip r = Single.Add(*WorkingFunction, s, Strips.Forward, Random, &Strips);
         if (r.Defined)
             DrawSingleStrip(p, s, r);
         Label17->setText(Single.Valid() ? T(Single.Sum) : QStringLiteral("..."));

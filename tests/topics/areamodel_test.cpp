@@ -2,6 +2,7 @@
 
 #include "formula/bytecode.h"
 #include "compiledformula.h"
+#include "samplecases.h"
 #include "formula/functie.h"
 #include "topics/areamodel.h"
 
@@ -126,6 +127,125 @@ TEST(AreaModel, UndefinedValues)
         EXPECT_TRUE(all.Failed[i]) << i;
         EXPECT_FALSE(all.On[i]) << i;
     }
+}
+
+// The strips' values are evaluated together; every sum, every strip's values and every
+// stop are bit for bit what one evaluation per abscissa gives, random draws included.
+TEST(AreaModel, SumsEqualOneEvaluationPerAbscissa)
+{
+    const struct {
+        Extended a0, a1, h;
+        bool randomStep;
+    } runs[] = {{0.05L, 2, 0.1L, false}, {2, -1, 0.3L, false}, {-0.5L, 1.5L, 0.2L, true}};
+    const auto one = [](const tfunctie& f, Extended x, bool& d) { return EvaluateFunction(f, d, x); };
+    for (const TSampleCase& c : SampleCases()) {
+        auto f = SampleFormula(c);
+        for (const auto& run : runs) {
+            SCOPED_TRACE(QStringLiteral("%1 from %2").arg(c.text).arg(double(run.a0)).toStdString());
+            // Every rule on one page, and all of them side by side on the other.
+            for (int rule = 0; rule < AreaRuleCount; ++rule) {
+                TAreaRandom random(11);
+                TAreaRun strips;
+                strips.RandomStep = run.randomStep;
+                strips.Start(run.a0, run.a1, run.h);
+                TSingleRuleSum sum;
+                sum.Rule = static_cast<TAreaRule>(rule);
+                Extended expect = 0;
+                bool valid = true;
+                for (;;) {
+                    const TAreaStrip s = strips.Next(random);
+                    TAreaRandom again = random; // the draw the strip's sample takes
+                    const TSingleStrip r = sum.Add(*f, s, strips.Forward, random, &strips);
+                    const Extended a = s.A, b = s.A + s.W, m = (2 * a + s.W) / 2;
+                    bool da = false, dm = false, db = false;
+                    const Extended fa = one(*f, a, da), fm = one(*f, m, dm), fb = one(*f, b, db);
+                    Extended e = 0;
+                    bool d = false;
+                    switch (sum.Rule) {
+                    case TAreaRule::Links: e = strips.Forward ? fa : fb; d = strips.Forward ? da : db; break;
+                    case TAreaRule::Midden: e = fm; d = dm; break;
+                    case TAreaRule::Rechts: e = strips.Forward ? fb : fa; d = strips.Forward ? db : da; break;
+                    case TAreaRule::Random: e = one(*f, a + again.Next() * s.W, d); break;
+                    case TAreaRule::Trapezium: e = (fa + fb) / 2; d = da && db; break;
+                    case TAreaRule::Simpson: e = (fa + 4 * fm + fb) / 6; d = da && dm && db; break;
+                    }
+                    EXPECT_EQ(r.Defined, d);
+                    if (d && sum.Rule == TAreaRule::Simpson)
+                        EXPECT_TRUE(SameBits(r.Fa, fa) && SameBits(r.Fm, fm) && SameBits(r.Fb, fb));
+                    else if (d)
+                        EXPECT_TRUE(SameBits(r.E, e));
+                    if (d && valid) {
+                        expect += sum.Rule == TAreaRule::Simpson ? (fa + 4 * fm + fb) * s.W / 6 : e * s.W;
+                        valid = std::isfinite(static_cast<double>(expect));
+                    } else {
+                        valid = false;
+                    }
+                    if (strips.Advance(s))
+                        break;
+                }
+                EXPECT_TRUE(valid ? SameBits(sum.Sum, expect) : sum.Sum == NoValue) << rule;
+            }
+
+            TAreaRandom random(5);
+            TAreaRun strips;
+            strips.RandomStep = run.randomStep;
+            strips.Start(run.a0, run.a1, run.h);
+            TAreaFunctions all;
+            all.Reset({true, true, true, true, true, true});
+            std::array<Extended, AreaRuleCount> expect{};
+            std::array<bool, AreaRuleCount> on;
+            on.fill(true);
+            for (;;) {
+                const TAreaStrip s = strips.Next(random);
+                TAreaRandom again = random;
+                const auto took = all.Add(*f, s, random, &strips);
+                const Extended a = s.A, b = s.A + s.W, m = (2 * a + s.W) / 2;
+                bool da = false, dm = false, db = false, dr = false;
+                const Extended fa = one(*f, a, da), fm = one(*f, m, dm), fb = one(*f, b, db);
+                const Extended fr = on[3] ? one(*f, a + again.Next() * s.W, dr) : 0;
+                const Extended add[AreaRuleCount] = {fa, fm, fb, fr, (fa + fb) / 2, (fa + 4 * fm + fb) / 6};
+                const bool def[AreaRuleCount] = {da, dm, db, dr, da && db, da && dm && db};
+                for (int i = 0; i < AreaRuleCount; ++i) {
+                    const bool takes = on[i] && def[i] && std::isfinite(static_cast<double>(expect[i] + add[i] * s.W));
+                    EXPECT_EQ(took[i], takes) << i;
+                    if (takes)
+                        expect[i] += add[i] * s.W;
+                    else
+                        on[i] = false;
+                }
+                if (strips.Advance(s))
+                    break;
+            }
+            for (int i = 0; i < AreaRuleCount; ++i) {
+                EXPECT_EQ(all.On[i], on[i]) << i;
+                EXPECT_TRUE(SameBits(all.Sums[i], expect[i])) << i;
+            }
+        }
+    }
+}
+
+// Values fetched ahead for one run are not taken into the next, even where its first
+// strip is one fetched before: a formula changed in between (here its domain) counts.
+TEST(AreaModel, NextRunDoesNotTakeTheValuesFetchedForTheLastOne)
+{
+    auto f = CompiledFormula("x+1");
+    TAreaRandom random(1);
+    TAreaRun run;
+    TAreaFunctions all;
+    TSingleRuleSum single;
+    single.Rule = TAreaRule::Rechts;
+    for (const Extended a0 : {0.0L, 0.25L}) {
+        all.Reset({true, true, true, false, true, true});
+        single.Reset();
+        run.Start(a0, 1, 0.25L);
+        const TAreaStrip s = run.Next(random);
+        all.Add(*f, s, random, &run);
+        single.Add(*f, s, run.Forward, random, &run);
+        f->DomainTo = 0.1L;
+    }
+    for (int rule : {0, 1, 2, 4, 5})
+        EXPECT_TRUE(all.Failed[rule]) << rule;
+    EXPECT_FALSE(single.Valid());
 }
 
 TEST(AreaModel, CountFromStep)
