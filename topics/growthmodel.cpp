@@ -6,6 +6,7 @@
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numbertext.h"
+#include "topics/samplebatch.h"
 
 QString GrowthPercentText(const QString& factorText, bool plainNumber, Extended factor)
 {
@@ -47,12 +48,20 @@ std::vector<TGrowthStep> GrowthSteps(const tfunctie& f, Extended xMin, Extended 
     if (!std::isfinite(double(xMin)) || !std::isfinite(double(xMax)))
         return steps;
     Extended x = positiveOnly ? 0 : std::trunc(xMin);
-    for (int n = 0; x < xMax && n < MaxGrowthSteps; ++n, x += 1) {
-        bool d0 = false, d1 = false;
-        const Extended y0 = EvaluateFunction(f, d0, x);
-        const Extended y1 = EvaluateFunction(f, d1, x + 1);
-        if (d0 && d1 && (y0 < yMax || y1 < yMax))
-            steps.push_back({x, y0, y1});
+    int n = 0;
+    TSampleBatch b; // both ends of a lot of steps at a time
+    while (x < xMax && n < MaxGrowthSteps) {
+        b.Clear();
+        for (; x < xMax && n < MaxGrowthSteps && !b.Full(); ++n, x += 1) {
+            b.Add(x);
+            b.Add(x + 1);
+        }
+        b.Evaluate(f);
+        for (int k = 0; k < b.Size(); k += 2) {
+            const Extended y0 = b.Y(k), y1 = b.Y(k + 1);
+            if (b.Defined(k) && b.Defined(k + 1) && (y0 < yMax || y1 < yMax))
+                steps.push_back({b.X(k), y0, y1});
+        }
     }
     return steps;
 }

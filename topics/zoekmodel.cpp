@@ -4,6 +4,7 @@
 
 #include "formula/functie.h"
 #include "formula/numbertext.h"
+#include "topics/samplebatch.h"
 
 TZoekView ScrolledView(const TZoekView& start, int horzPos, int vertPos)
 {
@@ -20,17 +21,19 @@ TZoekView ScrolledView(const TZoekView& start, int horzPos, int vertPos)
 int CountMisses(const tfunctie& hidden, const tfunctie& attempt, const TZoekView& view)
 {
     const Extended tolerance = (view.YMax - view.YMin) / 100;
-    int misses = 0;
+    TSampleBatch h, a; // the hundred places, for each formula at once
     for (int j = 1; j <= 100; ++j) {
         const Extended x = view.XMin + j * (view.XMax - view.XMin) / 100;
-        bool d1 = false, d2 = false;
-        Extended y1 = EvaluateFunction(hidden, d1, x);
-        Extended y2 = EvaluateFunction(attempt, d2, x);
+        h.Add(x);
+        a.Add(x);
+    }
+    h.Evaluate(hidden);
+    a.Evaluate(attempt);
+    int misses = 0;
+    for (int i = 0; i < h.Size(); ++i) {
         // An undefined point counts as NoValue whatever the evaluator left behind.
-        if (!d1)
-            y1 = NoValue;
-        if (!d2)
-            y2 = NoValue;
+        const Extended y1 = h.Defined(i) ? h.Y(i) : NoValue;
+        const Extended y2 = a.Defined(i) ? a.Y(i) : NoValue;
         if (!(std::fabs(y2 - y1) <= tolerance))
             ++misses;
     }

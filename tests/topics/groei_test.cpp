@@ -17,6 +17,7 @@
 #include "plotting/axes.h"
 #include "plotting/functielijst.h"
 #include "plotting/plotview.h"
+#include "samplecases.h"
 #include "topics/groei.h"
 #include "topics/growthmodel.h"
 #include "topics/topicaxes.h"
@@ -70,6 +71,30 @@ TEST(GrowthModel, PercentAndBox)
         EXPECT_EQ(GrowthBoxState(c.factor).Caption.toStdString(), c.caption) << c.text;
     }
     SetDecimalSeparator(saved);
+}
+
+// The steps' ends are evaluated a lot at a time; each step is bit for bit what one
+// evaluation per end gives, and the same steps are kept.
+TEST(GrowthModel, StepsEqualOneEvaluationPerEnd)
+{
+    for (const TSampleCase& c : SampleCases()) {
+        auto f = SampleFormula(c);
+        for (const bool positive : {false, true}) {
+            SCOPED_TRACE(c.text);
+            const auto steps = GrowthSteps(*f, -3.5L, 4, 1e9L, positive);
+            size_t k = 0;
+            for (Extended x = positive ? 0 : -3; x < 4; x += 1) {
+                bool d0 = false, d1 = false;
+                const Extended y0 = EvaluateFunction(*f, d0, x), y1 = EvaluateFunction(*f, d1, x + 1);
+                if (!d0 || !d1 || !(y0 < 1e9L || y1 < 1e9L))
+                    continue;
+                ASSERT_LT(k, steps.size());
+                EXPECT_TRUE(SameBits(steps[k].X, x) && SameBits(steps[k].Y0, y0) && SameBits(steps[k].Y1, y1));
+                ++k;
+            }
+            EXPECT_EQ(k, steps.size());
+        }
+    }
 }
 
 TEST_F(GrowthWindow, DefaultProfileAndTheFields)

@@ -4,6 +4,7 @@
 #include "formula/globals.h"
 #include "formula/numbertext.h"
 #include "plotting/compilefun.h"
+#include "samplecases.h"
 #include "topics/zoekmodel.h"
 
 namespace {
@@ -65,6 +66,26 @@ TEST(ZoekCheck, UndefinedPointsAgreeOnlyWhenBothAreUndefined)
     EXPECT_EQ(CountMisses(*hidden, *F("y = sqrt(x)"), view), 0);
     // x = -9,8 .. 0 (50 samples at or left of 0; 0 itself is defined for both).
     EXPECT_EQ(CountMisses(*hidden, *F("y = sqrt(abs(x))"), view), 49);
+}
+
+// With no tolerance every place where the two differ in any bit counts: the hundred
+// places evaluated at once give the count one evaluation per place gives.
+TEST(ZoekCheck, MissesEqualOneEvaluationPerPlace)
+{
+    const TZoekView view{-1, 2, 1, 1};
+    auto hidden = CompiledFormula("sin(x)*x^2+3x-1/(x+2)");
+    for (const TSampleCase& c : SampleCases()) {
+        auto attempt = SampleFormula(c);
+        int expect = 0;
+        for (int j = 1; j <= 100; ++j) {
+            const Extended x = view.XMin + j * (view.XMax - view.XMin) / 100;
+            bool d1 = false, d2 = false;
+            const Extended y1 = EvaluateFunction(*hidden, d1, x), y2 = EvaluateFunction(*attempt, d2, x);
+            expect += !(std::fabs((d2 ? y2 : NoValue) - (d1 ? y1 : NoValue)) <= 0);
+        }
+        EXPECT_EQ(CountMisses(*hidden, *attempt, view), expect) << c.text;
+        EXPECT_EQ(CountMisses(*attempt, *attempt, view), 0) << c.text;
+    }
 }
 
 TEST(ZoekCheck, ScrollBarsMoveTheView)
