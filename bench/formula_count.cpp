@@ -4,10 +4,13 @@
 // difference of the evaluation counts.
 //
 // Usage: formula_count formula count [double|extended|muparser] [from to [muparser text]]
+// A formula "horner:N" is the polynomial of degree N in Horner's form with the
+// coefficients 1, 2 and 3, assembled directly (typed formulas are too short for it).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <muParser.h>
 
@@ -16,6 +19,23 @@
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/parser.h"
+
+namespace {
+
+[[gnu::noinline]] TCompiledCode Horner(int degree)
+{
+    std::vector<std::uint8_t> code = {Op::X};
+    for (int k = 1; k < degree; ++k)
+        code.insert(code.end(), {static_cast<std::uint8_t>(1 + k % 3), k % 2 ? Op::Plus : Op::Minus, Op::X, Op::Times});
+    code.insert(code.end(), {1, Op::Plus, Op::End});
+    TCompiledCode c;
+    c.Code = code;
+    c.Constants = tgetalarray{0, 1, 2, 3};
+    c.ConstantCount = 3;
+    return c;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,14 +62,18 @@ int main(int argc, char** argv)
         return 0;
     }
     std::unique_ptr<tfunctie> f = tfunctie::CreateFromText(text);
-    TCompileNames names;
-    names.Horizontal = QStringLiteral("x");
-    TCompileOutput out = CompileFormula(text, names);
-    if (!out.Ok) {
-        std::fprintf(stderr, "does not compile: %s\n", argv[1]);
-        return 1;
+    if (text.startsWith(QStringLiteral("horner:"))) {
+        f->Compiled = Horner(text.mid(7).toInt());
+    } else {
+        TCompileNames names;
+        names.Horizontal = QStringLiteral("x");
+        TCompileOutput out = CompileFormula(text, names);
+        if (!out.Ok) {
+            std::fprintf(stderr, "does not compile: %s\n", argv[1]);
+            return 1;
+        }
+        f->Compiled = out.Code;
     }
-    f->Compiled = out.Code;
     if (std::getenv("FORMULA_COUNT_CODE")) { // the byte code, to see what is counted
         for (std::uint8_t op : f->Compiled.Code)
             std::fprintf(stderr, "%d ", op);

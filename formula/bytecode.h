@@ -213,17 +213,15 @@ using TConstantTable = TStampedVector<Extended>;
 // one instruction per opcode, constants already in double, every stack depth, slot,
 // jump and operand count checked once. It is built on the first evaluation and rebuilt
 // whenever the stamps of Code or Constants, or ConstantCount, differ from the ones it
-// was built from; code longer than its capacity (far beyond what a formula typed in the
-// editor gives: a polynomial of degree 40 fits) is run undecoded.
+// was built from; it holds code of any length.
 struct TDecodedInstruction {
     double value;         // the constant or operand of the instruction
     std::uint16_t handler;
-    std::uint16_t target; // instruction index of a jump's target
-    std::uint32_t count;  // operands of min and max
+    std::uint16_t count;  // operands of min and max, the slot of a call
+    std::uint32_t target; // instruction index of a jump's target
 };
 
 struct TDecodedCode {
-    static constexpr int Capacity = 320;
     std::uint64_t CodeStamp = 0;
     std::uint64_t ConstantStamp = 0;
     std::int32_t ConstantCount = -1;
@@ -236,7 +234,17 @@ struct TDecodedCode {
     std::uint64_t FromSignificand = 0, ToSignificand = 0;
     double LowestDouble = 0, HighestDouble = 0;
     __int128 FromKey = 0, ToKey = 0;
-    std::array<TDecodedInstruction, Capacity> Instructions{};
+    std::vector<TDecodedInstruction> Instructions;
+    // What the block run keeps of the program's shape, built at its first run after a
+    // decoding (BlockState 0): the stack depth before each instruction (-1 where none
+    // runs), where the values standing at an instruction can differ from those at the
+    // one before, the last instruction that can run, whether it jumps, and BlockState
+    // 1 when it runs in blocks, 2 when not.
+    std::vector<std::int16_t> BlockDepths;
+    std::vector<std::uint8_t> BlockRegionStarts;
+    std::int32_t BlockLast = -1;
+    std::int32_t BlockState = 0;
+    bool BlockJumps = false;
 };
 
 // A compiled formula. Reference slots (a call of another defined function) hold 0 in
@@ -274,7 +282,8 @@ struct TEvalDomain {
 };
 
 // Runs `code` at x. Returns the value and sets `defined`; an undefined value is always
-// NoValue with `defined` false. Never throws, shows nothing and allocates nothing.
+// NoValue with `defined` false. Shows nothing, and allocates only to decode a new or
+// changed code.
 Extended EvaluateCode(const TCompiledCode& code, const TEvalDomain& domain, bool& defined, const Extended& x);
 
 // Evaluates the defined function of a name-table entry (its Callback) at x; defined in

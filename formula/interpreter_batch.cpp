@@ -17,6 +17,8 @@
 // where it stands (both branches of an if run, each value keeping its own).
 #include "formula/interpreter_private.h"
 
+#include <vector>
+
 namespace interp {
 namespace {
 
@@ -25,18 +27,17 @@ constexpr int Block = 128;
 // Per-value flags as wide as the values, so that the loops over a block vectorize.
 using TFlag = std::int64_t;
 
-// The depth of the stack before each decoded instruction (-1 where none runs), the
-// deepest, the last instruction that can run, and whether the program jumps or calls.
+// What a block run needs of the program: the depth of the stack before each decoded
+// instruction (-1 where none runs), the last instruction that can run, and whether the
+// program jumps.
 struct TShape {
-    std::array<std::int16_t, TDecodedCode::Capacity> depth;
+    const std::int16_t* depth = nullptr;
     // Where the values standing at an instruction can differ from those at the one
     // before: the first, jump targets and what follows a jump or an end. In between,
     // the masked run keeps its mask.
-    std::array<bool, TDecodedCode::Capacity + 1> regionStart;
-    int maxDepth = 0;
+    const std::uint8_t* regionStart = nullptr;
     int last = -1;
     bool jumps = false;
-    bool batchable = true;
 };
 
 int PushesOf(std::uint16_t h)
@@ -54,19 +55,25 @@ int PushesOf(std::uint16_t h)
     }
 }
 
-TShape ShapeOf(const TDecodedCode& dc)
+// Fills what dc keeps of its shape for the block runs (BlockState 1) or refuses the
+// program (BlockState 2: it calls other functions, or its stack leaves its bounds).
+void KeepShape(TDecodedCode& dc)
 {
-    TShape s;
-    s.depth.fill(-1);
-    s.regionStart.fill(false);
-    s.regionStart[0] = true;
-    std::array<std::int16_t, TDecodedCode::Capacity + 1> entry;
-    entry.fill(-1);
-    const auto& ins = dc.Instructions;
+    const std::vector<TDecodedInstruction>& ins = dc.Instructions;
+    const int n = static_cast<int>(ins.size());
+    std::vector<std::int16_t>& depth = dc.BlockDepths;
+    depth.assign(ins.size(), -1);
+    std::vector<std::uint8_t>& regionStart = dc.BlockRegionStarts;
+    regionStart.assign(ins.size() + 1, 0);
+    regionStart[0] = 1;
+    std::vector<std::int16_t> entry(ins.size() + 1, -1);
+    dc.BlockLast = -1;
+    dc.BlockJumps = false;
+    dc.BlockState = 2;
     int d = 0;
     bool reached = true;
     int furthest = 0; // the furthest jump target so far
-    for (int i = 0; i < TDecodedCode::Capacity; ++i) {
+    for (int i = 0; i < n; ++i) {
         if (entry[static_cast<std::size_t>(i)] >= 0) {
             d = entry[static_cast<std::size_t>(i)];
             reached = true;
@@ -76,19 +83,18 @@ TShape ShapeOf(const TDecodedCode& dc)
                 break;
             continue;
         }
-        s.depth[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(d);
-        s.last = i;
+        depth[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(d);
+        dc.BlockLast = i;
         const TDecodedInstruction& in = ins[static_cast<std::size_t>(i)];
         switch (in.handler) {
         case dEnd:
         case dFail:
         case dBail:
             reached = false;
-            s.regionStart[static_cast<std::size_t>(i) + 1] = true;
+            regionStart[static_cast<std::size_t>(i) + 1] = 1;
             break;
         case dCall:
-            s.batchable = false;
-            return s;
+            return;
         case dMin:
         case dMax:
             d -= static_cast<int>(in.count);
@@ -99,14 +105,12 @@ TShape ShapeOf(const TDecodedCode& dc)
         case dJumpIfZero:
         case dJump:
             d += PushesOf(in.handler);
-            s.jumps = true;
-            if (in.target <= i || in.target >= TDecodedCode::Capacity) {
-                s.batchable = false; // the decoder never makes these
-                return s;
-            }
+            dc.BlockJumps = true;
+            if (static_cast<long long>(in.target) <= i || static_cast<long long>(in.target) >= n)
+                return; // the decoder never makes these
             entry[in.target] = static_cast<std::int16_t>(d);
-            s.regionStart[in.target] = true;
-            s.regionStart[static_cast<std::size_t>(i) + 1] = true;
+            regionStart[in.target] = 1;
+            regionStart[static_cast<std::size_t>(i) + 1] = 1;
             furthest = std::max(furthest, static_cast<int>(in.target) + 1);
             if (in.handler == dJump)
                 reached = false;
@@ -115,13 +119,10 @@ TShape ShapeOf(const TDecodedCode& dc)
             d += PushesOf(in.handler);
             break;
         }
-        if (d < 0 || d > EvalStackSize) {
-            s.batchable = false;
-            return s;
-        }
-        s.maxDepth = std::max(s.maxDepth, d);
+        if (d < 0 || d > EvalStackSize)
+            return;
     }
-    return s;
+    dc.BlockState = 1;
 }
 
 inline bool Finite(double v)
@@ -525,7 +526,7 @@ template <bool Masked>
             EACH pc[l] = ACTIVE(l) ? target : pc[l];
             continue;
         }
-        default: // not batched: ShapeOf refuses them
+        default: // not batched: KeepShape refuses them
             EACH_ACTIVE
             {
                 bail[l] = 1;
@@ -601,10 +602,11 @@ bool Batchable(const TCompiledCode& c, bool wholeNumbers, TShape* shape)
         Decode(c);
     if (dc.State != 1)
         return false;
-    const TShape s = ShapeOf(dc);
+    if (dc.BlockState == 0)
+        KeepShape(dc);
     if (shape)
-        *shape = s;
-    return s.batchable;
+        *shape = TShape{dc.BlockDepths.data(), dc.BlockRegionStarts.data(), dc.BlockLast, dc.BlockJumps};
+    return dc.BlockState == 1;
 }
 
 } // namespace

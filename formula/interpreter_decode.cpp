@@ -1,5 +1,7 @@
 #include "formula/interpreter_private.h"
 
+#include <vector>
+
 namespace interp {
 
 namespace {
@@ -132,7 +134,7 @@ void Decode(const TCompiledCode& c)
     out.ConstantCount = c.ConstantCount;
     out.State = 2;
     const int n = static_cast<int>(c.Code.size());
-    if (n > TDecodedCode::Capacity - 1 || !DecodingOn)
+    if (!DecodingOn)
         return;
     const std::uint8_t* const code = c.Code.data();
     const long size = static_cast<long>(c.Constants.size()) - 1;
@@ -144,10 +146,9 @@ void Decode(const TCompiledCode& c)
 
     // Pass 1: instruction starts, the stack depth at each reachable one (-1: not
     // reached), and which are entered by a jump.
-    std::array<int, TDecodedCode::Capacity + 1> depth, jumpDepth;
-    std::array<bool, TDecodedCode::Capacity + 1> start{};
-    depth.fill(-1);
-    jumpDepth.fill(-1);
+    const std::size_t positions = static_cast<std::size_t>(n) + 1;
+    std::vector<int> depth(positions, -1), jumpDepth(positions, -1);
+    std::vector<bool> start(positions, false);
     int reached = 0; // depth falling through into pos; -1 when none does
     for (int pos = 0; pos < n;) {
         const std::uint8_t op = code[pos];
@@ -249,12 +250,15 @@ void Decode(const TCompiledCode& c)
 
     // Pass 2: the instructions. index[pos] is the instruction that runs when pos is
     // entered (the next one for separators and no-operations).
-    std::array<int, TDecodedCode::Capacity + 1> index;
-    std::array<TDecodedInstruction, TDecodedCode::Capacity>& ins = out.Instructions;
+    // Every opcode gives at most one instruction (a power of a constant two for its
+    // three bytes), and the end one more.
+    std::vector<int> index(positions);
+    std::vector<TDecodedInstruction>& ins = out.Instructions;
+    ins.assign(positions, TDecodedInstruction{});
     int count = 0;
-    std::array<int, TDecodedCode::Capacity> jumpAt; // instruction -> code position of the jump
-    const auto emit = [&](std::uint16_t handler, double value = 0, std::uint32_t operands = 0) {
-        ins[static_cast<std::size_t>(count)] = TDecodedInstruction{value, handler, 0, operands};
+    std::vector<int> jumpAt(positions); // instruction -> code position of the jump
+    const auto emit = [&](std::uint16_t handler, double value = 0, std::uint16_t operands = 0) {
+        ins[static_cast<std::size_t>(count)] = TDecodedInstruction{value, handler, operands, 0};
         return count++;
     };
     const auto entered = [&](int pos) { return pos < n && jumpDepth[static_cast<std::size_t>(pos)] >= 0; };
@@ -346,15 +350,18 @@ void Decode(const TCompiledCode& c)
             break;
         case hCall: {
             const int slot = op - Op::FirstCall;
-            emit((slot >= 1 && slot <= c.ConstantCount && d >= 1) ? dCall : dFail, 0, static_cast<std::uint32_t>(slot));
+            emit((slot >= 1 && slot <= c.ConstantCount && d >= 1) ? dCall : dFail, 0, static_cast<std::uint16_t>(slot));
             break;
         }
         case hMin:
         case hMax: {
-            std::uint32_t operands = 0;
+            int operands = 0;
             for (int q = pos - 1; q >= 0 && start[static_cast<std::size_t>(q)] && code[q] == Op::Separator; --q)
                 ++operands;
-            emit(d >= static_cast<int>(operands) + 1 ? (h == hMin ? dMin : dMax) : dFail, 0, operands);
+            if (d >= operands + 1)
+                emit(h == hMin ? dMin : dMax, 0, static_cast<std::uint16_t>(operands));
+            else
+                emit(dFail);
             break;
         }
         case hJumpIfZero:
@@ -378,7 +385,9 @@ void Decode(const TCompiledCode& c)
     for (int i = 0; i < count; ++i)
         if (ins[static_cast<std::size_t>(i)].handler == dJumpIfZero || ins[static_cast<std::size_t>(i)].handler == dJump)
             ins[static_cast<std::size_t>(i)].target
-                = static_cast<std::uint16_t>(index[static_cast<std::size_t>(jumpAt[static_cast<std::size_t>(i)])]);
+                = static_cast<std::uint32_t>(index[static_cast<std::size_t>(jumpAt[static_cast<std::size_t>(i)])]);
+    ins.resize(static_cast<std::size_t>(count));
+    out.BlockState = 0;
     out.State = 1;
 }
 

@@ -327,7 +327,7 @@ inline constexpr std::array<std::uint8_t, 256> DoubleHandlers = MakeDoubleHandle
 // where the value of a push feeds the next arithmetic opcode the two are one instruction,
 // as the undecoded run does it too. Code that the decoder does not take (a jump into an
 // operand byte, a stack depth that depends on the path, min or max whose operand count
-// depends on the path, code beyond the capacity) is run undecoded.
+// depends on the path) is run undecoded.
 
 enum TDecodedHandler : std::uint16_t {
     dEnd, dFail, dBail, dPush, dSubtract, dAdd, dMultiply, dDivideBy, dRationalPowerOf, dPushX, dSubtractX, dAddX,

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ TCompiledCode Compiled(const char* text)
     TCompileNames names;
     names.Horizontal = QStringLiteral("x");
     const TCompileOutput result = CompileFormula(QString::fromLatin1(text), names);
-    EXPECT_TRUE(result.Ok) << text;
+    EXPECT_TRUE(result.Ok) << text << ": " << result.Message.toStdString();
     return result.Code;
 }
 
@@ -104,22 +105,99 @@ TEST(InterpreterDecoded, RandomProgramsGiveWhatTheUndecodedRunGives)
     EXPECT_GT(decoded, 1000);
 }
 
-// Long codes are decoded too: a polynomial of degree 25 (a hundred bytes of
-// code) runs decoded, at the cost per opcode of a short one.
-TEST(InterpreterDecoded, LongPolynomialsAreDecoded)
+// Code far longer than a typed formula gives (a document may hold it): the coefficients
+// 1, 2 and 3 in slots 1 to 3.
+TCompiledCode LongCode(std::vector<std::uint8_t> bytes)
+{
+    TCompiledCode c;
+    bytes.push_back(Op::End);
+    c.Code = bytes;
+    c.Constants = tgetalarray{0, 1, 2, 3};
+    c.ConstantCount = 3;
+    return c;
+}
+
+// A polynomial of the given degree in Horner's form.
+std::vector<std::uint8_t> Horner(int degree)
+{
+    std::vector<std::uint8_t> code = {Op::X};
+    for (int k = 1; k < degree; ++k)
+        code.insert(code.end(), {static_cast<std::uint8_t>(1 + k % 3), k % 2 ? Op::Plus : Op::Minus, Op::X, Op::Times});
+    code.insert(code.end(), {1, Op::Plus});
+    return code;
+}
+
+// x followed by `count` times -/+ if(x<k; min(x;2;x*x;3-x); max(x-3; sin(x)/(x-k); sqrt(x-1))).
+std::vector<std::uint8_t> Branches(int count)
+{
+    using namespace Op;
+    std::vector<std::uint8_t> code = {X};
+    for (int k = 0; k < count; ++k) {
+        const std::vector<std::uint8_t> then = {X, 2, X, X, Times, 3, X, Minus, Separator, Separator, Separator, Min};
+        const std::vector<std::uint8_t> otherwise = {X, 3, Minus, X, Sin, X, static_cast<std::uint8_t>(1 + k % 2),
+            Minus, Divide, X, 1, Minus, Sqrt, Separator, Separator, Max};
+        code.insert(code.end(), {X, static_cast<std::uint8_t>(1 + k % 3), Less, JumpIfZero,
+                                    static_cast<std::uint8_t>(then.size() + 3)});
+        code.insert(code.end(), then.begin(), then.end());
+        code.insert(code.end(), {Jump, static_cast<std::uint8_t>(otherwise.size() + 1)});
+        code.insert(code.end(), otherwise.begin(), otherwise.end());
+        code.push_back(k % 2 ? Minus : Plus);
+    }
+    return code;
+}
+
+// The decoded form takes code of any length: long codes give what the undecoded run
+// gives, through the scalar entries and through both batch entries.
+TEST(InterpreterDecoded, LongCodesAreDecoded)
 {
     BuildFunctionNames();
-    // In Horner's form, so that its few coefficients fit the constant slots.
-    std::string text = "x";
-    for (int k = 1; k < 25; ++k)
-        text = "(" + text + (k % 2 ? "+" : "-") + std::to_string(1 + k % 3) + ")*x";
-    text += "+1";
-    const TCompiledCode code = Compiled(text.c_str());
-    ASSERT_GE(code.Code.size(), 100u);
+    const struct {
+        const char* what;
+        TCompiledCode code;
+    } cases[] = {
+        {"degree 25", LongCode(Horner(25))},
+        {"degree 40", LongCode(Horner(40))},
+        {"degree 90", LongCode(Horner(90))},
+        {"branches", LongCode(Branches(20))},
+    };
     std::vector<Extended> xs;
-    for (int i = 0; i < 50; ++i)
-        xs.push_back(-1.2L + i * 0.05L);
-    EXPECT_TRUE(ExpectSameRuns(code, xs, "degree 25")) << text << " is run decoded";
+    for (int i = 0; i < 80; ++i)
+        xs.push_back(-2 + i * 0.05L);
+    xs.insert(xs.end(), {1, 2, 0, 1e-310L, 1e300L, 1e4000L, -0.7L + std::ldexp(1.0L, -62)});
+    std::vector<double> xd;
+    for (Extended x : xs)
+        xd.push_back(static_cast<double>(x));
+    for (const auto& c : cases) {
+        EXPECT_TRUE(ExpectSameRuns(c.code, xs, c.what)) << c.what << " is run decoded";
+        SetCodeDecoding(false);
+        const TCompiledCode undecoded = Fresh(c.code);
+        SetCodeDecoding(true);
+        const TCompiledCode decoded = Fresh(c.code);
+        EXPECT_TRUE(CodeRunsInBlocks(decoded, false)) << c.what;
+        std::vector<double> yd(xd.size());
+        std::vector<Extended> ye(xs.size());
+        std::unique_ptr<bool[]> dd(new bool[xs.size()]), de(new bool[xs.size()]);
+        EvaluateCodeBatch(decoded, -NoValue, NoValue, false, false, xd.data(), yd.data(), dd.get(),
+            static_cast<int>(xd.size()));
+        EvaluateCodeBatch(decoded, -NoValue, NoValue, false, false, xs.data(), ye.data(), de.get(),
+            static_cast<int>(xs.size()));
+        int defined = 0;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            bool d1 = false, d2 = false;
+            const double w = EvaluateCodeDouble(undecoded, -NoValue, NoValue, false, false, d1, xd[i]);
+            const Extended v = EvaluateCodeIn(undecoded, -NoValue, NoValue, false, false, d2, xs[i]);
+            defined += d2;
+            EXPECT_EQ(dd[i], d1) << c.what << " (double batch) at " << xd[i];
+            EXPECT_EQ(std::memcmp(&w, &yd[i], sizeof w), 0) << c.what << " (double batch) at " << xd[i];
+            EXPECT_EQ(de[i], d2) << c.what << " (Extended batch) at " << xd[i];
+            EXPECT_TRUE(SameBits(v, ye[i])) << c.what << " (Extended batch) at " << xd[i];
+        }
+        // Defined and undefined values both, or the comparison says little.
+        EXPECT_GT(defined, 10) << c.what;
+        EXPECT_LT(defined, static_cast<int>(xs.size())) << c.what;
+    }
+    EXPECT_GT(cases[2].code.Code.size(), 320u);
+    EXPECT_GT(cases[3].code.Code.size(), 320u);
 }
 
 // Every way of changing a code's constants or code is seen by the next evaluation.
