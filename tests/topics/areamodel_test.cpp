@@ -170,10 +170,11 @@ TEST(AreaModel, SumsEqualOneEvaluationPerAbscissa)
                     case TAreaRule::Simpson: e = (fa + 4 * fm + fb) / 6; d = da && dm && db; break;
                     }
                     EXPECT_EQ(r.Defined, d);
-                    if (d && sum.Rule == TAreaRule::Simpson)
+                    if (d && sum.Rule == TAreaRule::Simpson) {
                         EXPECT_TRUE(SameBits(r.Fa, fa) && SameBits(r.Fm, fm) && SameBits(r.Fb, fb));
-                    else if (d)
+                    } else if (d) {
                         EXPECT_TRUE(SameBits(r.E, e));
+                    }
                     if (d && valid) {
                         expect += sum.Rule == TAreaRule::Simpson ? (fa + 4 * fm + fb) * s.W / 6 : e * s.W;
                         valid = std::isfinite(static_cast<double>(expect));
