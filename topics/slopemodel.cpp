@@ -204,7 +204,9 @@ bool TSlopeGraphBuilder::Start(const tfunctie* f, Extended h, const TViewBounds&
     aheadAt_ = 0;
     CurrentX = view.XMin;
     XStep = (view.XMax - view.XMin) / StepCount;
-    Running = XStep > 0 && std::isfinite(XStep);
+    // A step too small to move the place at either end of the view would never get
+    // the run across it.
+    Running = XStep > 0 && std::isfinite(XStep) && view.XMin + XStep > view.XMin && view.XMax - XStep < view.XMax;
     return Running;
 }
 

@@ -217,6 +217,8 @@ TEST(SlopeGraph, ZeroStepRefusedAndUndefinedPlacesSkipped)
     EXPECT_FALSE(b.Start(root.get(), 0, {-2, 2, -2, 2}, {}));
     EXPECT_FALSE(b.Start(root.get(), 1e-31L, {-2, 2, -2, 2}, {}));
     EXPECT_FALSE(b.Running);
+    // A view so narrow for its place that a step does not move x: refused, not run forever.
+    EXPECT_FALSE(b.Start(root.get(), 0.1L, {1e20L, 1e20L + 64, -2, 2}, {}));
 
     const TTickList ticks = TicksOf("-2", "2");
     ASSERT_TRUE(b.Start(root.get(), 0.1L, {-2, 2, -2, 2}, ticks));
