@@ -226,6 +226,10 @@ struct TDecodedCode {
     std::uint64_t ConstantStamp = 0;
     std::int32_t ConstantCount = -1;
     std::int32_t State = 0; // 0 not built, 1 decoded, 2 run undecoded
+    // ConstantCount when decoded, else a number no count is: the run tests it with the
+    // stamps in one go.
+    static constexpr std::int64_t NotReady = std::int64_t{1} << 40;
+    std::int64_t ReadyCount = NotReady;
     // The domain bounds of the last evaluation, as bits, and what the run compares
     // with: the smallest and largest double inside, and the bounds' order keys.
     bool DomainKnown = false;

@@ -425,18 +425,9 @@ bool IsComplexFunction(const tfunctie& f)
     return true;
 }
 
-Extended EvaluateFunction(const tfunctie& f, bool& defined, Extended x)
+Extended EvaluateFunctionBeyondDouble(const tfunctie& f, bool& defined, Extended x)
 {
-    if (!f.Compiled.HasCode()) {
-        defined = false;
-        return NoValue;
-    }
     return EvaluateCodeIn(f.Compiled, f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly, defined, x);
-}
-
-double EvaluateFunctionDouble(const tfunctie& f, bool& defined, double x)
-{
-    return EvaluateCodeDouble(f.Compiled, f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly, defined, x);
 }
 
 void EvaluateFunctionBatch(const tfunctie& f, const double* x, double* y, bool* defined, int n)

@@ -12,6 +12,7 @@
 #include "formula/bytecode.h"
 #include "formula/codegen.h"
 #include "formula/extended.h"
+#include "formula/interpreter.h"
 #include "formula/painting.h"
 
 class TStreamReader;
@@ -155,12 +156,25 @@ protected:
 bool IsTableFunction(const tfunctie& f);
 bool IsComplexFunction(const tfunctie& f);
 
+// EvaluateFunction at an x that double does not hold.
+Extended EvaluateFunctionBeyondDouble(const tfunctie& f, bool& defined, Extended x);
 // Runs f's code at x; undefined values are NoValue with `defined` false. The caller
 // writes the parameter values into the constants first (SetParameterConstants).
-Extended EvaluateFunction(const tfunctie& f, bool& defined, Extended x);
+inline Extended EvaluateFunction(const tfunctie& f, bool& defined, Extended x)
+{
+    // Most arguments are doubles (what a pupil types, a plot's samples): they go to the
+    // run as that double, with no Extended stored and read back on the way.
+    const double d = static_cast<double>(x);
+    if (d == x) [[likely]]
+        return EvaluateCodeAt(f.Compiled, f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly, defined, d);
+    return EvaluateFunctionBeyondDouble(f, defined, x);
+}
 // Exactly static_cast<double>(EvaluateFunction(f, defined, x)), without Extended values
 // on the way where the double run settles it.
-double EvaluateFunctionDouble(const tfunctie& f, bool& defined, double x);
+inline double EvaluateFunctionDouble(const tfunctie& f, bool& defined, double x)
+{
+    return EvaluateCodeDouble(f.Compiled, f.DomainFrom, f.DomainTo, f.WholeNumbers, f.PointsOnly, defined, x);
+}
 // EvaluateFunctionDouble at each of x[0..n), into y and defined: many values at once
 // (a graph's samples, a grid) at a fraction of the cost of one call each.
 void EvaluateFunctionBatch(const tfunctie& f, const double* x, double* y, bool* defined, int n);

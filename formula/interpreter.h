@@ -37,10 +37,38 @@ extern std::vector<tsysteem> SequenceTables;
 // they are, not copied per call.
 Extended EvaluateCodeIn(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
     bool wholeNumbers, bool pointsOnly, bool& defined, const Extended& x);
+
+namespace interp {
+inline constexpr unsigned WholeNumbersFlag = 1, PointsOnlyFlag = 2;
+
+inline unsigned DomainFlags(bool wholeNumbers, bool pointsOnly)
+{
+    return (wholeNumbers ? WholeNumbersFlag : 0) | (pointsOnly ? PointsOnlyFlag : 0);
+}
+
+// The single evaluation behind the entries below: at x, or when xe is not null at the
+// Extended *xe that x is rounded from (the caller has found *xe inside the domain).
+Extended RunAt(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
+    bool& defined, double x, const Extended* xe);
+double RunAtDouble(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
+    bool& defined, double x);
+} // namespace interp
+
+// EvaluateCodeIn at Extended(x), for the many arguments that are doubles: nothing but
+// the result is an Extended on the way.
+inline Extended EvaluateCodeAt(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, bool& defined, double x)
+{
+    return interp::RunAt(code, domainFrom, domainTo, interp::DomainFlags(wholeNumbers, pointsOnly), defined, x, nullptr);
+}
+
 // Exactly static_cast<double>(EvaluateCodeIn(..., Extended(x))), for callers that work in
 // double: where the double run settles the value, no Extended is loaded or stored.
-double EvaluateCodeDouble(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
-    bool wholeNumbers, bool pointsOnly, bool& defined, double x);
+inline double EvaluateCodeDouble(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
+    bool wholeNumbers, bool pointsOnly, bool& defined, double x)
+{
+    return interp::RunAtDouble(code, domainFrom, domainTo, interp::DomainFlags(wholeNumbers, pointsOnly), defined, x);
+}
 
 // EvaluateCodeDouble at each of x[0..n): y[i] and defined[i] are exactly what one call
 // at x[i] gives. The values run together, a block at a time; give it all the values of

@@ -133,6 +133,7 @@ void Decode(const TCompiledCode& c)
     out.ConstantStamp = c.Constants.Stamp();
     out.ConstantCount = c.ConstantCount;
     out.State = 2;
+    out.ReadyCount = TDecodedCode::NotReady;
     const int n = static_cast<int>(c.Code.size());
     if (!DecodingOn)
         return;
@@ -389,6 +390,7 @@ void Decode(const TCompiledCode& c)
     ins.resize(static_cast<std::size_t>(count));
     out.BlockState = 0;
     out.State = 1;
+    out.ReadyCount = out.ConstantCount;
 }
 
 } // namespace interp

@@ -356,41 +356,53 @@ undefined:
 }
 
 
+// Code to run undecoded, or code or constants changed since the last decoding: false
+// when the code is to run undecoded, else decodes it when it changed.
+[[gnu::cold]] [[gnu::noinline]] bool Prepare(const TCompiledCode& c)
+{
+    if (c.Code.empty() || c.Code.back() != Op::End)
+        return false;
+    const TDecodedCode& dc = c.Decoded;
+    if (dc.CodeStamp != c.Code.Stamp() || dc.ConstantStamp != c.Constants.Stamp()
+        || dc.ConstantCount != c.ConstantCount)
+        Decode(c);
+    return dc.State == 1;
+}
+
 // The whole evaluation at x (see above); code the decoder took runs from its decoded
-// form, other code undecoded.
-template <class XArg>
-XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
-    bool& defined, TArgument<XArg> xarg)
+// form, other code undecoded. x is the argument, or when xe is not null the Extended
+// argument *xe rounded to double: the caller has then found *xe inside the domain (and
+// whole where it must be), and the runs it hands over to take *xe.
+//
+// The domain is tested before the run: outside it every road gives undefined without
+// calling anything, so the verdict may as well come first.
+template <class Result>
+[[gnu::noinline]] Result RunDouble(const TCompiledCode& c, const Extended& domainFrom,
+    const Extended& domainTo, unsigned flags, bool& defined, double x, const Extended* xe)
 {
     TDecodedCode& dc = c.Decoded;
-    if (dc.CodeStamp != c.Code.Stamp() || dc.ConstantStamp != c.Constants.Stamp()
-        || dc.ConstantCount != c.ConstantCount) {
-        if (c.Code.empty() || c.Code.back() != Op::End)
-            return RunUndecoded<XArg>(c, domainFrom, domainTo, flags, defined, xarg);
-        Decode(c);
+    // Code, constants and count unchanged since a decoding that took the code, in one
+    // test: ReadyCount is a count only then.
+    if (((dc.CodeStamp ^ c.Code.Stamp()) | (dc.ConstantStamp ^ c.Constants.Stamp())
+            | (static_cast<std::uint64_t>(dc.ReadyCount)
+                ^ static_cast<std::uint64_t>(static_cast<std::int64_t>(c.ConstantCount))))
+        != 0) [[unlikely]] {
+        if (!Prepare(c))
+            goto undecoded;
     }
-    if (dc.State != 1)
-        return RunUndecoded<XArg>(c, domainFrom, domainTo, flags, defined, xarg);
-    {
-    TExtendedBits xbits;
-    if constexpr (std::is_same_v<XArg, double>) {
+    if (xe == nullptr) {
         // Zero or normal, on the bits: the magnitude less the smallest normal one lies
         // below the span of the normal ones.
-        const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(xarg) & ~(std::uint64_t{1} << 63);
-        if (magnitude != 0 && magnitude - (std::uint64_t{1} << 52) >= (std::uint64_t{0x7fe} << 52))
+        const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
+        if (magnitude != 0 && magnitude - (std::uint64_t{1} << 52) >= (std::uint64_t{0x7fe} << 52)) [[unlikely]]
             goto extended;
-        xbits = BitsOfDouble(xarg);
-    } else {
-        xbits = BitsOf(xarg);
-    }
-    if (flags & WholeNumbersFlag) {
-        const Extended xe = xarg;
-        if (!InDomainKept(dc, domainFrom, domainTo, xbits, xarg) || !IsWhole(xe))
+        const Extended xl = x;
+        if (!(domainFrom <= xl && xl <= domainTo))
+            goto undefined;
+        if ((flags & WholeNumbersFlag) && std::floor(x) != x) [[unlikely]]
             goto undefined;
     }
-    double x;
-    if (!RunArgument<XArg>(xarg, xbits, x))
-        goto extended;
+    {
     double stack[EvalStackSize + 1];
     stack[0] = 0;
     double* sp = stack; // sp - stack values on the stack; the top one is `top`
@@ -479,8 +491,6 @@ XArg RunDouble(const TCompiledCode& c, const Extended& domainFrom, const Extende
     }
     D_Call: {
         const TFunDesc* entry = c.SlotReferences[ip->count];
-        if (!InDomainKept(dc, domainFrom, domainTo, xbits, xarg))
-            FAIL;
         const std::uint64_t codeStamp = c.Code.Stamp(), constantStamp = c.Constants.Stamp();
         Extended v;
         if (!CallNested(entry, top, v))
@@ -554,16 +564,7 @@ finished:
     if (sp == stack)
         FAIL;
     const double r = sp == stack + 1 ? top : stack[1];
-    // An Extended argument that is exactly the double it runs with is tested as that
-    // double, without its order key.
-    bool inside;
-    if constexpr (std::is_same_v<XArg, double>)
-        inside = InDomainKept(dc, domainFrom, domainTo, xbits, xarg);
-    else if ((xbits.m & 0x7ffu) == 0)
-        inside = InDomainKept(dc, domainFrom, domainTo, xbits, x);
-    else
-        inside = InDomainKept(dc, domainFrom, domainTo, xbits, xarg);
-    if (std::fabs(r) > static_cast<double>(ValueLimit) || !inside)
+    if (std::fabs(r) > static_cast<double>(ValueLimit))
         FAIL;
     defined = true;
     return r;
@@ -575,26 +576,51 @@ finished:
 #undef UNARY_THEN
 #undef COMPARE_THEN
     }
+undecoded:
+    if constexpr (std::is_same_v<Result, double>)
+        return RunUndecoded<double>(c, domainFrom, domainTo, flags, defined, x);
+    else
+        return RunUndecoded<Extended>(c, domainFrom, domainTo, flags, defined, xe ? *xe : Extended(x));
 extended:
-    return static_cast<XArg>(
-        EvaluateExtended(c, domainFrom, domainTo, flags, defined, static_cast<Extended>(xarg)));
+    return static_cast<Result>(EvaluateExtended(c, domainFrom, domainTo, flags, defined, xe ? *xe : Extended(x)));
 undefined:
     defined = false;
-    return static_cast<XArg>(NoValue);
+    return static_cast<Result>(NoValue);
 }
 
 } // namespace
 
+namespace interp {
+
+Extended RunAt(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
+    bool& defined, double x, const Extended* xe)
+{
+    return RunDouble<Extended>(c, domainFrom, domainTo, flags, defined, x, xe);
+}
+
+double RunAtDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
+    bool& defined, double x)
+{
+    return RunDouble<double>(c, domainFrom, domainTo, flags, defined, x, nullptr);
+}
+
+} // namespace interp
+
 Extended EvaluateCodeIn(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
     bool wholeNumbers, bool pointsOnly, bool& defined, const Extended& x)
 {
-    return RunDouble<Extended>(c, domainFrom, domainTo, DomainFlags(wholeNumbers, pointsOnly), defined, x);
-}
-
-double EvaluateCodeDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo,
-    bool wholeNumbers, bool pointsOnly, bool& defined, double x)
-{
-    return RunDouble<double>(c, domainFrom, domainTo, DomainFlags(wholeNumbers, pointsOnly), defined, x);
+    const unsigned flags = DomainFlags(wholeNumbers, pointsOnly);
+    const TExtendedBits b = BitsOf(x);
+    double d;
+    if (!ToDouble(b, d)) // beyond double's normal range: the Extended run tests the domain itself
+        return EvaluateExtended(c, domainFrom, domainTo, flags, defined, x);
+    if ((b.m & 0x7ffu) == 0) // exactly the double
+        return RunAt(c, domainFrom, domainTo, flags, defined, d, nullptr);
+    if (!InDomain(domainFrom, domainTo, b, x) || (wholeNumbers && !IsWhole(x))) {
+        defined = false;
+        return NoValue;
+    }
+    return RunAt(c, domainFrom, domainTo, flags, defined, d, &x);
 }
 
 Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& defined, const Extended& x)

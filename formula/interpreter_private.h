@@ -354,13 +354,6 @@ inline TExtendedBits BitsOfDouble(double x)
     return TExtendedBits{(std::uint64_t{1} << 63) | (b << 11), static_cast<std::uint16_t>(sign | (e + 15360u))};
 }
 
-inline constexpr unsigned WholeNumbersFlag = 1, PointsOnlyFlag = 2;
-
-inline unsigned DomainFlags(bool wholeNumbers, bool pointsOnly)
-{
-    return (wholeNumbers ? WholeNumbersFlag : 0) | (pointsOnly ? PointsOnlyFlag : 0);
-}
-
 // The Extended run of the whole code, where the double run cannot decide.
 [[gnu::noinline]] Extended EvaluateExtended(const TCompiledCode& c, const Extended& domainFrom,
     const Extended& domainTo, unsigned flags, bool& defined, Extended x);

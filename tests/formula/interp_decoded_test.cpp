@@ -267,4 +267,67 @@ TEST(InterpreterDecoded, ChangesAreSeenByTheNextEvaluation)
     }
 }
 
+// A function's domain and whole-number flag are plain fields, changed anywhere: each
+// change is seen by the next call of every entry, and the verdict on an argument between
+// two doubles, or a bound between two doubles, is that of the Extended comparison.
+TEST(InterpreterDecoded, DomainChangesAreSeenByTheNextCall)
+{
+    BuildFunctionNames();
+    std::unique_ptr<tfunctie> f = tfunctie::CreateFromText(QStringLiteral("x"));
+    f->Compiled = Compiled("x");
+    const Extended tiny = std::ldexp(1.0L, -62);
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    const struct {
+        Extended from, to;
+        bool whole;
+        Extended x;
+        bool inside;
+    } steps[] = {
+        {-NoValue, NoValue, false, 3, true},
+        {4, 5, false, 3, false},
+        {4, 5, false, 3, false}, // the same bounds written again
+        {3, 3, false, 3, true},
+        {3 + tiny, 5, false, 3, false},
+        {3 + tiny, 5, false, 3 + tiny, true},
+        {3 + tiny, 5, false, 3 + 2 * tiny, true},
+        {-5, 3 - tiny, false, 3, false},
+        {-5, 3 - tiny, false, 3 - tiny, true},
+        {-5, 3 - tiny, false, 3 - 2 * tiny, true},
+        {-5, 5, true, 3, true},
+        {-5, 5, true, 2.5L, false},
+        {-5, 5, true, 3 + tiny, false},
+        {-5, 5, false, 2.5L, true},
+        {nan, 5, false, 3, false},
+        {-5, nan, false, 3, false},
+        {-0.0L, 0, false, 0, true},
+        {-0.0L, 0, false, -0.0L, true},
+        {0, 0, false, std::ldexp(1.0L, -1070), false},
+    };
+    for (const auto& s : steps) {
+        f->DomainFrom = s.from;
+        f->DomainTo = s.to;
+        f->WholeNumbers = s.whole;
+        const std::string what = "x = " + std::to_string(static_cast<double>(s.x)) + " in ["
+            + std::to_string(static_cast<double>(s.from)) + ", " + std::to_string(static_cast<double>(s.to))
+            + (s.whole ? "], whole" : "]");
+        bool defined = !s.inside;
+        const Extended v = EvaluateFunction(*f, defined, s.x);
+        EXPECT_EQ(defined, s.inside) << what;
+        // The double road runs an argument between two doubles rounded.
+        EXPECT_TRUE(s.inside ? SameBits(v, static_cast<double>(s.x)) : v == NoValue) << what;
+        defined = !s.inside;
+        EvaluateCodeIn(f->Compiled, f->DomainFrom, f->DomainTo, f->WholeNumbers, false, defined, s.x);
+        EXPECT_EQ(defined, s.inside) << what << " (EvaluateCodeIn)";
+        if (static_cast<double>(s.x) == s.x) {
+            defined = !s.inside;
+            EvaluateFunctionDouble(*f, defined, static_cast<double>(s.x));
+            EXPECT_EQ(defined, s.inside) << what << " (double entry)";
+        }
+        Extended y = 0;
+        defined = !s.inside;
+        EvaluateFunctionBatch(*f, &s.x, &y, &defined, 1);
+        EXPECT_EQ(defined, s.inside) << what << " (batch)";
+    }
+}
+
 } // namespace
