@@ -2,11 +2,14 @@
 // very polylines that plot produced, precomputed. Evaluation should never be what
 // makes the picture slow: the goal is a ratio of at most 1.5.
 //
-// Usage: plot_bench [repetitions]
+// Usage: plot_bench [repetitions [picture]]
+//        plot_bench --plot-only [repetitions]   (the whole plot at pen width 1 alone, for a profiler)
+//        plot_bench --dump folder               (the polylines and pictures of each plot style, to compare builds)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -52,6 +55,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     InitProgramGlobals();
+    const bool plotOnly = argc > 1 && std::strcmp(argv[1], "--plot-only") == 0;
+    if (plotOnly) {
+        --argc;
+        ++argv;
+    }
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
     auto axes = t_assen::Create();
@@ -82,6 +90,65 @@ int main(int argc, char** argv)
         bool logXUsed = false, logYUsed = false;
         axes->ComputeTicks(Width, Height, XMin, XMax, YMin, YMax, false, false, logXUsed, logYUsed);
         axes->Draw(Width, Height, p, XMin, XMax, YMin, YMax, false, false, mapping, placement);
+    }
+
+    if (argc > 2 && std::strcmp(argv[1], "--dump") == 0) {
+        const QString dir = QString::fromLocal8Bit(argv[2]);
+        const auto plotStyle = [&](QImage& image, int penWidth, int style, bool whole, bool logX) {
+            QPainter p(&image);
+            p.setPen(QPen(Qt::black, penWidth));
+            for (std::size_t i = 0; i < functions.size(); ++i) {
+                functions[i]->PlotStyle = style;
+                functions[i]->WholeNumbers = whole;
+                PlotFunction(*functions[i], Width, Height, placement.LeftMargin, placement.BottomMargin, p,
+                    logX ? 0.05L : XMin, XMax, YMin, YMax, mapping, logX, false, CurveColours[1 + i % 16],
+                    logX ? 0.05L : XMin, XMax);
+                functions[i]->PlotStyle = 0;
+                functions[i]->WholeNumbers = false;
+            }
+        };
+        std::FILE* out = std::fopen(qPrintable(dir + "/polylines.txt"), "w");
+        if (!out)
+            return 1;
+        for (int penWidth : {1, 2})
+            for (int style : {0, 1, 2, 3})
+                for (bool whole : {false, true})
+                    for (bool logX : {false, true}) {
+                        std::vector<QPolygon> lines;
+                        SetPolylineRecorder(&lines);
+                        QImage image = background;
+                        plotStyle(image, penWidth, style, whole, logX);
+                        SetPolylineRecorder(nullptr);
+                        const QString name = QString("pen%1-style%2-whole%3-log%4")
+                                                 .arg(penWidth)
+                                                 .arg(style)
+                                                 .arg(int(whole))
+                                                 .arg(int(logX));
+                        for (const QPolygon& poly : lines) {
+                            std::fprintf(out, "%s:", qPrintable(name));
+                            for (const QPoint& q : poly)
+                                std::fprintf(out, " %d,%d", q.x(), q.y());
+                            std::fprintf(out, "\n");
+                        }
+                        if (!image.save(dir + "/" + name + ".png"))
+                            return 1;
+                    }
+        std::fclose(out);
+        return 0;
+    }
+
+    if (plotOnly) {
+        QImage image = background;
+        QPainter p(&image);
+        p.setPen(QPen(Qt::black, 1));
+        const auto t0 = Clock::now();
+        for (int r = 0; r < repetitions; ++r)
+            for (std::size_t i = 0; i < functions.size(); ++i)
+                PlotFunction(*functions[i], Width, Height, placement.LeftMargin, placement.BottomMargin, p, XMin,
+                    XMax, YMin, YMax, mapping, false, false, CurveColours[1 + i % 16], XMin, XMax);
+        std::printf("whole plot at pen width 1: %.3f ms (mean of %d)\n",
+            Seconds(Clock::now() - t0) / repetitions * 1e3, repetitions);
+        return 0;
     }
 
     // The evaluations alone: every formula at the walk's plain samples.

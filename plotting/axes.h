@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QString>
 
 #include "formula/extended.h"
@@ -178,7 +182,11 @@ inline int RoundToPixelDouble(double v)
         return -16000;
     if (v > 16000)
         return 16000;
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(v)); // lrint without the library call
+#else
     return static_cast<int>(std::lrint(v));
+#endif
 }
 
 // The small schematic picture of the axes shown in the axis dialogs.

@@ -102,30 +102,58 @@ public:
         lastX_ = x2;
         lastY_ = y2;
         lastPixel_ = b;
-        if (lineCount_ == 0 || line_[lineCount_ - 1] != a) {
-            FlushLine();
-            line_[lineCount_++] = a;
-        }
-        if (b == line_[lineCount_ - 1])
+        Line(a, b);
+    }
+
+    // PixelOf for n points at once.
+    void PixelsOf(const double* x, const double* y, QPoint* pixel, bool* ok, int n) const
+    {
+        if (logX_ || logY_) {
+            for (int i = 0; i < n; ++i)
+                ok[i] = PixelOf(x[i], y[i], pixel[i]);
             return;
-        if (lineCount_ == BufferSize) {
-            const QPoint last = line_[lineCount_ - 1];
-            FlushLine();
-            line_[lineCount_++] = last;
         }
-        line_[lineCount_++] = b;
+        int i = 0;
+#if defined(__SSE2__)
+        // Two points at a time, as RoundToPixelDouble does it: not a number and all
+        // below the range give the low end (max takes its second operand then), and
+        // the conversion rounds halves to even.
+        const __m128d xs = _mm_set1_pd(xScale_), xo = _mm_set1_pd(xOffset_), ys = _mm_set1_pd(yScale_),
+                      yo = _mm_set1_pd(yOffset_), low = _mm_set1_pd(-16000), high = _mm_set1_pd(16000);
+        const auto round = [&](__m128d v) { return _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(v, low), high)); };
+        static_assert(sizeof(QPoint) == 2 * sizeof(int));
+        for (; i + 2 <= n; i += 2) {
+            const __m128i px = round(_mm_add_pd(_mm_mul_pd(xs, _mm_loadu_pd(x + i)), xo));
+            const __m128i py = round(_mm_add_pd(_mm_mul_pd(ys, _mm_loadu_pd(y + i)), yo));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + i), _mm_unpacklo_epi32(px, py));
+        }
+#endif
+        for (; i < n; ++i)
+            PixelOf(x[i], y[i], pixel[i]);
+        std::fill(ok, ok + n, true);
+    }
+
+    // The segments between n + 1 points whose pixels are known (ok: PixelOf's
+    // verdict), each as Segment draws it.
+    void Path(const QPoint* pixel, const bool* ok, int n)
+    {
+        if (!lines_) {
+            for (int i = 1; i <= n; ++i)
+                if (ok[i])
+                    Point(pixel[i]);
+            return;
+        }
+        haveLast_ = false;
+        for (int i = 1; i <= n; ++i)
+            if (ok[i - 1] && ok[i])
+                Line(pixel[i - 1], pixel[i]);
     }
 
     void SinglePoint(double x, double y)
     {
         QPoint a;
-        if (!PixelOf(x, y, a))
-            return;
-        if (pointCount_ > 0 && points_[pointCount_ - 1] == a)
-            return;
-        if (pointCount_ == BufferSize)
-            FlushPoints();
-        points_[pointCount_++] = a;
+        if (PixelOf(x, y, a))
+            Point(a);
     }
 
     // An ellipse of radius s with the painter's pen and brush.
@@ -166,6 +194,31 @@ public:
 
 private:
     static constexpr int BufferSize = 2048;
+
+    void Line(QPoint a, QPoint b)
+    {
+        if (lineCount_ == 0 || line_[lineCount_ - 1] != a) {
+            FlushLine();
+            line_[lineCount_++] = a;
+        }
+        if (b == line_[lineCount_ - 1])
+            return;
+        if (lineCount_ == BufferSize) {
+            const QPoint last = line_[lineCount_ - 1];
+            FlushLine();
+            line_[lineCount_++] = last;
+        }
+        line_[lineCount_++] = b;
+    }
+
+    void Point(QPoint a)
+    {
+        if (pointCount_ > 0 && points_[pointCount_ - 1] == a)
+            return;
+        if (pointCount_ == BufferSize)
+            FlushPoints();
+        points_[pointCount_++] = a;
+    }
 
     void FlushLine()
     {
@@ -283,6 +336,11 @@ public:
         rising_ = C_.y < N_.y;
         long samples = 0;
         while (N_.x < hi) {
+            if (onAhead_ && next_ < count_) {
+                Plain(samples);
+                if (!(N_.x < hi))
+                    break;
+            }
             P_ = C_;
             C_ = N_;
             previous_ = rising_;
@@ -319,6 +377,31 @@ public:
     }
 
 private:
+    // The walk's steps along the values computed ahead while P, C and N are defined and
+    // the direction holds, each drawing the segment P-C as the loop in Run would, from
+    // the pixels mapped ahead. Stops before the first step that needs more (or at the
+    // last value ahead, or the sample limit), with C_ and N_ where the walk then is.
+    void Plain(long& samples)
+    {
+        const int first = next_;
+        const int end = static_cast<int>(std::min<long>(count_, first + (MaxWalkSamples - samples)));
+        if (first >= end || !C_.defined || !aheadDefined_[first - 1])
+            return;
+        int k = first;
+        while (k < end && aheadDefined_[k] && (aheadY_[k - 1] < aheadY_[k]) == rising_)
+            ++k;
+        const int steps = k - first;
+        if (steps == 0)
+            return;
+        Segment(C_, N_);
+        canvas_.Path(pixel_ + first - 1, pixelOk_ + first - 1, steps - 1);
+        samples += steps;
+        hits_ += steps;
+        next_ = k;
+        C_ = TSample{aheadX_[k - 2], aheadY_[k - 2], aheadDefined_[k - 2]};
+        N_ = TSample{aheadX_[k - 1], aheadY_[k - 1], aheadDefined_[k - 1]};
+    }
+
     // The value at one abscissa of a refinement.
     TSample Eval(Extended x) const
     {
@@ -344,23 +427,41 @@ private:
         }
         const int size = std::clamp(2 * hits_, 16, AheadSize);
         hits_ = 0;
-        count_ = 0;
-        for (Extended a = x;;) {
-            aheadX_[count_] = a;
-            aheadD_[count_] = static_cast<double>(a);
-            ++count_;
-            if (count_ == size || !(a < hi_))
-                break;
-            Extended b = logX_ ? a * expStep_ : a + step_;
-            if (!(b > a))
-                break;
-            if (b > hi_)
-                b = hi_;
-            a = b;
-        }
+        count_ = logX_ ? Fill(x, size, [f = expStep_](Extended a) { return a * f; })
+                       : Fill(x, size, [s = step_](Extended a) { return a + s; });
         EvaluateFunctionBatch(f_, aheadD_, aheadY_, aheadDefined_, count_);
+        canvas_.PixelsOf(aheadD_, aheadY_, pixel_, pixelOk_, count_);
         next_ = 1;
         return TSample{x, aheadY_[0], aheadDefined_[0]};
+    }
+
+    // The abscissas the walk steps to from x, at most size of them, into aheadX_ and
+    // aheadD_; gives how many. Kept in locals: the array stores do not hold up the sum.
+    template <class Step>
+    int Fill(Extended x, int size, Step step)
+    {
+        const Extended hi = hi_;
+        int n = 0;
+        for (Extended a = x;;) {
+            aheadX_[n] = a;
+            aheadD_[n] = static_cast<double>(a);
+            ++n;
+            if (n == size || !(a < hi))
+                break;
+            const Extended b = step(a);
+            if (!(b > a))
+                break;
+            if (b > hi) {
+                // Cut to hi: the last one. An exit rather than a select, which would
+                // lengthen every step's chain of dependent operations.
+                aheadX_[n] = hi;
+                aheadD_[n] = static_cast<double>(hi);
+                ++n;
+                break;
+            }
+            a = b;
+        }
+        return n;
     }
 
     void Segment(const TSample& a, const TSample& b)
@@ -500,6 +601,8 @@ private:
     Extended aheadX_[AheadSize];
     double aheadD_[AheadSize], aheadY_[AheadSize];
     bool aheadDefined_[AheadSize];
+    QPoint pixel_[AheadSize];
+    bool pixelOk_[AheadSize];
     int count_ = 0, next_ = 0, hits_ = 0;
     bool onAhead_ = false; // N_ is aheadX_[next_ - 1] and nothing has moved the walk since
 };
