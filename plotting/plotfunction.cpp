@@ -181,8 +181,17 @@ public:
         QPen red = kept;
         red.setColor(Qt::red);
         p_.setPen(red);
-        for (int row = 0; row < height; row += 20)
-            p_.drawLine(column, row, column, row + 9); // the platform leaves out the last pixel
+        // The platform leaves out a line's last pixel: each stroke ends at row + 9.
+        constexpr int Chunk = 64;
+        QLine strokes[Chunk];
+        int n = 0;
+        for (int row = 0; row < height; row += 20) {
+            strokes[n++] = QLine(column, row, column, row + 9);
+            if (n == Chunk || row + 20 >= height) {
+                p_.drawLines(strokes, n);
+                n = 0;
+            }
+        }
         p_.setPen(kept);
     }
 
@@ -441,25 +450,24 @@ private:
     int Fill(Extended x, int size, Step step)
     {
         const Extended hi = hi_;
-        int n = 0;
-        for (Extended a = x;;) {
-            aheadX_[n] = a;
-            aheadD_[n] = static_cast<double>(a);
-            ++n;
-            if (n == size || !(a < hi))
-                break;
+        aheadX_[0] = x;
+        aheadD_[0] = static_cast<double>(x);
+        int n = 1;
+        if (!(x < hi))
+            return n;
+        for (Extended a = x; n < size;) {
             const Extended b = step(a);
             if (!(b > a))
                 break;
-            if (b > hi) {
-                // Cut to hi: the last one. An exit rather than a select, which would
-                // lengthen every step's chain of dependent operations.
-                aheadX_[n] = hi;
-                aheadD_[n] = static_cast<double>(hi);
-                ++n;
+            // At hi or beyond: hi is the last one. An exit rather than a select, which
+            // would lengthen every step's chain of dependent operations.
+            const bool last = !(b < hi);
+            a = last ? hi : b;
+            aheadX_[n] = a;
+            aheadD_[n] = static_cast<double>(a);
+            ++n;
+            if (last)
                 break;
-            }
-            a = b;
         }
         return n;
     }
@@ -583,7 +591,7 @@ private:
         return EvaluateFunctionDouble(f_, defined, static_cast<double>(x));
     }
 
-    static constexpr int AheadSize = 256;
+    static constexpr int AheadSize = 128;
 
     const tfunctie& f_;
     TPlotCanvas& canvas_;
