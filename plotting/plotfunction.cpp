@@ -637,6 +637,25 @@ void PlotTablePoints(const tfunctie& f, TPlotCanvas& canvas, Extended lo, Extend
     }
 }
 
+// f at the abscissas next gives (false: no more), through the batch entry a block at a
+// time; draw(x, y) for each defined value, in the order of the abscissas.
+template <class Next, class Draw>
+void EvaluateInBlocks(const tfunctie& f, Next next, Draw draw)
+{
+    constexpr int Block = 128;
+    Extended x[Block], y[Block];
+    bool defined[Block];
+    for (bool more = true; more;) {
+        int n = 0;
+        while (n < Block && (more = next(x[n])))
+            ++n;
+        EvaluateFunctionBatch(f, x, y, defined, n);
+        for (int i = 0; i < n; ++i)
+            if (defined[i])
+                draw(x[i], y[i]);
+    }
+}
+
 int FloorLog2(int n)
 {
     int k = 0;
@@ -716,12 +735,20 @@ void PlotFunction(const tfunctie& f, int width, int height, int leftMargin, int 
         canvas.save();
         canvas.setBrush(ColorFromTColor(f.OwnColour == tfunctie::AutomaticColour ? colour : f.OwnColour));
         const Extended stride = count > MaxWholeNumberDots ? std::ceil(count / MaxWholeNumberDots) : 1;
-        for (Extended k = k0; k <= k1; k += stride) {
-            bool defined = false;
-            const Extended y = EvaluateFunction(f, defined, k);
-            if (defined)
-                plot.Dot(static_cast<double>(k), static_cast<double>(y), s);
-        }
+        Extended k = k0;
+        bool started = false;
+        EvaluateInBlocks(f, [&](Extended& x) {
+            if (started) {
+                // Beyond 2^64 adding 1 changes nothing: the dots end there.
+                const Extended next = k + stride;
+                if (!(next > k))
+                    return false;
+                k = next;
+            }
+            started = true;
+            x = k;
+            return k <= k1;
+        }, [&](Extended x, Extended y) { plot.Dot(static_cast<double>(x), static_cast<double>(y), s); });
         plot.Flush();
         canvas.restore();
         return;
@@ -745,14 +772,14 @@ void PlotFunction(const tfunctie& f, int width, int height, int leftMargin, int 
         // A fixed seed: the same document gives the same picture on every repaint.
         std::mt19937 random(12345);
         std::uniform_real_distribution<double> uniform(0.0, 1.0);
-        for (long i = 0; i <= c; ++i) {
+        long i = 0;
+        EvaluateInBlocks(f, [&](Extended& x) {
+            if (i++ > c)
+                return false;
             const Extended r = uniform(random);
-            const Extended x = r * lo + (1 - r) * hi;
-            bool defined = false;
-            const Extended y = EvaluateFunction(f, defined, x);
-            if (defined)
-                plot.SinglePoint(static_cast<double>(x), static_cast<double>(y));
-        }
+            x = r * lo + (1 - r) * hi;
+            return true;
+        }, [&](Extended x, Extended y) { plot.SinglePoint(static_cast<double>(x), static_cast<double>(y)); });
         break;
     }
     case 3: {
@@ -767,13 +794,13 @@ void PlotFunction(const tfunctie& f, int width, int height, int leftMargin, int 
         for (int level = 1; level <= levels; ++level) {
             d /= 2;
             const long count = 1L << level;
-            for (long j = 0; j < count; ++j) {
-                const Extended x = lo + d / 2 + j * d;
-                bool defined = false;
-                const Extended y = EvaluateFunction(f, defined, x);
-                if (defined)
-                    plot.SinglePoint(x, y);
-            }
+            long j = 0;
+            EvaluateInBlocks(f, [&](Extended& x) {
+                if (j == count)
+                    return false;
+                x = lo + d / 2 + j++ * d;
+                return true;
+            }, [&](Extended x, Extended y) { plot.SinglePoint(static_cast<double>(x), static_cast<double>(y)); });
         }
         break;
     }
