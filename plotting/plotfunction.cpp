@@ -739,11 +739,10 @@ void PlotFunction(const tfunctie& f, int width, int height, int leftMargin, int 
         bool started = false;
         EvaluateInBlocks(f, [&](Extended& x) {
             if (started) {
-                // Beyond 2^64 adding 1 changes nothing: the dots end there.
+                // Beyond 2^64 adding 1 changes nothing; every number there is whole, so
+                // the next one is the next whole number that exists.
                 const Extended next = k + stride;
-                if (!(next > k))
-                    return false;
-                k = next;
+                k = next > k ? next : std::nextafter(k, HUGE_VALL);
             }
             started = true;
             x = k;

@@ -285,6 +285,61 @@ TEST(PlotFunction, PointStyleSetsPixelsOnly)
     EXPECT_GT(pointRows, rows / 8);
 }
 
+// The random and binary styles and the whole-number dots, their values computed a
+// block at a time: every point lies on the graph, none where the formula is undefined,
+// and the points reach across the whole range (no block lost at either end).
+TEST(PlotFunction, RandomBinaryAndWholeNumberPointsLieOnTheGraph)
+{
+    const QRgb blue = Rgb(clBlue);
+    const struct {
+        const char* formula;
+        int style;
+        bool whole;
+        Extended from; // left of this the formula is undefined
+    } cases[] = {
+        {"x^2/4-3", 2, false, -5},
+        {"x^2/4-3", 3, false, -5},
+        {"sqrt(x)*2-3", 2, false, 0},
+        {"sqrt(x)*2-3", 3, false, 0},
+        {"x^2/4-3", 0, true, -5},
+        {"sqrt(x)*2-3", 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " style " + std::to_string(c.style) + (c.whole ? " whole" : ""));
+        auto f = Compiled(c.formula);
+        f->PlotStyle = c.style;
+        f->WholeNumbers = c.whole;
+        Picture pic;
+        pic.Plot(*f);
+        const auto y = [&](Extended x) { return c.from == 0 ? std::sqrt(x) * 2 - 3 : x * x / 4 - 3; };
+        if (c.whole) {
+            // A dot of radius 4 around each defined whole number, its centre blue.
+            for (int k = -4; k <= 4; ++k)
+                EXPECT_EQ(pic.Is(Column(k), Row(y(k)), blue), k >= c.from) << k;
+            continue;
+        }
+        int bands = 0, off = 0;
+        for (int x = 0; x < W; ++x) {
+            const Extended wx = (x - 200) / 40.0L;
+            const int column = pic.Count(blue, x, x, 0, H - 1);
+            if (column == 0)
+                continue;
+            bands |= 1 << (x / 40);
+            // A point's pixel lies within a pixel of the graph at its column.
+            for (int r = 0; r < H; ++r)
+                if (pic.Is(x, r, blue)) {
+                    const Extended lo = std::min(y(std::max(wx - 0.0125L, c.from)), y(wx + 0.0125L));
+                    const Extended hi = std::max(y(std::max(wx - 0.0125L, c.from)), y(wx + 0.0125L));
+                    off += !(Row(hi) - 1 <= r && r <= Row(lo) + 1);
+                }
+            EXPECT_GE(wx, c.from - 0.025L) << "a point where the formula is undefined";
+        }
+        EXPECT_EQ(off, 0);
+        const int first = static_cast<int>((Column(c.from) + 1) / 40);
+        EXPECT_EQ(bands, ((1 << 10) - 1) & ~((1 << first) - 1)) << "every tenth of the defined range has points";
+    }
+}
+
 TEST(PlotFunction, PaintersStateComesBackAndTheMarginsClip)
 {
     const auto f = Compiled("x");
@@ -426,6 +481,20 @@ TEST_F(Counted, AbsurdViewsEndQuickly)
         p.end();
         EXPECT_GT(Evaluations, 50000);
         EXPECT_LE(Evaluations, 100001) << Evaluations;
+    }
+    {
+        // Whole numbers near 1e20, where numbers lie 8 apart and adding 1 changes
+        // nothing: the dots come to an end (the plot returns) and are drawn.
+        auto w = Compiled("x/x");
+        w->WholeNumbers = true;
+        Picture pic;
+        QPainter p(&pic.image);
+        TAxesMapping m = ViewMapping();
+        m.XScale = 0.4L;
+        m.XOffset = -1e20L * m.XScale;
+        PlotFunction(*w, W, H, 0, 0, p, 1e20L, 1e20L + 1000, -5, 5, m, false, false, clBlue, 1e20L, 1e20L + 1000);
+        p.end();
+        EXPECT_GT(pic.Count(blue), 0);
     }
 }
 
