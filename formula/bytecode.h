@@ -230,6 +230,9 @@ struct TDecodedCode {
     // stamps in one go.
     static constexpr std::int64_t NotReady = std::int64_t{1} << 40;
     std::int64_t ReadyCount = NotReady;
+    // The same for a decoded program that calls nothing (Leaf), which a leaner run takes.
+    std::int64_t LeafReadyCount = NotReady;
+    bool Leaf = false;
     // The domain bounds of the last evaluation, as bits, and what the run compares
     // with: the smallest and largest double inside, and the bounds' order keys.
     bool DomainKnown = false;

@@ -1,5 +1,6 @@
 #include "formula/interpreter_private.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace interp {
@@ -133,7 +134,8 @@ void Decode(const TCompiledCode& c)
     out.ConstantStamp = c.Constants.Stamp();
     out.ConstantCount = c.ConstantCount;
     out.State = 2;
-    out.ReadyCount = TDecodedCode::NotReady;
+    out.ReadyCount = out.LeafReadyCount = TDecodedCode::NotReady;
+    out.Leaf = false;
     const int n = static_cast<int>(c.Code.size());
     if (!DecodingOn)
         return;
@@ -391,6 +393,9 @@ void Decode(const TCompiledCode& c)
     out.BlockState = 0;
     out.State = 1;
     out.ReadyCount = out.ConstantCount;
+    out.Leaf = std::all_of(ins.begin(), ins.end(), [](const TDecodedInstruction& i) { return LeafHandler(i.handler); });
+    if (out.Leaf)
+        out.LeafReadyCount = out.ConstantCount;
 }
 
 } // namespace interp

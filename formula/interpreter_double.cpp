@@ -369,6 +369,14 @@ undefined:
     return dc.State == 1;
 }
 
+// The Extended run at *xe, or at x when xe is null. The double is handed over as it is:
+// an Extended stored on every call for this rare road costs more than a short run.
+[[gnu::cold]] [[gnu::noinline]] Extended ExtendedAt(const TCompiledCode& c, const Extended& domainFrom,
+    const Extended& domainTo, unsigned flags, bool& defined, double x, const Extended* xe)
+{
+    return EvaluateExtended(c, domainFrom, domainTo, flags, defined, xe ? *xe : Extended(x));
+}
+
 // The whole evaluation at x (see above); code the decoder took runs from its decoded
 // form, other code undecoded. x is the argument, or when xe is not null the Extended
 // argument *xe rounded to double: the caller has then found *xe inside the domain (and
@@ -376,17 +384,27 @@ undefined:
 //
 // The domain is tested before the run: outside it every road gives undefined without
 // calling anything, so the verdict may as well come first.
-template <class Result>
+//
+// The Leaf run takes the decoded programs that call nothing (LeafHandler): with no value
+// kept across a call it saves fewer registers and keeps no argument on the stack, a good
+// part of the fixed cost of a short program. What it does not take (other programs,
+// whole numbers, code that changed) it hands to the full run from the start, before
+// anything has run.
+template <class Result, bool Leaf>
 [[gnu::noinline]] Result RunDouble(const TCompiledCode& c, const Extended& domainFrom,
     const Extended& domainTo, unsigned flags, bool& defined, double x, const Extended* xe)
 {
+    if constexpr (Leaf)
+        xe = nullptr; // the Leaf run takes arguments that are doubles only
     TDecodedCode& dc = c.Decoded;
     // Code, constants and count unchanged since a decoding that took the code, in one
-    // test: ReadyCount is a count only then.
+    // test: ReadyCount (LeafReadyCount) is a count only then.
     if (((dc.CodeStamp ^ c.Code.Stamp()) | (dc.ConstantStamp ^ c.Constants.Stamp())
-            | (static_cast<std::uint64_t>(dc.ReadyCount)
+            | (static_cast<std::uint64_t>(Leaf ? dc.LeafReadyCount : dc.ReadyCount)
                 ^ static_cast<std::uint64_t>(static_cast<std::int64_t>(c.ConstantCount))))
         != 0) [[unlikely]] {
+        if constexpr (Leaf)
+            goto full;
         if (!Prepare(c))
             goto undecoded;
     }
@@ -399,8 +417,12 @@ template <class Result>
         const Extended xl = x;
         if (!(domainFrom <= xl && xl <= domainTo))
             goto undefined;
-        if ((flags & WholeNumbersFlag) && std::floor(x) != x) [[unlikely]]
-            goto undefined;
+        if (flags & WholeNumbersFlag) [[unlikely]] {
+            if constexpr (Leaf)
+                goto full;
+            if (std::floor(x) != x)
+                goto undefined;
+        }
     }
     {
     double stack[EvalStackSize + 1];
@@ -431,6 +453,10 @@ template <class Result>
         top = (v); \
         DNEXT; \
     } while (0)
+// A handler the Leaf run never meets (its program is not leaf) hands over.
+#define LEAF_REFUSES(handler) \
+    if constexpr (Leaf && !LeafHandler(handler)) \
+    goto full
 #define DUNARY(expr) UNARY_THEN(expr, DNEXT)
 #define DCOMPARE(expr) COMPARE_THEN(expr, DNEXT)
 // The value d as the right operand of -, +, * or / (d is not 0 for /).
@@ -490,6 +516,7 @@ template <class Result>
         DPUSH(d);
     }
     D_Call: {
+        LEAF_REFUSES(dCall);
         const TFunDesc* entry = c.SlotReferences[ip->count];
         const std::uint64_t codeStamp = c.Code.Stamp(), constantStamp = c.Constants.Stamp();
         Extended v;
@@ -517,6 +544,7 @@ template <class Result>
         RESULT(DivideD(*--sp, top, top));
         DNEXT;
     D_Power:
+        LEAF_REFUSES(dPower);
         RESULT(RealPowerD(*--sp, top, top));
         DNEXT;
     D_Min:
@@ -532,6 +560,7 @@ template <class Result>
         DNEXT;
 #define DECODED_UNARY(name, pre, expr) \
     D_##name: { \
+        LEAF_REFUSES(d##name); \
         pre DUNARY(expr); \
     }
         DOUBLE_UNARY_OPS(DECODED_UNARY)
@@ -555,6 +584,7 @@ template <class Result>
         RESULT(RationalPowerD(sp[0], sp[1], top, top));
         DNEXT;
 #undef DNEXT
+#undef LEAF_REFUSES
 #undef DPUSH
 #undef DUNARY
 #undef DCOMPARE
@@ -582,10 +612,12 @@ undecoded:
     else
         return RunUndecoded<Extended>(c, domainFrom, domainTo, flags, defined, xe ? *xe : Extended(x));
 extended:
-    return static_cast<Result>(EvaluateExtended(c, domainFrom, domainTo, flags, defined, xe ? *xe : Extended(x)));
+    return static_cast<Result>(ExtendedAt(c, domainFrom, domainTo, flags, defined, x, xe));
 undefined:
     defined = false;
     return static_cast<Result>(NoValue);
+full: __attribute__((unused));
+    return RunDouble<Result, false>(c, domainFrom, domainTo, flags, defined, x, xe);
 }
 
 } // namespace
@@ -595,13 +627,17 @@ namespace interp {
 Extended RunAt(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
     bool& defined, double x, const Extended* xe)
 {
-    return RunDouble<Extended>(c, domainFrom, domainTo, flags, defined, x, xe);
+    if (xe == nullptr && c.Decoded.Leaf)
+        return RunDouble<Extended, true>(c, domainFrom, domainTo, flags, defined, x, nullptr);
+    return RunDouble<Extended, false>(c, domainFrom, domainTo, flags, defined, x, xe);
 }
 
 double RunAtDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
     bool& defined, double x)
 {
-    return RunDouble<double>(c, domainFrom, domainTo, flags, defined, x, nullptr);
+    if (c.Decoded.Leaf)
+        return RunDouble<double, true>(c, domainFrom, domainTo, flags, defined, x, nullptr);
+    return RunDouble<double, false>(c, domainFrom, domainTo, flags, defined, x, nullptr);
 }
 
 } // namespace interp

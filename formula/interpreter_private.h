@@ -337,6 +337,20 @@ enum TDecodedHandler : std::uint16_t {
     dLessEqual, dGreaterEqual, dNotEqual, dRationalPower, dIntPower, dHandlerCount
 };
 
+// Whether a decoded instruction calls nothing (no library function, no other defined
+// function) in the double run.
+constexpr bool LeafHandler(std::uint16_t h)
+{
+    switch (h) {
+    case dCall: case dPower: case dArctan: case dArccot: case dSinh: case dCosh: case dTanh: case dCoth:
+    case dCosec: case dSec: case dSin: case dCos: case dTan: case dCot: case dExp: case dLn: case dLog10:
+    case dArcsin: case dArccos:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // Decodes c into c.Decoded: State 1 when decoded, 2 when the code is to run undecoded.
 // The caller has checked that the code is not empty and ends with its NUL.
 void Decode(const TCompiledCode& c);

@@ -3,6 +3,7 @@
 // since changed, whichever way they were changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -233,6 +234,14 @@ TEST(InterpreterDecoded, ChangesAreSeenByTheNextEvaluation)
     EXPECT_EQ(at3(), 9) << "new code bytes";
     c.Code.Set(1, Op::Negate);
     EXPECT_EQ(at3(), -3) << "one byte changed";
+    // Programs that call nothing take a leaner run: a change to one that calls a library
+    // function, and back, is seen by both entries.
+    c.Code.Set(1, Op::Sin);
+    EXPECT_EQ(at3(), std::sin(3.0)) << "now calling the sine";
+    EXPECT_EQ(EvaluateCodeIn(c, -NoValue, NoValue, false, false, defined, 3), std::sin(3.0));
+    c.Code.Set(1, Op::Negate);
+    EXPECT_EQ(EvaluateCodeIn(c, -NoValue, NoValue, false, false, defined, 3), -3) << "calling nothing again";
+    EXPECT_EQ(at3(), -3);
     c.ConstantCount = 0;
     c.Code = std::vector<std::uint8_t>{1, Op::End};
     EXPECT_FALSE((at3(), defined)) << "a slot beyond the count";
