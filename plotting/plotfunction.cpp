@@ -144,9 +144,33 @@ public:
             return;
         }
         haveLast_ = false;
-        for (int i = 1; i <= n; ++i)
-            if (ok[i - 1] && ok[i])
-                Line(pixel[i - 1], pixel[i]);
+        if (logX_ || logY_) {
+            for (int i = 1; i <= n; ++i)
+                if (ok[i - 1] && ok[i])
+                    Line(pixel[i - 1], pixel[i]);
+            return;
+        }
+        // Every pixel is known: after the first segment each one starts where the
+        // polyline ends, so only its end is added, in locals the stores cannot touch.
+        if (n < 1)
+            return;
+        Line(pixel[0], pixel[1]);
+        int count = lineCount_;
+        QPoint last = line_[count - 1];
+        for (int i = 2; i <= n; ++i) {
+            const QPoint b = pixel[i];
+            if (b == last)
+                continue;
+            if (count == BufferSize) {
+                lineCount_ = count;
+                FlushLine();
+                line_[0] = last;
+                count = 1;
+            }
+            line_[count++] = b;
+            last = b;
+        }
+        lineCount_ = count;
     }
 
     void SinglePoint(double x, double y)
