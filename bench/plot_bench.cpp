@@ -94,14 +94,15 @@ int main(int argc, char** argv)
 
     if (argc > 2 && std::strcmp(argv[1], "--dump") == 0) {
         const QString dir = QString::fromLocal8Bit(argv[2]);
-        const auto plotStyle = [&](QImage& image, int penWidth, int style, bool whole, bool logX) {
+        const auto plotStyle = [&](QImage& image, int penWidth, int style, bool whole, int log) {
+            const bool logX = log == 1, logY = log == 2;
             QPainter p(&image);
             p.setPen(QPen(Qt::black, penWidth));
             for (std::size_t i = 0; i < functions.size(); ++i) {
                 functions[i]->PlotStyle = style;
                 functions[i]->WholeNumbers = whole;
                 PlotFunction(*functions[i], Width, Height, placement.LeftMargin, placement.BottomMargin, p,
-                    logX ? 0.05L : XMin, XMax, YMin, YMax, mapping, logX, false, CurveColours[1 + i % 16],
+                    logX ? 0.05L : XMin, XMax, logY ? 0.05L : YMin, YMax, mapping, logX, logY, CurveColours[1 + i % 16],
                     logX ? 0.05L : XMin, XMax);
                 functions[i]->PlotStyle = 0;
                 functions[i]->WholeNumbers = false;
@@ -113,17 +114,17 @@ int main(int argc, char** argv)
         for (int penWidth : {1, 2})
             for (int style : {0, 1, 2, 3})
                 for (bool whole : {false, true})
-                    for (bool logX : {false, true}) {
+                    for (int log : {0, 1, 2}) {
                         std::vector<QPolygon> lines;
                         SetPolylineRecorder(&lines);
                         QImage image = background;
-                        plotStyle(image, penWidth, style, whole, logX);
+                        plotStyle(image, penWidth, style, whole, log);
                         SetPolylineRecorder(nullptr);
                         const QString name = QString("pen%1-style%2-whole%3-log%4")
                                                  .arg(penWidth)
                                                  .arg(style)
                                                  .arg(int(whole))
-                                                 .arg(int(logX));
+                                                 .arg(log);
                         for (const QPolygon& poly : lines) {
                             std::fprintf(out, "%s:", qPrintable(name));
                             for (const QPoint& q : poly)
