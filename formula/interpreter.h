@@ -46,10 +46,9 @@ inline unsigned DomainFlags(bool wholeNumbers, bool pointsOnly)
     return (wholeNumbers ? WholeNumbersFlag : 0) | (pointsOnly ? PointsOnlyFlag : 0);
 }
 
-// The single evaluation behind the entries below: at x, or when xe is not null at the
-// Extended *xe that x is rounded from (the caller has found *xe inside the domain).
+// The single evaluation behind the entries below, at x.
 Extended RunAt(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
-    bool& defined, double x, const Extended* xe);
+    bool& defined, double x);
 double RunAtDouble(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
     bool& defined, double x);
 } // namespace interp
@@ -59,7 +58,7 @@ double RunAtDouble(const TCompiledCode& code, const Extended& domainFrom, const 
 inline Extended EvaluateCodeAt(const TCompiledCode& code, const Extended& domainFrom, const Extended& domainTo,
     bool wholeNumbers, bool pointsOnly, bool& defined, double x)
 {
-    return interp::RunAt(code, domainFrom, domainTo, interp::DomainFlags(wholeNumbers, pointsOnly), defined, x, nullptr);
+    return interp::RunAt(code, domainFrom, domainTo, interp::DomainFlags(wholeNumbers, pointsOnly), defined, x);
 }
 
 // Exactly static_cast<double>(EvaluateCodeIn(..., Extended(x))), for callers that work in

@@ -264,6 +264,14 @@ void Decode(const TCompiledCode& c)
         ins[static_cast<std::size_t>(count)] = TDecodedInstruction{value, handler, operands, 0};
         return count++;
     };
+    // An end knows the depth it is reached at: the value is the one on top of one value,
+    // else the lowest; an empty stack gives undefined.
+    const auto endAt = [&](int depthThere) {
+        if (depthThere == 0)
+            emit(dFail);
+        else
+            emit(dEnd, 0, static_cast<std::uint16_t>(depthThere < 0 ? 1 : depthThere));
+    };
     const auto entered = [&](int pos) { return pos < n && jumpDepth[static_cast<std::size_t>(pos)] >= 0; };
     for (int pos = 0; pos < n;) {
         const std::uint8_t op = code[pos];
@@ -309,7 +317,7 @@ void Decode(const TCompiledCode& c)
         case hSeparator:
             break;
         case hEnd:
-            emit(dEnd);
+            endAt(d);
             break;
         case hExtended:
             emit(dBail);
@@ -384,7 +392,7 @@ void Decode(const TCompiledCode& c)
         pos += length;
     }
     index[static_cast<std::size_t>(n)] = count;
-    emit(dEnd); // the end of the code, where jumps to it land
+    endAt(jumpDepth[static_cast<std::size_t>(n)]); // the end of the code, where jumps to it land
     for (int i = 0; i < count; ++i)
         if (ins[static_cast<std::size_t>(i)].handler == dJumpIfZero || ins[static_cast<std::size_t>(i)].handler == dJump)
             ins[static_cast<std::size_t>(i)].target

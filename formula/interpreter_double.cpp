@@ -425,8 +425,8 @@ template <class Result, bool Leaf>
         }
     }
     {
+    // The first push puts the empty top in stack[0], which nothing reads.
     double stack[EvalStackSize + 1];
-    stack[0] = 0;
     double* sp = stack; // sp - stack values on the stack; the top one is `top`
     double top = 0;
         static const void* const dlabels[] = {&&D_End, &&D_Fail, &&D_Bail, &&D_Push, &&D_Subtract, &&D_Add,
@@ -591,9 +591,8 @@ template <class Result, bool Leaf>
 #undef DARITHMETIC
     
 finished:
-    if (sp == stack)
-        FAIL;
-    const double r = sp == stack + 1 ? top : stack[1];
+    // The decoder put the depth into the end: one value is the top, more leave the lowest.
+    const double r = ip->count == 1 ? top : stack[1];
     if (std::fabs(r) > static_cast<double>(ValueLimit))
         FAIL;
     defined = true;
@@ -625,11 +624,11 @@ full: __attribute__((unused));
 namespace interp {
 
 Extended RunAt(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
-    bool& defined, double x, const Extended* xe)
+    bool& defined, double x)
 {
-    if (xe == nullptr && c.Decoded.Leaf)
+    if (c.Decoded.Leaf)
         return RunDouble<Extended, true>(c, domainFrom, domainTo, flags, defined, x, nullptr);
-    return RunDouble<Extended, false>(c, domainFrom, domainTo, flags, defined, x, xe);
+    return RunDouble<Extended, false>(c, domainFrom, domainTo, flags, defined, x, nullptr);
 }
 
 double RunAtDouble(const TCompiledCode& c, const Extended& domainFrom, const Extended& domainTo, unsigned flags,
@@ -651,12 +650,12 @@ Extended EvaluateCodeIn(const TCompiledCode& c, const Extended& domainFrom, cons
     if (!ToDouble(b, d)) // beyond double's normal range: the Extended run tests the domain itself
         return EvaluateExtended(c, domainFrom, domainTo, flags, defined, x);
     if ((b.m & 0x7ffu) == 0) // exactly the double
-        return RunAt(c, domainFrom, domainTo, flags, defined, d, nullptr);
+        return RunAt(c, domainFrom, domainTo, flags, defined, d);
     if (!InDomain(domainFrom, domainTo, b, x) || (wholeNumbers && !IsWhole(x))) {
         defined = false;
         return NoValue;
     }
-    return RunAt(c, domainFrom, domainTo, flags, defined, d, &x);
+    return RunDouble<Extended, false>(c, domainFrom, domainTo, flags, defined, d, &x);
 }
 
 Extended EvaluateCode(const TCompiledCode& c, const TEvalDomain& domain, bool& defined, const Extended& x)
