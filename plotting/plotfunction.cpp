@@ -13,6 +13,7 @@
 #include "formula/interpreter.h"
 #include "plotting/axes.h"
 #include "plotting/kromme.h"
+#include "plotting/stepsums.h"
 
 namespace {
 
@@ -460,40 +461,12 @@ private:
         }
         const int size = std::clamp(2 * hits_, 16, AheadSize);
         hits_ = 0;
-        count_ = logX_ ? Fill(x, size, [f = expStep_](Extended a) { return a * f; })
-                       : Fill(x, size, [s = step_](Extended a) { return a + s; });
+        count_ = logX_ ? StepProducts(x, expStep_, hi_, size, aheadX_, aheadD_)
+                       : StepSums(x, step_, hi_, size, aheadX_, aheadD_);
         EvaluateFunctionBatch(f_, aheadD_, aheadY_, aheadDefined_, count_);
         canvas_.PixelsOf(aheadD_, aheadY_, pixel_, pixelOk_, count_);
         next_ = 1;
         return TSample{x, aheadY_[0], aheadDefined_[0]};
-    }
-
-    // The abscissas the walk steps to from x, at most size of them, into aheadX_ and
-    // aheadD_; gives how many. Kept in locals: the array stores do not hold up the sum.
-    template <class Step>
-    int Fill(Extended x, int size, Step step)
-    {
-        const Extended hi = hi_;
-        aheadX_[0] = x;
-        aheadD_[0] = static_cast<double>(x);
-        int n = 1;
-        if (!(x < hi))
-            return n;
-        for (Extended a = x; n < size;) {
-            const Extended b = step(a);
-            if (!(b > a))
-                break;
-            // At hi or beyond: hi is the last one. An exit rather than a select, which
-            // would lengthen every step's chain of dependent operations.
-            const bool last = !(b < hi);
-            a = last ? hi : b;
-            aheadX_[n] = a;
-            aheadD_[n] = static_cast<double>(a);
-            ++n;
-            if (last)
-                break;
-        }
-        return n;
     }
 
     void Segment(const TSample& a, const TSample& b)
