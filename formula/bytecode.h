@@ -233,14 +233,6 @@ struct TDecodedCode {
     // The same for a decoded program that calls nothing (Leaf), which a leaner run takes.
     std::int64_t LeafReadyCount = NotReady;
     bool Leaf = false;
-    // The domain bounds of the last evaluation, as bits, and what the run compares
-    // with: the smallest and largest double inside, and the bounds' order keys.
-    bool DomainKnown = false;
-    bool KeysValid = false;
-    std::uint16_t FromExponent = 0, ToExponent = 0;
-    std::uint64_t FromSignificand = 0, ToSignificand = 0;
-    double LowestDouble = 0, HighestDouble = 0;
-    __int128 FromKey = 0, ToKey = 0;
     std::vector<TDecodedInstruction> Instructions;
     // What the block run keeps of the program's shape, built at its first run after a
     // decoding (BlockState 0): the stack depth before each instruction (-1 where none

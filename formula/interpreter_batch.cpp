@@ -594,19 +594,28 @@ namespace {
 // Decodes c when its code or constants changed; false when the batch cannot run it.
 bool Batchable(const TCompiledCode& c, bool wholeNumbers, TShape* shape)
 {
-    if (c.Code.empty() || c.Code.back() != Op::End || wholeNumbers)
+    if (wholeNumbers || !Prepare(c))
         return false;
     TDecodedCode& dc = c.Decoded;
-    if (dc.CodeStamp != c.Code.Stamp() || dc.ConstantStamp != c.Constants.Stamp()
-        || dc.ConstantCount != c.ConstantCount)
-        Decode(c);
-    if (dc.State != 1)
-        return false;
     if (dc.BlockState == 0)
         KeepShape(dc);
     if (shape)
         *shape = TShape{dc.BlockDepths.data(), dc.BlockRegionStarts.data(), dc.BlockLast, dc.BlockJumps};
     return dc.BlockState == 1;
+}
+
+// The doubles inside [from, to], as the scalar run's comparison of the Extended values
+// finds them: from the first at or above `from` to the last at or below `to` (none when
+// a bound is not a number).
+void DoublesInside(const Extended& from, const Extended& to, double& lowest, double& highest)
+{
+    double lo = static_cast<double>(from), hi = static_cast<double>(to);
+    if (static_cast<Extended>(lo) < from)
+        lo = std::nextafter(lo, HUGE_VAL);
+    if (static_cast<Extended>(hi) > to)
+        hi = std::nextafter(hi, -HUGE_VAL);
+    lowest = std::isnan(from) ? std::nan("") : lo;
+    highest = std::isnan(to) ? std::nan("") : hi;
 }
 
 } // namespace
@@ -633,10 +642,8 @@ void EvaluateCodeBatch(const TCompiledCode& c, const Extended& domainFrom, const
         scalar(0, n);
         return;
     }
-    TDecodedCode& dc = c.Decoded;
-    // The doubles inside the domain, as the scalar run keeps them.
-    (void)InDomainKept(dc, domainFrom, domainTo, TExtendedBits{}, 0.0);
-    const double lowest = dc.LowestDouble, highest = dc.HighestDouble;
+    double lowest, highest;
+    DoublesInside(domainFrom, domainTo, lowest, highest);
     for (int from = 0; from < n; from += Block) {
         const int m = std::min(Block, n - from);
         TFlag bail[Block];
@@ -667,7 +674,6 @@ void EvaluateCodeBatch(const TCompiledCode& c, const Extended& domainFrom, const
             scalar(i);
         return;
     }
-    TDecodedCode& dc = c.Decoded;
     for (int from = 0; from < n; from += Block) {
         const int m = std::min(Block, n - from);
         // The double road runs an Extended argument rounded to double; one that double
@@ -690,7 +696,7 @@ void EvaluateCodeBatch(const TCompiledCode& c, const Extended& domainFrom, const
             const int i = from + l;
             if (outside[l] || (handOver && bail[l])) {
                 scalar(i);
-            } else if (dd[l] && InDomainKept(dc, domainFrom, domainTo, BitsOf(x[i]), x[i])) {
+            } else if (dd[l] && domainFrom <= x[i] && x[i] <= domainTo) {
                 y[i] = yd[l];
                 defined[i] = true;
             } else {

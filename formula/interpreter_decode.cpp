@@ -107,24 +107,15 @@ bool FoldUnary(std::uint8_t handler, double top, double& result)
 
 bool DecodingOn = true;
 
-void KeepDomain(TDecodedCode& dc, const Extended& from, const Extended& to)
+bool Prepare(const TCompiledCode& c)
 {
-    const TExtendedBits fb = BitsOf(from), tb = BitsOf(to);
-    dc.DomainKnown = true;
-    dc.FromSignificand = fb.m;
-    dc.FromExponent = fb.se;
-    dc.ToSignificand = tb.m;
-    dc.ToExponent = tb.se;
-    // The doubles inside are those from the first at or above `from` to the last at or
-    // below `to` (none when a bound is not a number).
-    double lo = static_cast<double>(from), hi = static_cast<double>(to);
-    if (static_cast<Extended>(lo) < from)
-        lo = std::nextafter(lo, HUGE_VAL);
-    if (static_cast<Extended>(hi) > to)
-        hi = std::nextafter(hi, -HUGE_VAL);
-    dc.LowestDouble = std::isnan(from) ? std::nan("") : lo;
-    dc.HighestDouble = std::isnan(to) ? std::nan("") : hi;
-    dc.KeysValid = OrderKey(fb, dc.FromKey) && OrderKey(tb, dc.ToKey);
+    if (c.Code.empty() || c.Code.back() != Op::End)
+        return false;
+    const TDecodedCode& dc = c.Decoded;
+    if (dc.CodeStamp != c.Code.Stamp() || dc.ConstantStamp != c.Constants.Stamp()
+        || dc.ConstantCount != c.ConstantCount)
+        Decode(c);
+    return dc.State == 1;
 }
 
 void Decode(const TCompiledCode& c)

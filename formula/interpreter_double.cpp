@@ -356,19 +356,6 @@ undefined:
 }
 
 
-// Code to run undecoded, or code or constants changed since the last decoding: false
-// when the code is to run undecoded, else decodes it when it changed.
-[[gnu::cold]] [[gnu::noinline]] bool Prepare(const TCompiledCode& c)
-{
-    if (c.Code.empty() || c.Code.back() != Op::End)
-        return false;
-    const TDecodedCode& dc = c.Decoded;
-    if (dc.CodeStamp != c.Code.Stamp() || dc.ConstantStamp != c.Constants.Stamp()
-        || dc.ConstantCount != c.ConstantCount)
-        Decode(c);
-    return dc.State == 1;
-}
-
 // The Extended run at *xe, or at x when xe is null. The double is handed over as it is:
 // an Extended stored on every call for this rare road costs more than a short run.
 [[gnu::cold]] [[gnu::noinline]] Extended ExtendedAt(const TCompiledCode& c, const Extended& domainFrom,

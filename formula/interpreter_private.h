@@ -354,6 +354,9 @@ constexpr bool LeafHandler(std::uint16_t h)
 // Decodes c into c.Decoded: State 1 when decoded, 2 when the code is to run undecoded.
 // The caller has checked that the code is not empty and ends with its NUL.
 void Decode(const TCompiledCode& c);
+// Decodes c when its code or constants changed since the last decoding; false when the
+// code is to run undecoded.
+[[gnu::noinline]] bool Prepare(const TCompiledCode& c);
 extern bool DecodingOn;
 
 // An Extended with the bits of a double in its normal range or zero (the double road's
@@ -371,31 +374,6 @@ inline TExtendedBits BitsOfDouble(double x)
 // The Extended run of the whole code, where the double run cannot decide.
 [[gnu::noinline]] Extended EvaluateExtended(const TCompiledCode& c, const Extended& domainFrom,
     const Extended& domainTo, unsigned flags, bool& defined, Extended x);
-
-// Makes what dc keeps of the domain bounds those of from and to (see InDomainKept).
-[[gnu::cold]] void KeepDomain(TDecodedCode& dc, const Extended& from, const Extended& to);
-
-// from <= x <= to as InDomain decides it, through what the decoded code keeps of the
-// bounds of the last call (they rarely change between calls). An Extended x that is
-// exactly a double can be given as that double: the doubles inside are exactly those
-// between the two kept ones.
-template <class XArg>
-inline bool InDomainKept(TDecodedCode& dc, const Extended& from, const Extended& to, TExtendedBits xbits,
-    const XArg& x)
-{
-    const TExtendedBits fb = BitsOf(from), tb = BitsOf(to);
-    if (!dc.DomainKnown || fb.m != dc.FromSignificand || fb.se != dc.FromExponent || tb.m != dc.ToSignificand
-        || tb.se != dc.ToExponent) [[unlikely]]
-        KeepDomain(dc, from, to);
-    if constexpr (std::is_same_v<XArg, double>) {
-        return dc.LowestDouble <= x && x <= dc.HighestDouble;
-    } else {
-        __int128 kx;
-        if (dc.KeysValid && OrderKey(xbits, kx))
-            return dc.FromKey <= kx && kx <= dc.ToKey;
-        return InDomain(from, to, xbits, x);
-    }
-}
 
 // The value of each one-operand opcode in double, the same in the checked run and the
 // decoded run: `pre` may refuse the argument (BAIL to the Extended run, GUARD to
