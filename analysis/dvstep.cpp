@@ -34,10 +34,7 @@ void FieldSlopes(const tfunctie& formula, const std::vector<Extended>& xs, const
     for (size_t j = 0; j < ys.size(); ++j) {
         ThirdVariableValue = ys[j];
         Extended* row = slopes.data() + j * n;
-        if (formula.Compiled.HasCode())
-            EvaluateFunctionBatch(formula, xs.data(), row, rowDefined.get(), static_cast<int>(n));
-        else
-            std::fill_n(rowDefined.get(), n, false);
+        EvaluateFunctionBatch(formula, xs.data(), row, rowDefined.get(), static_cast<int>(n));
         for (size_t i = 0; i < n; ++i)
             defined[j * n + i] = rowDefined[i];
     }

@@ -1,7 +1,6 @@
 #include "topics/areamodel.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "formula/bytecode.h"
 #include "formula/functie.h"
@@ -95,11 +94,6 @@ TStripValues EvaluateStrip(const tfunctie& f, const TAreaStrip& s)
 }
 
 namespace {
-
-bool SameBits(Extended a, Extended b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
-}
 
 // Begin, middle and end of strip k of a batch.
 TStripValues StripValuesOf(const TSampleBatch& b, int k)

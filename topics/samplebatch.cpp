@@ -10,13 +10,5 @@ void TSampleBatch::Evaluate(const tfunctie& f)
         defined_.reset(new bool[n]);
         capacity_ = n;
     }
-    if (!f.Compiled.HasCode()) {
-        // As EvaluateFunction answers a formula without code.
-        for (size_t i = 0; i < n; ++i) {
-            y_[i] = NoValue;
-            defined_[i] = false;
-        }
-        return;
-    }
     EvaluateFunctionBatch(f, x_.data(), y_.data(), defined_.get(), static_cast<int>(n));
 }

@@ -2,12 +2,20 @@
 // Many values of one formula at abscissas known in advance, gathered in the order a loop
 // would visit them and evaluated together: the values and defined flags are exactly what
 // one EvaluateFunction call at each abscissa gives, at a fraction of the cost.
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "formula/extended.h"
 
 class tfunctie;
+
+// Whether a and b are the very same Extended, to the last bit: the test of whether an
+// abscissa is one a batch was gathered for.
+inline bool SameBits(Extended a, Extended b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 class TSampleBatch {
 public:

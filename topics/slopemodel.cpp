@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "formula/functie.h"
 #include "formula/numbertext.h"
@@ -229,8 +228,8 @@ thelling TSlopeGraphBuilder::RowAt(const tstreep& tick) const
 
 bool TSlopeGraphBuilder::AheadValue(int which, Extended& y)
 {
-    const auto same = [](Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; };
-    if (aheadAt_ >= ahead_.Size() || !same(ahead_.X(aheadAt_), CurrentX) || aheadF_ != F || !same(aheadH_, H)) {
+    if (aheadAt_ >= ahead_.Size() || !SameBits(ahead_.X(aheadAt_), CurrentX) || aheadF_ != F
+        || !SameBits(aheadH_, H)) {
         // The places as the run reaches them, summed step by step, up to the first at
         // or beyond the view's right edge.
         ahead_.Clear();

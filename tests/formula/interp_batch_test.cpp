@@ -118,6 +118,17 @@ TEST(InterpreterBatch, CompiledFormulasAgreeWithTheDoubleEntry)
 
 // Values that leave double's range inside the block (an overflow, an underflow, inf - inf)
 // where the Extended road brings them back: the batch must not settle them itself.
+// A formula that did not compile has no code: undefined everywhere, as one call gives.
+TEST(InterpreterBatch, NoCodeIsUndefinedEverywhere)
+{
+    const TCompiledCode none;
+    EXPECT_TRUE(ExpectBatchLikeScalar(none, {0, 1, -2.5}, "no code"));
+    EXPECT_TRUE(ExpectExtendedBatchLikeScalar(none, {0, 1, -2.5}, "no code"));
+    bool defined = true;
+    EXPECT_EQ(EvaluateCodeIn(none, -NoValue, NoValue, false, false, defined, 1), NoValue);
+    EXPECT_FALSE(defined);
+}
+
 TEST(InterpreterBatch, ValuesBeyondDoubleComeFromTheScalarRoad)
 {
     using namespace Op;

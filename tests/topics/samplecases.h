@@ -1,7 +1,6 @@
 #pragma once
 // Formulas whose batch values must equal their one-by-one values: undefined points,
 // domain limits that are no doubles, and values that leave the double range on the way.
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -9,6 +8,7 @@
 
 #include "compiledformula.h"
 #include "formula/functie.h"
+#include "topics/samplebatch.h"
 
 struct TSampleCase {
     const char* text;
@@ -39,8 +39,3 @@ inline std::unique_ptr<tfunctie> SampleFormula(const TSampleCase& c)
     return f;
 }
 
-// Bit for bit, the 10 bytes an Extended carries.
-inline bool SameBits(Extended a, Extended b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
-}
