@@ -102,10 +102,6 @@ int Run(Extended a, Extended step, Extended hi, int room, Extended* xs, double* 
     return n;
 }
 
-} // namespace
-
-namespace {
-
 // The walk's list: each next abscissa step(a), with runs written by run where it can.
 template <class Step, class FastRun>
 int Steps(Extended x, Extended hi, int size, Extended* xs, double* ds, Step step, FastRun run)
