@@ -189,6 +189,7 @@ TEST(PlanFile, OldLayoutWidthsAndCorrections)
         f.treeWidth = c.treeWidth;
         f.textColumn = c.textColumn;
         f.belowComment = c.belowComment;
+        f.leftStrip = 91, f.spacer = 105, f.spare2 = 79, f.spare3 = 105; // the worked example's widths
         auto plan = Load(f.build(), dialogs);
         EXPECT_EQ(plan->TextColumnWidth, c.wantText) << c.version;
         EXPECT_EQ(plan->TreeWidth, c.wantTree) << c.version;
@@ -380,4 +381,160 @@ TEST(PlanFile, PlanFromTheWeb)
     EXPECT_EQ(missing->FromUrl, 1);
     EXPECT_EQ(missing->Folder, LauncherFolder());
     SetLauncherFolder(QString());
+}
+
+// Every version from 1 to 42, so every version at which a field comes in is read together
+// with the one before it; every field of the fixture has a value of its own, so a field
+// read one version early or late, or in another field's place, fails here.
+TEST(PlanFile, EveryFieldAtEveryVersion)
+{
+    const bool relative = Guide.SavePathsRelative;
+    Guide.SavePathsRelative = false;
+    const tstartplanning fresh;
+    const QList<QByteArray> bmps = {OnePixelBmp(1, 2, 3), OnePixelBmp(4, 5, 6), OnePixelBmp(7, 8, 9),
+        OnePixelBmp(10, 11, 12)};
+    const QList<QByteArray> jpegs = {SmallJpeg('l'), SmallJpeg('b'), SmallJpeg('m'), SmallJpeg('r')};
+    auto font = [](int i) {
+        const TFixture::Font& f = TFixture::fonts[i];
+        return TPlanFont{QLatin1String(f.name), f.style, f.height, f.pitch, f.color};
+    };
+    const QString sans = QStringLiteral("MS Sans Serif");
+    for (qint32 v = 1; v <= 42; ++v) {
+        SCOPED_TRACE(testing::Message() << "version " << v);
+        TFixture f;
+        f.version = v;
+        f.kind = 3;
+        f.bmps = bmps;
+        f.jpegs = jpegs;
+        TDialogScript dialogs;
+        bool ok = false;
+        auto p = tstartplanning::FromBytes(f.build(), &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_TRUE(dialogs.shown().isEmpty());
+        auto since = [v](int from, auto value, decltype(value) otherwise) { return v >= from ? value : otherwise; };
+
+        ASSERT_EQ(p->Root->Children.size(), 1);
+        const tstarter& it = *p->Root->Children[0];
+        EXPECT_EQ(it.Name, "Item 1");
+        EXPECT_EQ(p->Root->Name, "Eerste opdracht");
+        EXPECT_EQ(it.PageIsRtf, since(19, 0, 1));
+        ASSERT_TRUE(it.Page);
+        EXPECT_EQ(it.Page->Bytes, "Pagina");
+        EXPECT_EQ(it.Kind, 3);
+        EXPECT_EQ(it.ReservedInts, (std::array<qint32, 6>{601, 602, 603, 604, 605, 606}));
+        const struct {
+            int from;
+            QString tstarter::*field;
+            const char* text;
+        } strings[] = {{1, &tstarter::StatisticsFile, "StatisticsFile"},
+            {1, &tstarter::StatisticsIniFile, "StatisticsIniFile"}, {1, &tstarter::GraphingFile, "GraphingFile"},
+            {1, &tstarter::GraphingIniFile, "GraphingIniFile"}, {1, &tstarter::ExtraProgram, "ExtraProgram"},
+            {1, &tstarter::ExtraProgramFile, "ExtraProgramFile"}, {2, &tstarter::AssociationFile, "AssociationFile"},
+            {8, &tstarter::PlanFile, "PlanFile"}, {13, &tstarter::MediaFile, "MediaFile"},
+            {15, &tstarter::MindMapFile, "MindMapFile"}, {18, &tstarter::GraphingOnTopFile1, "GraphingOnTopFile1"},
+            {18, &tstarter::StatisticsOnTopFile1, "StatisticsOnTopFile1"},
+            {39, &tstarter::GraphingOnTopFile2, "GraphingOnTopFile2"},
+            {39, &tstarter::StatisticsOnTopFile2, "StatisticsOnTopFile2"},
+            {21, &tstarter::MindMapOnTopFile, "MindMapOnTopFile"},
+            {22, &tstarter::LessonsOnTopFile, "LessonsOnTopFile"}, {22, &tstarter::LessonsFile, "LessonsFile"},
+            {30, &tstarter::MapOnTopFile, "MapOnTopFile"}, {30, &tstarter::MapFile, "MapFile"},
+            {31, &tstarter::StatisticsParameterFile, "StatisticsParameterFile"},
+            {31, &tstarter::GraphingParameterFile, "GraphingParameterFile"},
+            {36, &tstarter::GraphingLessonsFile, "GraphingLessonsFile"},
+            {36, &tstarter::StatisticsLessonsFile, "StatisticsLessonsFile"}};
+        for (const auto& s : strings)
+            EXPECT_EQ(it.*s.field, v >= s.from ? QString::fromLatin1(s.text) : QString()) << s.text;
+        EXPECT_EQ(it.GraphingPart, 1004);
+        EXPECT_EQ(it.StatisticsPart, 3002);
+        EXPECT_EQ(it.HasPage, since(10, 0, 1));
+        EXPECT_EQ(it.MapNumber, since(22, 7, -2));
+        EXPECT_EQ(it.MapShowMode, since(22, 1, 2));
+        EXPECT_EQ(it.MapLevel, since(22, 4, 0));
+        EXPECT_EQ(it.OnTopLeft, since(29, 10, -1));
+        EXPECT_EQ(it.OnTopWidth, since(29, 11, -1));
+        EXPECT_EQ(it.OnTopTop, since(29, 12, -1));
+        EXPECT_EQ(it.OnTopHeight, since(29, 13, -1));
+        EXPECT_EQ(it.ShowOnTopText, since(32, 0, 1));
+        EXPECT_EQ(it.ItemLayout1, since(38, 1, p->SpacerWidth));
+        EXPECT_EQ(it.ItemLayout2, since(38, 2, p->TextColumnWidth));
+        EXPECT_EQ(it.ItemLayout3, since(38, 3, p->LayoutSpare4));
+        EXPECT_EQ(it.ReservedStrings,
+            since(40, (std::array<QString, 3>{"ItemReserveA", "ItemReserveB", "ItemReserveC"}), {}));
+        EXPECT_EQ(it.MathunitedNode, since(40, 21, 0));
+        EXPECT_EQ(it.ReservedInt, since(40, 22, 2147483647));
+        EXPECT_EQ(it.UseStatistics, since(40, 0, 1));
+        EXPECT_EQ(it.ReservedBytes, since(40, (std::array<quint8, 2>{5, 6}), (std::array<quint8, 2>{1, 1})));
+        EXPECT_EQ(it.AlgebrakitNode, since(42, 31, -1));
+        EXPECT_EQ(it.Math4AllNode, since(42, 32, -1));
+        EXPECT_EQ(it.AlgebrakitMode, since(42, 2, 0));
+
+        EXPECT_EQ(p->Reserved8, since(33, (std::array<quint8, 8>{0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18}),
+                                    fresh.Reserved8));
+        EXPECT_EQ(QStringList({p->HeaderLine1, p->HeaderLine2, p->ContentsSubtitle, p->HeaderLine3, p->ContentsTitle}),
+            QStringList({"H1", "H2", "Sub", "H3", "Titel"}));
+        EXPECT_EQ(p->LeftPictureBmp, std::optional(bmps[0]));
+        EXPECT_EQ(p->BackgroundBmp, std::optional(bmps[1]));
+        EXPECT_EQ(p->MiddlePictureBmp, since(24, std::optional(bmps[2]), std::nullopt));
+        EXPECT_EQ(p->RightPictureBmp, since(25, std::optional(bmps[3]), std::nullopt));
+        EXPECT_EQ(p->ExtraProgramCaption, "Extra");
+        EXPECT_EQ(p->SpareText, "Reserve");
+        EXPECT_EQ(p->HeaderLine1Font, since(3, font(0), TPlanFont::FromPoints(sans, 12)));
+        EXPECT_EQ(p->HeaderLine2Font, since(3, font(1), TPlanFont::FromPoints(sans, 10)));
+        EXPECT_EQ(p->HeaderLine3Font, since(3, font(2), TPlanFont::FromPoints(sans, 10)));
+        EXPECT_EQ(p->ContentsSubtitleFont, since(6, font(3), TPlanFont::FromPoints(sans, 12, fsBold)));
+        EXPECT_EQ(p->ContentsTitleFont, since(6, font(4), TPlanFont::FromPoints(sans, 12, fsItalic)));
+        EXPECT_EQ(p->ItemsFont, since(6, font(5), TPlanFont::FromPoints("Arial", 12)));
+        EXPECT_EQ(p->PageHeaderFont, since(27, font(6), p->ContentsTitleFont));
+        EXPECT_EQ(p->ItemsColor, since(3, 0x111111, 0x00FFFF00));
+        EXPECT_EQ(p->HeaderColor, since(3, 0x222222, 0x00C0EF05));
+        EXPECT_EQ(p->LogbookFlag, v >= 20 || (v >= 4 && v <= 18) ? 1 : 0);
+        EXPECT_EQ(p->Logbook.Bytes, since(4, QByteArray("Logboek"), QByteArray()));
+        EXPECT_EQ(p->ContentsTitleColor, since(7, 0x333333, 0));
+        EXPECT_EQ(p->TreeWidth, since(7, 233, 320));
+        EXPECT_EQ(p->KeepLogbook, since(7, 1, 0));
+        EXPECT_EQ(p->LayoutSpare1, since(7, 83, 79));
+        EXPECT_EQ(p->BelowCommentHeight, since(11, 57, 51));
+        EXPECT_EQ(p->LayoutSpare2, since(7, 81, 79));
+        EXPECT_EQ(p->LeftStripWidth, since(7, 93, 91));
+        // 1040 - 93 - 107 - 81 - 109 - 233 = 417 for the files that keep the spare width.
+        EXPECT_EQ(p->LayoutSpare3, v >= 37 ? 0 : since(7, 109, 105));
+        EXPECT_EQ(p->TextColumnWidth, v >= 37 ? 303 : since(7, 417, 301));
+        EXPECT_EQ(p->SpacerWidth, since(7, 107, 105));
+        EXPECT_EQ(p->LayoutSpare4, since(7, 47, 49));
+        EXPECT_EQ(p->BottomStripHeight, since(7, 48, 40));
+        EXPECT_EQ(p->TopStripHeight, since(7, 44, 40));
+        EXPECT_EQ(p->AdvicePage, since(9, QString("advies.htm"), QString("Studieadviezen_wiskunde.htm")));
+        auto jpeg = [](const std::unique_ptr<tjpegplaatje>& j) { return j ? j->Bytes : QByteArray("none"); };
+        EXPECT_EQ(jpeg(p->LeftPictureJpeg), since(5, jpegs[0], QByteArray("none")));
+        EXPECT_EQ(jpeg(p->BackgroundJpeg), since(5, jpegs[1], QByteArray("none")));
+        EXPECT_EQ(jpeg(p->MiddlePictureJpeg), since(24, jpegs[2], QByteArray("none")));
+        EXPECT_EQ(jpeg(p->RightPictureJpeg), since(25, jpegs[3], QByteArray("none")));
+        EXPECT_EQ(QList<qint32>({p->HeaderLine1Left, p->HeaderLine2Left, p->HeaderLine3Left, p->HeaderLine1Top,
+                      p->HeaderLine2Top, p->HeaderLine3Top}),
+            since(11, QList<qint32>({211, 212, 213, 21, 52, 84}), QList<qint32>({201, 201, 201, 11, 41, 74})));
+        EXPECT_EQ(p->CenterTitles, since(16, 1, 0));
+        EXPECT_EQ(p->StoredMode, since(17, 0, 2));
+        EXPECT_EQ(p->ShowClock, since(23, 0, 1));
+        EXPECT_EQ(p->ClockHourColor, since(23, 0x0A0B0C, 255));
+        EXPECT_EQ(p->ClockMinuteColor, since(23, 0x0D0E0F, 0x00800000));
+        EXPECT_EQ(p->ClockSecondColor, since(23, 0x101112, 0));
+        EXPECT_EQ(p->IconIndex, 0);
+        EXPECT_EQ(p->UpdateAddress, since(26, QString("http://example.org/les/"), Guide.DefaultUpdateAddress));
+        EXPECT_EQ(p->RelativePaths, since(34, 1, 0));
+        std::array<quint8, 17> allRights;
+        allRights.fill(1);
+        EXPECT_EQ(p->Rights, since(35, TFixture::rights, allRights));
+        EXPECT_EQ(p->BaseLocation, since(40, QString("Basis"), QString()));
+        EXPECT_EQ(p->ReservedStrings, since(40, (std::array<QString, 2>{"ReserveA", "ReserveB"}), {}));
+        EXPECT_EQ(p->ReservedInts, since(40, (std::array<qint32, 2>{41, 42}), (std::array<qint32, 2>{2147483647, 2147483647})));
+        EXPECT_EQ(p->ReservedBytes, since(40, (std::array<quint8, 3>{0, 5, 6}), (std::array<quint8, 3>{1, 1, 1})));
+        EXPECT_EQ(p->CommentDocument.Bytes, since(41, QByteArray("Toelichting"), QByteArray()));
+
+        // The writer puts every field of the newest version back in its own place.
+        if (v == 42) {
+            f.iconIndex = 0;
+            EXPECT_EQ(p->SaveToBytes(), f.build());
+        }
+    }
+    Guide.SavePathsRelative = relative;
 }
