@@ -20,6 +20,11 @@
 
 namespace {
 
+// The messages as the user reads them.
+const QString kDamaged = QStringLiteral("Dit bestand is beschadigd\rKan bestand niet laden.");
+const QString kNewer =
+    QStringLiteral("Dit bestand is aangemaakt met latere versie van Plotmira\rKan bestand niet laden.");
+
 constexpr Extended TwoPi = 2 * std::numbers::pi_v<long double>;
 
 QByteArray le32(qint32 v)
@@ -164,9 +169,9 @@ TEST(CmpFile, RefusedAndDamagedFilesGiveNoDocumentAndOneMessage)
         TDocumentLoad result;
         QString message;
     } cases[] = {
-        {"nieuw.cmp", newer, TDocumentLoad::Newer, LoadMessage::Newer},
-        {"kort.cmp", good.left(good.size() - 1), TDocumentLoad::Damaged, LoadMessage::Damaged},
-        {"leeg.cmp", QByteArray(), TDocumentLoad::Damaged, LoadMessage::Damaged},
+        {"nieuw.cmp", newer, TDocumentLoad::Newer, kNewer},
+        {"kort.cmp", good.left(good.size() - 1), TDocumentLoad::Damaged, kDamaged},
+        {"leeg.cmp", QByteArray(), TDocumentLoad::Damaged, kDamaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +240,38 @@ TEST(CmpFile, CommandLineKindKeepsTheDocumentOnFailure)
     TDialogScript dialogs;
     kind->load(bad, false);
     EXPECT_EQ(CurrentComplexDocument.get(), kept);
-    EXPECT_EQ(dialogs.messages(), QStringList{LoadMessage::Damaged});
+    EXPECT_EQ(dialogs.messages(), QStringList{kDamaged});
     CurrentComplexDocument.reset();
+}
+
+// Both ends of every count: the last value kept and the first one outside brought back.
+TEST(CmpFile, EveryCountKeepsItsEndsAndBringsBackTheFirstValueOutside)
+{
+    struct Counts {
+        qint32 circles, rays, segments, xLines, yLines;
+    };
+    const struct {
+        Counts in, out;
+    } cases[] = {
+        {{0, 200, 1, 0, 200}, {0, 200, 1, 0, 200}},
+        {{-1, 201, 0, -1, 201}, {0, 200, 1, 0, 200}},
+        {{200, 0, 1000, 200, 0}, {200, 0, 1000, 200, 0}},
+        {{201, -1, 1001, 201, -1}, {200, 0, 1000, 200, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.segments);
+        auto doc = tcomplexobject::CreateDefault();
+        doc->PolarCircleCount = c.in.circles;
+        doc->PolarRayCount = c.in.rays;
+        doc->SegmentCount = c.in.segments;
+        doc->ConstantXLineCount = c.in.xLines;
+        doc->ConstantYLineCount = c.in.yLines;
+        auto read = tcomplexobject::CreateFromBytes(doc->ToBytes());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->PolarCircleCount, c.out.circles);
+        EXPECT_EQ(read->PolarRayCount, c.out.rays);
+        EXPECT_EQ(read->SegmentCount, c.out.segments);
+        EXPECT_EQ(read->ConstantXLineCount, c.out.xLines);
+        EXPECT_EQ(read->ConstantYLineCount, c.out.yLines);
+    }
 }

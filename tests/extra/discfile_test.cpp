@@ -17,6 +17,11 @@
 
 namespace {
 
+// The messages as the user reads them.
+const QString kDamaged = QStringLiteral("Dit bestand is beschadigd\rKan bestand niet laden.");
+const QString kNewer =
+    QStringLiteral("Dit bestand is aangemaakt met latere versie van Plotmira\rKan bestand niet laden.");
+
 QByteArray le32(qint32 v)
 {
     QByteArray b;
@@ -160,11 +165,11 @@ TEST(DiscFile, RefusedAndDamagedFilesGiveNoDocumentAndOneMessage)
         QString message;
     };
     const Case cases[] = {
-        {"nieuw.disc", newer, TDocumentLoad::Newer, LoadMessage::Newer},
-        {"kort.disc", good.left(good.size() - 1), TDocumentLoad::Damaged, LoadMessage::Damaged},
-        {"body.disc", good.left(40), TDocumentLoad::Damaged, LoadMessage::Damaged},
-        {"leeg.disc", QByteArray(), TDocumentLoad::Damaged, LoadMessage::Damaged},
-        {"telling.disc", hugeCount, TDocumentLoad::Damaged, LoadMessage::Damaged},
+        {"nieuw.disc", newer, TDocumentLoad::Newer, kNewer},
+        {"kort.disc", good.left(good.size() - 1), TDocumentLoad::Damaged, kDamaged},
+        {"body.disc", good.left(40), TDocumentLoad::Damaged, kDamaged},
+        {"leeg.disc", QByteArray(), TDocumentLoad::Damaged, kDamaged},
+        {"telling.disc", hugeCount, TDocumentLoad::Damaged, kDamaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +240,112 @@ TEST(DiscFile, CommandLineKindTakesPathsOnlyAndKeepsTheDocumentOnFailure)
     TDialogScript dialogs;
     kind->load(bad, false);
     EXPECT_EQ(CurrentSequenceDocument.get(), kept);
-    EXPECT_EQ(dialogs.messages(), QStringList{LoadMessage::Damaged});
+    EXPECT_EQ(dialogs.messages(), QStringList{kDamaged});
     CurrentSequenceDocument.reset();
+}
+
+namespace {
+
+// A ".disc" image from the file layout: the version, the graph body of `doc`, then the
+// sequence fields with no f(x), curve or parameters and at most one display record "u".
+struct TDiscImage {
+    qint32 version = 30;
+    qint32 indexMinimum = 3;
+    bool withRecord = false;
+    qint32 colour = 0x123456, markerStyle = 4;
+    bool showGraph = false, connectPoints = true;
+    bool sliderMode = false;
+    qint32 graphCount = 11;
+    bool parametersAllowed = true, letterT = true, phaseJoins = false;
+
+    QByteArray build(trecurobject& doc) const
+    {
+        QByteArray b;
+        TStreamWriter w(&b);
+        w.writeInt32(version);
+        doc.SaveToStream(w);
+        w.writeInt32(indexMinimum);
+        w.writeByte(0);
+        w.writeByte(0);
+        w.writeInt32(0); // no parameter names
+        w.writeInt32(withRecord ? 1 : 0);
+        if (withRecord) {
+            w.writeInt32(2);
+            w.writeByte(1);
+            w.writeByte('u');
+            w.writeInt32(colour);
+            w.writeInt32(markerStyle);
+            w.writeByte(showGraph);
+            w.writeByte(connectPoints);
+        }
+        w.writeByte(sliderMode);
+        w.writeInt32(graphCount);
+        w.writeByte(parametersAllowed);
+        if (version >= 26)
+            w.writeByte(letterT);
+        if (version >= 29)
+            w.writeByte(phaseJoins);
+        return b;
+    }
+};
+
+} // namespace
+
+// Both sides of the two gates: the index letter from version 26, the phase joining from 29.
+TEST(DiscFile, IndexLetterFrom26AndPhaseJoiningFrom29)
+{
+    auto empty = trecurobject::Create(); // no lines: its graph body reads alike in 25 to 30
+    for (int version : {25, 26, 28, 29}) {
+        SCOPED_TRACE(version);
+        TDiscImage image;
+        image.version = version;
+        TDocumentLoad result = TDocumentLoad::Damaged;
+        auto read = trecurobject::CreateFromBytes(image.build(*empty), &result);
+        ASSERT_EQ(result, TDocumentLoad::Loaded);
+        EXPECT_EQ(read->IndexMinimum, 3);
+        EXPECT_FALSE(read->SliderMode);
+        EXPECT_EQ(read->GraphCount, 11);
+        EXPECT_TRUE(read->ParametersAllowed);
+        EXPECT_EQ(read->IndexLetterIsT, version >= 26);
+        EXPECT_EQ(read->PhaseConnectPoints, version < 29);
+    }
+}
+
+// The ends of every range the reader keeps values in: the last value kept, the first
+// one outside put back.
+TEST(DiscFile, ValuesOutOfRangeAreBroughtBackAtTheirEnds)
+{
+    struct Case {
+        qint32 indexMinimum, markerStyle, graphCount;
+        bool showGraph, connectPoints;
+        qint32 wantIndexMinimum, wantMarkerStyle, wantGraphCount;
+    } cases[] = {
+        {0, 0, 0, false, true, 0, 0, 0},
+        {100000, 6, 300, true, false, 100000, 6, 300},
+        {-1, -1, -1, false, true, 0, 1, 0},
+        {100001, 7, 301, true, false, 100000, 1, 300},
+    };
+    auto doc = ComputedDefault(); // the lines of "u": its display record is kept
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markerStyle);
+        TDiscImage image;
+        image.withRecord = true;
+        image.letterT = false; // the lines use n
+        image.indexMinimum = c.indexMinimum;
+        image.markerStyle = c.markerStyle;
+        image.graphCount = c.graphCount;
+        image.showGraph = c.showGraph;
+        image.connectPoints = c.connectPoints;
+        auto read = trecurobject::CreateFromBytes(image.build(*doc));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->IndexMinimum, c.wantIndexMinimum);
+        EXPECT_EQ(read->GraphCount, c.wantGraphCount);
+        ASSERT_EQ(read->DisplayRecords.size(), 1u);
+        const textrafun& r = *read->DisplayRecords[0];
+        EXPECT_EQ(r.DisplayName, "u");
+        EXPECT_EQ(r.DisplayColour, 0x123456);
+        EXPECT_EQ(r.MarkerStyle, c.wantMarkerStyle);
+        EXPECT_EQ(r.ShowGraph, c.showGraph);
+        EXPECT_EQ(r.ConnectPoints, c.connectPoints);
+    }
 }

@@ -452,6 +452,11 @@ TEST(TwoVariableDocument, CountsAreBroughtIntoTheirRange)
         {{0, 1, 0, 1}, {2, 2, 2, 2}},
         {{-7, 1000, 201, 51}, {2, 100, 200, 50}},
         {{2147483647, -2147483647 - 1, 2, 2}, {100, 2, 2, 2}},
+        // Each end: the last value kept and the first one brought back.
+        {{2, 2, 2, 2}, {2, 2, 2, 2}},
+        {{100, 100, 200, 50}, {100, 100, 200, 50}},
+        {{1, 101, 1, 51}, {2, 100, 2, 50}},
+        {{101, 1, 201, 1}, {100, 2, 200, 2}},
     };
     for (const Case& c : cases) {
         bool ok = false;
