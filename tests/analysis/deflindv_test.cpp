@@ -33,10 +33,10 @@ TEST_F(SystemDialogs, RefusesTheFirstIncorrectFieldWithItsFocus)
         const char* text;   // typed into that field
         QString message;
     } cases[] = {
-        {"y+", nullptr, "", DefineMessage::NotCorrect},
-        {"y", &Tdeflindvform::XFrom, "", DefineMessage::NotCorrect},
-        {"y", &Tdeflindvform::TTo, "a", DefineMessage::NotCorrect},
-        {"y", &Tdeflindvform::StepEdit, "0", DiffEqMessage::NonZero},
+        {"y+", nullptr, "", QStringLiteral("Geen correct voorschrift")},
+        {"y", &Tdeflindvform::XFrom, "", QStringLiteral("Geen correct voorschrift")},
+        {"y", &Tdeflindvform::TTo, "a", QStringLiteral("Geen correct voorschrift")},
+        {"y", &Tdeflindvform::StepEdit, "0", QStringLiteral("Kies getal ongelijk 0")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -107,7 +107,7 @@ TEST_F(SystemDialogs, AxesDialogRefusesAnIncorrectFieldAndCopiesBack)
     d.numberedit1->setText(QStringLiteral("x"));
     TDialogScript script;
     EXPECT_FALSE(d.ClickOk());
-    EXPECT_EQ(script.messages(), QStringList{DefineMessage::NotCorrect});
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Geen correct voorschrift")});
     EXPECT_EQ(d.focusWidget(), d.numberedit1);
     d.numberedit1->setText(QStringLiteral("-3"));
     d.tnumberedit1->setText(QStringLiteral("0.5"));

@@ -73,7 +73,7 @@ TEST_F(DiffEqWindow, FreshDocumentShowsItsCaptionsAndRefusesAZeroStep)
     TDialogScript script;
     script.answerText(QStringLiteral("0")).answer(mrOk).answerText(QStringLiteral("-0,2"));
     window->AskStep();
-    EXPECT_EQ(script.messages().last(), DiffEqMessage::NonZero);
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Kies getal ongelijk 0"));
     EXPECT_EQ(window->Step, 0.1L);
     window->AskStep();
     EXPECT_NEAR(static_cast<double>(window->Step), -0.2, 1e-15);
@@ -90,7 +90,7 @@ TEST_F(DiffEqWindow, UndefinedStartIsRefusedWithARedDot)
     TDialogScript script;
     script.answer(mrOk);
     window->StartClick();
-    EXPECT_EQ(script.messages(), QStringList{DiffEqMessage::OtherStart});
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Neem een ander begin punt")});
     EXPECT_FALSE(window->Run.Busy());
     EXPECT_TRUE(window->Solutions.empty());
     window->updatescherm();
@@ -242,14 +242,14 @@ TEST_F(DiffEqWindow, FailedOpenKeepsDocumentAndNameAndFailedSaveSaysSo)
     });
     window->OpenClick();
     SetFileDialogAnswerer(previous);
-    EXPECT_EQ(script.messages().last(), LoadMessage::CannotOpen(QStringLiteral("kapot.dvg")));
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Het bestand kapot.dvg kan niet worden gelezen."));
     EXPECT_EQ(CurrentDiffEqDocument.get(), before);
     EXPECT_EQ(FirstOrderFileName, good);
 
     // A save into a folder that does not exist reports the failure, never success.
     FirstOrderFileName = dir + QStringLiteral("/geen/map/x.dvg");
     window->SaveClick();
-    EXPECT_EQ(script.messages().last(), GraphFileMessage::SaveFailed + QStringLiteral("x.dvg"));
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Het bestand kan niet worden opgeslagen: x.dvg"));
     FirstOrderFileName.clear();
     QDir(dir).removeRecursively();
 }

@@ -433,7 +433,7 @@ TEST_F(DefinitionDialogs, FileMenuOpensSavesAndKeepsWhatCannotBeRead)
         tdvobject* before = CurrentDiffEqDocument.get();
         answer = broken.fileName();
         d.FileMenu.OpenClick();
-        EXPECT_EQ(script.messages().last(), LoadMessage::CannotOpen(QStringLiteral("kapot.dvg")));
+        EXPECT_EQ(script.messages().last(), QStringLiteral("Het bestand kapot.dvg kan niet worden gelezen."));
         EXPECT_EQ(CurrentDiffEqDocument.get(), before);
         EXPECT_EQ(FirstOrderFileName, dir + QStringLiteral("/een.dvg"));
 
@@ -454,7 +454,7 @@ TEST_F(DefinitionDialogs, FileMenuOpensSavesAndKeepsWhatCannotBeRead)
         // A save that cannot be written says so.
         SecondOrderFileName = dir + QStringLiteral("/geen/map/drie.2de");
         d.FileMenu.SaveClick();
-        EXPECT_EQ(script.messages().last(), GraphFileMessage::SaveFailed + QStringLiteral("drie.2de"));
+        EXPECT_EQ(script.messages().last(), QStringLiteral("Het bestand kan niet worden opgeslagen: drie.2de"));
     }
     SetFileDialogAnswerer(previous);
     QDir(dir).removeRecursively();

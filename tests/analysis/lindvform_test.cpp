@@ -144,7 +144,7 @@ TEST_F(SystemWindow, AStartWhereFIsUndefinedIsRefused)
     window->prepareform();
     TDialogScript script;
     window->StartClick();
-    EXPECT_EQ(script.messages(), QStringList{DiffEqMessage::OtherStart});
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Neem een ander begin punt")});
     EXPECT_TRUE(window->Startbutton->isEnabled());
     EXPECT_TRUE(window->Solutions.empty());
 }

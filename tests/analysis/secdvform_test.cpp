@@ -84,7 +84,7 @@ TEST_F(SecondOrderWindow, StartsAtTheMiddleTicksAndTakesAStepOtherThanZero)
     TDialogScript script;
     script.answerText(QStringLiteral("0")).answer(mrOk).answerText(QStringLiteral("0,05"));
     window->AskStep();
-    EXPECT_EQ(script.messages().last(), DiffEqMessage::NonZero);
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Kies getal ongelijk 0"));
     EXPECT_EQ(doc().Step, 0.1L);
     window->AskStep();
     EXPECT_NEAR(double(doc().Step), 0.05, 1e-15);
@@ -180,14 +180,14 @@ TEST_F(SecondOrderWindow, RefusedStartsLeaveNoRecord)
     doc().X0 = 0;
     TDialogScript script;
     window->StartClick();
-    EXPECT_EQ(script.messages(), QStringList{DiffEqMessage::OtherStart});
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Neem een ander begin punt")});
     EXPECT_TRUE(window->Solutions.empty());
     EXPECT_TRUE(window->Startbutton->isEnabled());
 
     doc().X0 = 1;
     doc().Step = 0; // as a file may hold it
     window->StartClick();
-    EXPECT_EQ(script.messages().last(), DiffEqMessage::NonZero);
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Kies getal ongelijk 0"));
     EXPECT_TRUE(window->Solutions.empty());
 }
 

@@ -242,7 +242,7 @@ TEST(DefRecurForm, FilesOpenSaveAndNew)
         f.form.OpenClick();
         EXPECT_EQ(f.form.WorkingDocument.get(), working);
         EXPECT_EQ(SequenceFileName, path);
-        EXPECT_EQ(dialogs.messages(), QStringList{LoadMessage::Damaged});
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Dit bestand is beschadigd\rKan bestand niet laden.")});
     }
     SetFileDialogAnswerer(previous);
 }

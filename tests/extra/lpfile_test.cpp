@@ -169,7 +169,7 @@ TEST(LpFile, FilesAndTheStartArgument)
     {
         TDialogScript dialogs;
         EXPECT_EQ(t_lp::CreateFromFile(missing), nullptr);
-        EXPECT_EQ(dialogs.messages(), QStringList{LoadMessage::CannotOpen(missing)});
+        EXPECT_EQ(dialogs.messages(), QStringList{"Het bestand " + missing + " kan niet worden gelezen."});
     }
     CurrentLpModel.reset();
 }

@@ -322,7 +322,7 @@ TEST(GraphWindowDocument, DamagedFileIsNeverOverwrittenByASave)
     TDialogScript dialogs;
     TFileDialogScript files;
     w->OpenDocumentFile(path);
-    EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Dit bestand is beschadigd.\rAlleen het leesbare deel is geladen; de rest staat op de beginwaarden.")});
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Grafieken tekenen"));
     w->Opslaab1Click(); // the save dialog opens, and is cancelled
     ASSERT_EQ(files.requests.size(), 1u);

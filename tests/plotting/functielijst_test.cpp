@@ -17,6 +17,13 @@
 
 namespace {
 
+// The messages as the user reads them.
+const QString kPartlyRead =
+    QStringLiteral("Dit bestand is beschadigd.\r"
+                   "Alleen het leesbare deel is geladen; de rest staat op de beginwaarden.");
+const QString kNewer =
+    QStringLiteral("Dit bestand is aangemaakt met latere versie van Plotmira\rKan bestand niet laden.");
+
 QString FormulaText(const tfunctie* f)
 {
     return f ? f->GetFormulaText().value_or(QStringLiteral("<table>")) : QStringLiteral("<none>");
@@ -414,7 +421,7 @@ TEST(GraphFile, TruncatedFileKeepsWhatWasReadAndWarns)
             EXPECT_FALSE(doc->TablePanelShown);
         } else {
             EXPECT_EQ(result, TLoadResult::Damaged);
-            EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
+            EXPECT_EQ(dialogs.messages(), QStringList{kPartlyRead});
             EXPECT_EQ(dialogs.last().type, mtWarning);
         }
         (void)doc->ToBytes();
@@ -455,7 +462,7 @@ TEST(GraphFile, CutInTheThirdItemKeepsTheFirstTwo)
     // Saving only that part must not replace the file: the document keeps no name.
     EXPECT_TRUE(doc->FileName.isEmpty());
     EXPECT_TRUE(doc->FilePath.isEmpty());
-    EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
+    EXPECT_EQ(dialogs.messages(), QStringList{kPartlyRead});
 }
 
 TEST(GraphFile, DamagedAxesGiveTheProfileAxes)
@@ -468,7 +475,7 @@ TEST(GraphFile, DamagedAxesGiveTheProfileAxes)
     EXPECT_EQ(doc->Axes->VertName, "h");
     EXPECT_EQ(doc->Axes->HorzUnit, "sec");
     EXPECT_EQ(doc->Axes->XMaxText, "9");
-    EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
+    EXPECT_EQ(dialogs.messages(), QStringList{kPartlyRead});
 }
 
 TEST(GraphFile, BadCountsAndVersionsAreReadFailures)
@@ -494,7 +501,7 @@ TEST(GraphFile, BadCountsAndVersionsAreReadFailures)
         TLoadResult result = TLoadResult::Loaded;
         auto doc = tfunctielijst::CreateFromBytes(patched(countAt, count), QString(), &result);
         EXPECT_EQ(result, TLoadResult::Damaged);
-        EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
+        EXPECT_EQ(dialogs.messages(), QStringList{kPartlyRead});
     }
     // Below 1 or above 1000 the field is no version: damaged. 31 to 1000 is a later
     // version; 1 to 30 are read.
@@ -503,12 +510,12 @@ TEST(GraphFile, BadCountsAndVersionsAreReadFailures)
         TLoadResult result;
         QString message;
     } versions[] = {
-        {0, TLoadResult::Damaged, GraphFileMessage::Damaged},
-        {-5, TLoadResult::Damaged, GraphFileMessage::Damaged},
-        {1001, TLoadResult::Damaged, GraphFileMessage::Damaged},
-        {0x656D6F53, TLoadResult::Damaged, GraphFileMessage::Damaged}, // "Some" of a text file
-        {31, TLoadResult::Refused, GraphFileMessage::Newer},
-        {1000, TLoadResult::Refused, GraphFileMessage::Newer},
+        {0, TLoadResult::Damaged, kPartlyRead},
+        {-5, TLoadResult::Damaged, kPartlyRead},
+        {1001, TLoadResult::Damaged, kPartlyRead},
+        {0x656D6F53, TLoadResult::Damaged, kPartlyRead}, // "Some" of a text file
+        {31, TLoadResult::Refused, kNewer},
+        {1000, TLoadResult::Refused, kNewer},
     };
     for (const auto& c : versions) {
         SCOPED_TRACE(c.version);
@@ -577,7 +584,7 @@ TEST(GraphFile, FilesOnDisk)
     auto folder = tfunctielijst::CreateFromFile(dir.path(), &result);
     EXPECT_EQ(result, TLoadResult::Damaged);
     EXPECT_EQ(folder->Axes->HorzName, "t");
-    EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
+    EXPECT_EQ(dialogs.messages(), QStringList{kPartlyRead});
 }
 
 TEST(GraphFile, FailedSaveKeepsTheOldFileAndIsReported)
@@ -599,7 +606,7 @@ TEST(GraphFile, FailedSaveKeepsTheOldFileAndIsReported)
     EXPECT_FALSE(saved);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last().type, mtError);
-    EXPECT_TRUE(dialogs.last().text.startsWith(GraphFileMessage::SaveFailed));
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Het bestand kan niet worden opgeslagen: ")));
     EXPECT_TRUE(doc->FilePath.isEmpty());
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

@@ -85,14 +85,14 @@ TEST(ZoomRectangle, RefusesTooSmallAndTooLargeNewViews)
     TZoomRectangle r;
     auto small = ZoomByRectangle(r, {0, 4e-11L, 0, 3e-11L}, Mapping(0, 4e-11L, 0, 3e-11L), 400, 300, false);
     EXPECT_FALSE(small.View);
-    EXPECT_EQ(small.Refusal, ZoomMessage::TooSmall);
+    EXPECT_EQ(small.Refusal, QStringLiteral("Gebied te klein. Kan niet zoomen"));
 
     // Zooming out of +-3e9 lands at +-6e9, adding up to more than 1e10: the new view
     // is tested, not the present one.
     const Extended b = 3e9L;
     auto large = ZoomByRectangle(r, {-b, b, -b, b}, Mapping(-b, b, -b, b), 400, 300, true);
     EXPECT_FALSE(large.View);
-    EXPECT_EQ(large.Refusal, ZoomMessage::TooLarge);
+    EXPECT_EQ(large.Refusal, QStringLiteral("Gebied te groot. Kan niet zoomen"));
     // The limit is the caller's.
     auto wide = ZoomByRectangle(r, {-b, b, -b, b}, Mapping(-b, b, -b, b), 400, 300, true, 1e20L);
     ASSERT_TRUE(wide.View);
