@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "analysis/xylevels.h"
 #include "formula/functie.h"
@@ -191,6 +193,55 @@ TEST(LevelReadout, NumbersWithTheProgramsSeparatorAndABlankAfterMinus)
     }
     SetDecimalSeparator(QLatin1Char('.'));
     EXPECT_EQ(LevelReadout(0.125L, 3, -12.5L, 3), QStringLiteral("(0.125; 3.000; - 12.500)"));
+}
+
+// One cell worked by hand (corners A, B, C, D = lower left, lower right, upper left,
+// upper right): the ends of its pieces, where the first piece starts, and every point
+// on the bilinear level F(s, t) = c.
+TEST(LevelTracer, PiecesOfOneCellWorkedByHand)
+{
+    using Point = std::pair<long, long>;
+    auto at = [](double u, double v) { return Point{std::lround(u * 1e7), std::lround(v * 1e7)}; };
+    const struct {
+        const char* what;
+        std::array<double, 4> abcd;
+        double c;
+        size_t segments;
+        std::set<Point> ends;
+        std::optional<Point> first;
+    } cases[] = {
+        {"bottom and top, equal steps: from the top", {0, 2, 0, 2}, 1, 8, {at(0.5, 0), at(0.5, 1)}, at(0.5, 1)},
+        {"bottom and top, steeper bottom: from the bottom", {0, 4, 0, 2}, 1, 8, {at(0.25, 0), at(0.5, 1)},
+            at(0.25, 0)},
+        {"left and right, steeper left: from the left", {0, 0, 4, 2}, 1, 8, {at(0, 0.25), at(1, 0.5)},
+            at(0, 0.25)},
+        {"corner A, s advances from the left edge", {0, 2, 2, 2}, 1, 8, {at(0, 0.5), at(0.5, 0)}, at(0, 0.5)},
+        {"saddle through its centre", {0, 2, 2, 0}, 1, 2, {at(0, 0.5), at(1, 0.5), at(0.5, 0), at(0.5, 1)},
+            std::nullopt},
+        {"saddle below the centre: corners A and D", {0, 2, 2, 0}, 0.5, 16,
+            {at(0.25, 0), at(0, 0.25), at(0.75, 1), at(1, 0.75)}, std::nullopt},
+        {"saddle above the centre: corners B and C", {0, 2, 2, 0}, 1.5, 16,
+            {at(0.75, 0), at(1, 0.25), at(0, 0.75), at(0.25, 1)}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLevelGrid g;
+        g.N = 2;
+        g.Values.assign(c.abcd.begin(), c.abcd.end());
+        const auto pieces = TraceLevel(g, c.c);
+        ASSERT_EQ(pieces.size(), c.segments);
+        const auto [A, B, C, D] = c.abcd;
+        for (const TLevelSegment& s : pieces)
+            for (auto [u, v] : {std::pair{s.u0, s.v0}, std::pair{s.u1, s.v1}})
+                EXPECT_NEAR(A + (B - A) * u + (C - A) * v + (A - B - C + D) * u * v, c.c, 1e-12) << u << "," << v;
+        std::set<Point> ends;
+        for (const auto& [point, n] : EndsOf(pieces).count)
+            if (n % 2)
+                ends.insert(point);
+        EXPECT_EQ(ends, c.ends);
+        if (c.first)
+            EXPECT_EQ(at(pieces[0].u0, pieces[0].v0), *c.first);
+    }
 }
 
 } // namespace

@@ -129,3 +129,28 @@ TEST(LpSolve, DegenerateModelsEndWithoutCycling)
             EXPECT_GE(r->s.Solution[j], 0) << c.objective << " column " << j;
     }
 }
+
+// Ties: in pricing the lowest column wins; in the ratio test the sequences (value,
+// inverse row) / alpha decide, and ratios within 1e-10 of each other count as equal. At
+// the first pivot the inverse is the identity, so of two rows with equal ratios the
+// later one (after sorting) leaves, and only that row gets a price. Both orders of the
+// lines are given, so in one of them the earlier row has the ratio 1e-11 smaller.
+TEST(LpSolve, TiesInPricingAndInTheRatioTest)
+{
+    const auto pricing = solve("x + y", {"x + y <= 4"}, false);
+    ASSERT_TRUE(pricing->s.Optimal);
+    EXPECT_NEAR(pricing->value("x"), 4, 1e-12);
+    EXPECT_NEAR(pricing->value("y"), 0, 1e-12);
+
+    const QStringList cases[] = {{"x <= 2", "x + y <= 2"}, {"x + y <= 2", "x <= 2"},
+        {"x + y <= 2", "x <= 1.99999999999"}, {"x <= 1.99999999999", "x + y <= 2"}};
+    for (const QStringList& lines : cases) {
+        SCOPED_TRACE(lines.join(", ").toStdString());
+        const auto r = solve("x", lines, false);
+        ASSERT_TRUE(r->s.Optimal);
+        EXPECT_NEAR(r->value("x"), 2, 1e-9);
+        EXPECT_NEAR(r->value("y"), 0, 1e-12);
+        EXPECT_NEAR(double(r->s.DualPrices[1]), 0, 1e-12);
+        EXPECT_NEAR(std::abs(double(r->s.DualPrices[2])), 1, 1e-12);
+    }
+}

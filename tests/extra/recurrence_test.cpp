@@ -222,6 +222,7 @@ TEST(Recurrence, TermsStopAtTheCapAndStopAtAnUndefinedTerm)
     auto gap = Document({"u(n)=1/(n-3)"}, 0);
     Compute(*gap);
     EXPECT_FALSE(gap->ComputationComplete);
+    EXPECT_EQ(gap->ComputedUpTo, 2); // the index before the undefined term
     EXPECT_NEAR(double(Term(*gap, "u", 2)), -1, 1e-15);
     EXPECT_EQ(Term(*gap, "u", 3), NoValue);
 }

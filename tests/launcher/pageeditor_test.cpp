@@ -172,11 +172,12 @@ TEST_F(PageEditor, CtrlClickFollowsWebLinksOnlyAndThePageTakesThePlansColour)
 
 TEST_F(PageEditor, PictureOfTheAuthoringPage)
 {
+    if (PictureFolder().isEmpty())
+        GTEST_SKIP() << "set PLOTMIRA_PICTURES to a folder to look at the picture";
     auto form = Start(1024);
     QTextCursor c(form->EditorDocument.get());
     c.insertText("Welkom bij de les over lijnen.");
     KeepPicture(form->grab(), "authoring-page.png");
-    SUCCEED();
 }
 
 } // namespace

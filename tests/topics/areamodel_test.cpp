@@ -340,3 +340,51 @@ TEST(AreaModel, FullConstantTableShiftsInTheDrawing)
 }
 
 } // namespace
+
+// Sums worked by hand where a rule is exact or its terms are: Simpson on a cubic, the
+// trapezium and the midpoint on a line, and every rule on x^2 with two strips, where
+// each rule gives a sum of its own.
+TEST(AreaModel, SumsWorkedByHand)
+{
+    const struct {
+        const char* formula;
+        TAreaRule rule;
+        Extended a0, a1, h;
+        double sum;
+    } cases[] = {
+        {"x^3", TAreaRule::Simpson, 0, 2, 1, 4},      // 1/4 + 15/4
+        {"x^3", TAreaRule::Simpson, 0, 2, 0.5L, 4},
+        {"x^3", TAreaRule::Simpson, 2, 0, 0.5L, -4},  // backwards
+        {"3*x+1", TAreaRule::Trapezium, 0, 2, 0.5L, 8},
+        {"3*x+1", TAreaRule::Midden, 0, 2, 0.5L, 8},
+        {"3*x+1", TAreaRule::Links, 0, 2, 0.5L, 6.5},  // (1 + 2.5 + 4 + 5.5) / 2
+        {"3*x+1", TAreaRule::Rechts, 0, 2, 0.5L, 9.5}, // (2.5 + 4 + 5.5 + 7) / 2
+        {"x^2", TAreaRule::Links, 0, 1, 0.5L, 0.125},
+        {"x^2", TAreaRule::Midden, 0, 1, 0.5L, 0.3125}, // (1/16 + 9/16) / 2
+        {"x^2", TAreaRule::Rechts, 0, 1, 0.5L, 0.625},
+        {"x^2", TAreaRule::Trapezium, 0, 1, 0.5L, 0.375},
+        {"x^2", TAreaRule::Simpson, 0, 1, 0.5L, 1.0 / 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.formula << " rule " << int(c.rule) << " from " << double(c.a0));
+        auto f = CompiledFormula(c.formula);
+        EXPECT_NEAR(double(RunSingle(*f, c.rule, c.a0, c.a1, c.h)), c.sum, 1e-15);
+    }
+
+    // The same on the page with every rule side by side.
+    auto square = CompiledFormula("x^2");
+    TAreaFunctions all;
+    all.Reset({true, true, true, false, true, true});
+    TAreaRandom random(1);
+    TAreaRun run;
+    run.Start(0, 1, 0.5L);
+    for (;;) {
+        const TAreaStrip s = run.Next(random);
+        all.Add(*square, s, random);
+        if (run.Advance(s))
+            break;
+    }
+    const double expect[] = {0.125, 0.3125, 0.625, 0, 0.375, 1.0 / 3};
+    for (int i = 0; i < AreaRuleCount; ++i)
+        EXPECT_NEAR(double(all.Sums[i]), expect[i], 1e-15) << i;
+}

@@ -95,6 +95,10 @@ TEST(GonioModel, TableTexts)
     EXPECT_EQ(AngleValueText(-9, TGonioFunction::Sine), "- 0,7071");
     EXPECT_EQ(AngleValueText(36, TGonioFunction::Sine), "0,0000"); // not "- 0,0000"
     EXPECT_EQ(AngleValueText(18, TGonioFunction::Cosine), "0,0000");
+    // In doubles sin 360°, cos 270° and tan 180° are tiny negative numbers.
+    EXPECT_EQ(AngleValueText(72, TGonioFunction::Sine), "0,0000");
+    EXPECT_EQ(AngleValueText(54, TGonioFunction::Cosine), "0,0000");
+    EXPECT_EQ(AngleValueText(36, TGonioFunction::Tangent), "0,0000");
     EXPECT_EQ(AngleValueText(17, TGonioFunction::Tangent), "11,4301");
 
     const QString pi(PiLetter);

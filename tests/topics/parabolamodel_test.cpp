@@ -71,6 +71,8 @@ TEST_F(ParabolaModel, FormsZerosAndApproximations)
     };
     const TCase cases[] = {
         {{0, 0}, {1, 1}, 1, 0, 0, "y = x^2", "y = ( x )^2", "Een nulpunt", "", "x = 0", ""},
+        // One zero away from the origin, so that no other branch can give its text.
+        {{3, 0}, {4, 2}, 2, -12, 18, "y = 2x^2- 12 x + 18", "y = 2( x - 3)^2", "Een nulpunt", "", "x = 3", ""},
         {{1, -4}, {3, 0}, 1, -2, -3, "y = x^2- 2 x - 3", "y = ( x - 1)^2- 4", "Twee nulpunten", "x = - 1",
             "x = 3", "x = - 1,00  en  x = 3,00"},
         {{0, -2}, {1, -1}, 1, 0, -2, "y = x^2- 2", "y = ( x )^2- 2", "Twee nulpunten", "x = - √2", "x = √2",
@@ -95,12 +97,10 @@ TEST_F(ParabolaModel, FormsZerosAndApproximations)
         EXPECT_EQ(Shown(m.StandardForm()), c.standard);
         EXPECT_EQ(Shown(m.VertexForm()), c.vertex);
         EXPECT_EQ(m.ZeroCountText(), c.count);
-        if (m.ZeroCount() == 2) {
+        if (*c.smaller)
             EXPECT_EQ(Shown(m.ZeroDisplay(2)), c.smaller);
-        }
-        if (m.ZeroCount() >= 1) {
+        if (*c.larger)
             EXPECT_EQ(Shown(m.ZeroDisplay(1)), c.larger);
-        }
         EXPECT_EQ(m.Approximations().toStdString(), c.approx);
     }
 }
@@ -131,12 +131,12 @@ TEST_F(ParabolaModel, HugeViewsShowDotsButKeepTheApproximations)
             TParabolaModel m;
             m.bepaal(v, q);
             ASSERT_TRUE(m.Exists);
-            if (!m.Exact) {
-                EXPECT_EQ(Shown(m.StandardForm()), "....");
-            }
-            if (m.ZeroCount() == 2) {
-                EXPECT_TRUE(m.Approximations().contains(" en ")) << m.Approximations().toStdString();
-            }
+            EXPECT_EQ(Shown(m.StandardForm()) == "....", !m.Exact);
+            // The parabola opens towards q: it crosses the axis when the vertex lies on the other
+            // side (a level line shows no zeros).
+            const bool twoZeros = q.y() != v.y() && (v.y() < 0) == (q.y() > v.y());
+            EXPECT_EQ(m.ZeroCount(), twoZeros ? 2 : 0);
+            EXPECT_EQ(m.Approximations().contains(" en "), twoZeros) << m.Approximations().toStdString();
         }
     TParabolaModel m;
     m.bepaal({-100000, 100000}, {99999, -100000}); // A = -200000 / 199999^2
