@@ -239,8 +239,9 @@ TEST(LevelTracer, PiecesOfOneCellWorkedByHand)
             if (n % 2)
                 ends.insert(point);
         EXPECT_EQ(ends, c.ends);
-        if (c.first)
+        if (c.first) {
             EXPECT_EQ(at(pieces[0].u0, pieces[0].v0), *c.first);
+        }
     }
 }
 

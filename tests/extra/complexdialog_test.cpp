@@ -51,20 +51,19 @@ TEST_F(ComplexDialog, EveryKeyShowsWhatItDoes)
 
 TEST_F(ComplexDialog, ChecksComeInOrderWithOneMessage)
 {
-    namespace M = AxisDialogMessage;
     const struct {
         std::vector<std::pair<int, const char*>> fields;
         const char* cut;
         QString message;
     } cases[] = {
-        {{{0, "3"}, {1, "3"}}, "0", M::TooSmall},
-        {{{0, "5"}, {1, "-5"}}, "0", M::TooSmall},
-        {{{0, "x+"}}, "q+", M::BadXMin},
-        {{{1, "(("}}, "0", M::BadXMax},
+        {{{0, "3"}, {1, "3"}}, "0", QStringLiteral("Kies groter domein of bereik")},
+        {{{0, "5"}, {1, "-5"}}, "0", QStringLiteral("Kies groter domein of bereik")},
+        {{{0, "x+"}}, "q+", QStringLiteral("Begin horizontale as niet correct")},
+        {{{1, "(("}}, "0", QStringLiteral("Eind horizontale as niet correct")},
         {{}, "q+", QStringLiteral("Verkeerde snede")},
-        {{{2, "x+"}}, "0", M::BadYMin},
-        {{{7, "x+"}}, "0", M::BadYMax},
-        {{{6, "2"}, {7, "2"}}, "0", M::TooSmall},
+        {{{2, "x+"}}, "0", QStringLiteral("Onderkant verticale as niet correct")},
+        {{{7, "x+"}}, "0", QStringLiteral("Bovenkant verticale as niet correct")},
+        {{{6, "2"}, {7, "2"}}, "0", QStringLiteral("Kies groter domein of bereik")},
     };
     for (const auto& c : cases) {
         dialog.prepareform();

@@ -178,5 +178,5 @@ TEST(LpModel, EntryBound)
     QStringList lines = wideLines(49, 99, "<=");
     lines += wideLines(1, 99, ">=");
     EXPECT_FALSE(m.vertaalmodel("v1", lines, false));
-    EXPECT_EQ(dialogs.messages(), QStringList{LpModelTooLargeMessage});
+    EXPECT_EQ(dialogs.messages(), QStringList{"Het model is te groot"});
 }

@@ -6,13 +6,16 @@
 // must also end exactly where its layout ends.
 #include <gtest/gtest.h>
 
+#include "formula/dialogs.h"
 #include "formula/editnode.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/stream.h"
 #include "plotting/axes.h"
+#include "plotting/functielijst.h"
 #include "plotting/kromme.h"
 #include "plotting/textbox.h"
+#include "tests/plotting/graphdoc_support.h"
 
 namespace {
 
@@ -52,6 +55,45 @@ QByteArray FunctionRecord(int v, bool flip, const char* text = "x+1", Extended v
         + Ext(value) + SStr("fn") + Byte(3) + Byte(2) + Byte(flip ? 1 : 0) + When(v >= 5, Byte(flip ? 0 : 1))
         + When(v >= 9, Byte(flip ? 1 : 0)) + When(v >= 10, Byte(flip ? 0 : 1)) + When(v >= 24, Byte(flip ? 0 : 1))
         + When(v >= 27, I32(7));
+}
+
+std::array<qint32, 4> PiModes(bool flip)
+{
+    return flip ? std::array<qint32, 4>{1, 2, 0, 2} : std::array<qint32, 4>{0, 1, 2, 0};
+}
+
+// Axes of version v: bounds -7, 8, -9, 10 (up to version 6 each a function whose text
+// and value are the bound), names p and q, units cm and kg.
+QByteArray AxesRecord(int v, bool flip)
+{
+    const char* texts[] = {"-7", "8", "-9", "10"};
+    const Extended values[] = {-7, 8, -9, 10};
+    QByteArray b = Byte(flip ? 0 : 1) + Byte(flip ? 1 : 0);
+    for (int i = 0; i < 4; ++i)
+        b += v >= 7 ? SStr(texts[i]) + Ext(values[i]) : FunctionRecord(v, false, texts[i], values[i]);
+    b += SStr("p") + SStr("q") + Ext(11) + Ext(12) + SStr("cm") + SStr("kg");
+    b += When(v >= 3, Byte(flip ? 0 : 1) + Byte(flip ? 1 : 0));
+    if (v >= 13)
+        b += Byte(1) + Ext(0.5L) + Ext(0.25L) + Ext(1.5L) + Ext(2.5L);
+    else if (v >= 11)
+        b += I32(77); // skipped
+    b += When(v >= 17, I16(3) + I16(2)) + When(v >= 20, I32(flip ? 0 : 1));
+    if (v >= 24)
+        for (qint32 x : PiModes(flip))
+            b += I32(x);
+    return b;
+}
+
+// A curve of version v: cos(t), sin(t) for t from -1 to 6.25 (up to version 7 each end
+// a function whose text and value are the end).
+QByteArray CurveRecord(int v, bool flip)
+{
+    QByteArray b = FunctionRecord(v, flip, "cos(t)") + FunctionRecord(v, flip, "sin(t)");
+    if (v >= 8)
+        b += SStr("-1") + Ext(-1) + SStr("2pi") + Ext(6.25L);
+    else
+        b += FunctionRecord(v, false, "-1", -1) + FunctionRecord(v, false, "2pi", 6.25L);
+    return b + When(v >= 23, Byte(flip ? 1 : 0) + I32(9) + Byte(flip ? 0 : 1)) + When(v >= 27, I32(4));
 }
 
 template <class Record> std::unique_ptr<Record> Read(const QByteArray& bytes, int v)
@@ -111,26 +153,10 @@ TEST(StoredRecords, DefinedFunctionAtEveryVersion)
 TEST(StoredRecords, AxesAtEveryVersion)
 {
     const t_assen fresh;
-    const char* texts[] = {"-7", "8", "-9", "10"};
-    const Extended values[] = {-7, 8, -9, 10};
     for (int v = 1; v <= FileVersion; ++v)
         for (bool flip : {false, true}) {
             SCOPED_TRACE(testing::Message() << "version " << v << (flip ? ", flags inverted" : ""));
-            QByteArray b = Byte(flip ? 0 : 1) + Byte(flip ? 1 : 0);
-            for (int i = 0; i < 4; ++i) // up to version 6 a bound is a function: its text and value
-                b += v >= 7 ? SStr(texts[i]) + Ext(values[i]) : FunctionRecord(v, false, texts[i], values[i]);
-            b += SStr("p") + SStr("q") + Ext(11) + Ext(12) + SStr("cm") + SStr("kg");
-            b += When(v >= 3, Byte(flip ? 0 : 1) + Byte(flip ? 1 : 0));
-            if (v >= 13)
-                b += Byte(1) + Ext(0.5L) + Ext(0.25L) + Ext(1.5L) + Ext(2.5L);
-            else if (v >= 11)
-                b += I32(77); // skipped
-            b += When(v >= 17, I16(3) + I16(2)) + When(v >= 20, I32(flip ? 0 : 1));
-            const std::array<qint32, 4> pi = flip ? std::array<qint32, 4>{1, 2, 0, 2} : std::array<qint32, 4>{0, 1, 2, 0};
-            if (v >= 24)
-                for (qint32 x : pi)
-                    b += I32(x);
-            const auto a = Read<t_assen>(b, v);
+            const auto a = Read<t_assen>(AxesRecord(v, flip), v);
             EXPECT_EQ(a->LogX, !flip);
             EXPECT_EQ(a->LogY, flip);
             EXPECT_EQ(QStringList({a->XMinText, a->XMaxText, a->YMinText, a->YMaxText}),
@@ -157,7 +183,7 @@ TEST(StoredRecords, AxesAtEveryVersion)
             EXPECT_EQ(a->LetterSize, v >= 17 ? 2 : 0);
             EXPECT_EQ(a->GridStyle, v >= 20 ? (flip ? gsNone : gsDots) : gsLines);
             const std::array<qint32, 4> read = {a->HorzPiMode, a->VertPiMode, a->HorzPiOverlap, a->VertPiOverlap};
-            EXPECT_EQ(read, v >= 24 ? pi : (std::array<qint32, 4>{0, 0, 0, 0}));
+            EXPECT_EQ(read, v >= 24 ? PiModes(flip) : (std::array<qint32, 4>{0, 0, 0, 0}));
         }
 }
 
@@ -166,13 +192,7 @@ TEST(StoredRecords, CurveAtEveryVersion)
     for (int v = 1; v <= FileVersion; ++v)
         for (bool flip : {false, true}) {
             SCOPED_TRACE(testing::Message() << "version " << v << (flip ? ", flags inverted" : ""));
-            QByteArray b = FunctionRecord(v, flip, "cos(t)") + FunctionRecord(v, flip, "sin(t)");
-            if (v >= 8)
-                b += SStr("-1") + Ext(-1) + SStr("2pi") + Ext(6.25L);
-            else // up to version 7 an end of the range is a function: its text and value
-                b += FunctionRecord(v, false, "-1", -1) + FunctionRecord(v, false, "2pi", 6.25L);
-            b += When(v >= 23, Byte(flip ? 1 : 0) + I32(9) + Byte(flip ? 0 : 1)) + When(v >= 27, I32(4));
-            const auto c = Read<tkromme>(b, v);
+            const auto c = Read<tkromme>(CurveRecord(v, flip), v);
             ExpectFunction(*c->XFormula, v, flip, "cos(t)");
             ExpectFunction(*c->YFormula, v, flip, "sin(t)");
             EXPECT_EQ(c->TMinText, "-1");
@@ -211,4 +231,76 @@ TEST(StoredRecords, TextBoxAtEveryVersion)
             EXPECT_EQ(t->BorderWidth, 3);
             EXPECT_EQ(t->BorderColour, 0x808080);
         }
+}
+
+// The graph document's own fields after the axes and the items, at every version.
+TEST(StoredRecords, GraphDocumentAtEveryVersion)
+{
+    TScopedProfile profile;
+    for (int v = 1; v <= FileVersion; ++v)
+        for (bool flip : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "version " << v << (flip ? ", flags inverted" : ""));
+            QByteArray b = I32(v) + Byte(0) + AxesRecord(v, flip) + I32(v >= 2 ? 2 : 1);
+            b += When(v >= 2, Byte(1)) + FunctionRecord(v, flip);
+            b += When(v >= 2, Byte(0) + CurveRecord(v, flip));
+            b += When(v >= 2, Byte(3) + Byte(2) + I32(77)) + When(v >= 11, I32(flip ? 0 : 1));
+            b += When(v >= 12, Byte(flip ? 0 : 1) + Byte(flip ? 1 : 0) + I32(4));
+            if (v >= 15)
+                b += I32(1) + (v >= 22 ? I32(1) + SStr("Doos") : SStr("Doos")) + SStr("Arial") + I32(0) + I32(-11)
+                    + I32(0) + I32(0) + I32(-5000) + I32(-2500) + Byte(0) + I32(0xFFFFFF) + Ext(0) + Ext(0) + Byte(1)
+                    + I32(1) + I32(1) + I32(0);
+            b += When(v >= 16, Byte(flip ? 1 : 0) + Byte(flip ? 0 : 1) + I32(7) + I32(8) + I32(200) + I32(300));
+            b += When(v >= 17, I32(5)) + When(v >= 19, I32(6));
+            b += Byte(flip ? 0 : 1) + Ext(-0.5L) + Ext(0.25L) + I32(1); // the value-table fields, at any version
+            TDialogScript dialogs;
+            TLoadResult result = TLoadResult::Damaged;
+            const auto doc = tfunctielijst::CreateFromBytes(b, QString(), &result);
+            ASSERT_EQ(result, TLoadResult::Loaded);
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+            EXPECT_EQ(doc->Axes->HorzName, "p");
+            ASSERT_EQ(doc->Count(), v >= 2 ? 2 : 1);
+            EXPECT_EQ(doc->PlotStyle, v >= 2 ? 3 : 0);
+            EXPECT_EQ(doc->PointDensity, v >= 2 ? 2 : 1);
+            EXPECT_EQ(doc->ReservedInt, v >= 2 ? 77 : -1);
+            EXPECT_EQ(doc->TraceContinuous, v >= 11 ? (flip ? 0 : 1) : 2);
+            EXPECT_EQ(doc->TraceTogether, v >= 12 && !flip);
+            EXPECT_EQ(doc->AnimateOneFunction, v >= 12 && flip);
+            EXPECT_EQ(doc->AnimationSpeed, v >= 12 ? 4 : 2);
+            ASSERT_EQ(bool(doc->TextBoxes), v >= 15);
+            if (v >= 15) {
+                EXPECT_EQ(doc->TextBoxes->at(0)->Lines, QStringList{"Doos"});
+            }
+            EXPECT_EQ(doc->ListDocked, v >= 16 ? flip : true);
+            EXPECT_EQ(doc->ListShown, v >= 16 ? !flip : true);
+            EXPECT_EQ(doc->ListBounds, v >= 16 ? (TListBounds{7, 8, 200, 300}) : TListBounds{});
+            EXPECT_EQ(doc->LineWidth, v >= 17 ? 5 : 1);
+            EXPECT_EQ(doc->LetterSize, v >= 19 ? 6 : 0);
+            EXPECT_EQ(doc->TablePanelShown, !flip);
+            EXPECT_EQ(doc->TableStart, -0.5L);
+            EXPECT_EQ(doc->TableStep, 0.25L);
+            EXPECT_EQ(doc->ActiveItem, 1);
+        }
+    LetterSizeOffset = 0;
+}
+
+// A table point holds its two texts from version 15 on; older points, and an empty text,
+// show the number.
+TEST(StoredRecords, TablePointTextsFromVersion15)
+{
+    for (int v : {14, 15}) {
+        SCOPED_TRACE(v);
+        QByteArray b = Byte(5) + I32(1) + Byte(8) + I32(2);
+        b += Byte(9) + I32(0) + Ext(0.5L) + Ext(3) + When(v >= 15, SStr("1/2") + SStr("drie"));
+        b += Byte(9) + I32(0) + Ext(2) + Ext(-1.5L) + When(v >= 15, SStr("") + SStr("-3/2"));
+        const auto tree = Read<teditnode>(b, v);
+        ASSERT_EQ(tree->Count(), 1);
+        const teditnode* table = tree->Child(0);
+        ASSERT_EQ(table->Count(), 2);
+        const teditnode* p = table->Child(0);
+        const teditnode* q = table->Child(1);
+        EXPECT_EQ(p->XValue, 0.5L);
+        EXPECT_EQ(p->YValue, 3);
+        EXPECT_EQ(QStringList({p->XText, p->YText, q->XText, q->YText}),
+            v >= 15 ? QStringList({"1/2", "drie", "2", "-3/2"}) : QStringList({"0.5", "3", "2", "-1.5"}));
+    }
 }

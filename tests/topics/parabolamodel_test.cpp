@@ -97,10 +97,12 @@ TEST_F(ParabolaModel, FormsZerosAndApproximations)
         EXPECT_EQ(Shown(m.StandardForm()), c.standard);
         EXPECT_EQ(Shown(m.VertexForm()), c.vertex);
         EXPECT_EQ(m.ZeroCountText(), c.count);
-        if (*c.smaller)
+        if (*c.smaller) {
             EXPECT_EQ(Shown(m.ZeroDisplay(2)), c.smaller);
-        if (*c.larger)
+        }
+        if (*c.larger) {
             EXPECT_EQ(Shown(m.ZeroDisplay(1)), c.larger);
+        }
         EXPECT_EQ(m.Approximations().toStdString(), c.approx);
     }
 }
