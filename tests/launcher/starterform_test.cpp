@@ -795,7 +795,7 @@ TEST_F(Launcher, PageShowsInTheCommentPanel)
     EXPECT_EQ(page.Panel3->height(), page.Panel10->height() - page.Label11->height());
 
     form->SelectItem(items[3]);
-    EXPECT_EQ(form->ViewerDocument->toPlainText(), QString::fromUtf8(UnreadableDocumentText));
+    EXPECT_EQ(form->ViewerDocument->toPlainText(), QStringLiteral("Dit document kan niet getoond worden: het is in een vorm die dit programma niet kan lezen."));
 }
 
 TEST_F(Launcher, WebExerciseAddresses)

@@ -58,5 +58,6 @@ TEST(LoadMessages, GraphBodyIsQuietOnlyWhileTheGuardLives)
     }
     TDialogScript dialogs;
     readBody(FileVersion, damaged);
-    EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
+    EXPECT_EQ(dialogs.messages(), QStringList{"Dit bestand is beschadigd.\r"
+                                        "Alleen het leesbare deel is geladen; de rest staat op de beginwaarden."});
 }

@@ -190,7 +190,7 @@ TEST(RichEditorDrop, OwnFormDropKeepsQuestionCells)
     const QString before = doc.toHtml();
     drop(&metafile);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, CannotInsertMessage);
+    EXPECT_EQ(script.last().text, "Dit soort gegevens kan niet worden ingevoegd.");
     EXPECT_EQ(doc.toHtml(), before);
 }
 
@@ -244,7 +244,7 @@ TEST(RichEditorUndo, DeletedControlAndPictureComeBack)
     const QString before = doc.toPlainText();
     editor.paste();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, CannotInsertMessage);
+    EXPECT_EQ(script.last().text, "Dit soort gegevens kan niet worden ingevoegd.");
     EXPECT_EQ(doc.toPlainText(), before);
 }
 } // namespace

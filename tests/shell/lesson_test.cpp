@@ -104,7 +104,7 @@ TEST(Lesson, DamagedLessonsGiveNoQuestionsAndAWarning)
         tles les;
         ASSERT_NE(les.LoadFromBytes(good.left(n)), tles::TLoadResult::Ok) << n;
         ASSERT_TRUE(les.Questions.empty());
-        ASSERT_EQ(dialogs.messages(), QStringList{LessonDamagedMessage}) << n;
+        ASSERT_EQ(dialogs.messages(), QStringList{"Dit bestand is beschadigd\rKan bestand niet laden."}) << n;
     }
     // Counts that cannot be true, and questions nested beyond the limit.
     auto withChildCount = [](qint32 count) {
