@@ -469,6 +469,78 @@ TEST(TwoVariableDocument, CountsAreBroughtIntoTheirRange)
     }
 }
 
+// The ".2de", ".sde" and ".xy" layouts written field by field with a value of its own in
+// every field (the flags once as given and once inverted), so that any two fields read
+// in each other's place fail.
+TEST(TopicDocuments, EveryFieldIsReadFromItsOwnPlace)
+{
+    for (bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "flags inverted" : "flags as given");
+        auto axes = t_assen::Create();
+        auto formula = tfunctie::CreateFromText("y'-x");
+        auto extra = tfunctie::CreateFromText("cos(x)");
+        auto formulaY = tfunctie::CreateFromText("x-y");
+        const QByteArray flag(1, flip ? 1 : 0), other(1, flip ? 0 : 1);
+        bool ok = false;
+
+        const QByteArray second = le32(30) + record(*axes) + record(*formula) + ext(0.125L) + flag + le32(flip ? 0 : 1)
+            + le32(flip ? 1 : 0) + ext(1.5L) + ext(-2.5L) + ext(3.25L) + shortString("3/2") + shortString("-5/2")
+            + shortString("13/4") + shortString("1/8") + QByteArray(1, 1) + record(*extra) + QByteArray(1, 0);
+        const auto s = tsecdvobject::CreateFromBytes(second, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(text(s->Formula.get()), "y'-x");
+        EXPECT_EQ(s->Step, 0.125L);
+        EXPECT_EQ(s->Forward, flip);
+        EXPECT_EQ(s->Method, flip ? 0 : 1);
+        EXPECT_EQ(s->BestXOrY, flip ? 1 : 0);
+        EXPECT_EQ(std::vector<Extended>({s->X0, s->Y0, s->DY0}), std::vector<Extended>({1.5L, -2.5L, 3.25L}));
+        EXPECT_EQ(QStringList({s->X0Text, s->Y0Text, s->DY0Text, s->StepText}),
+            QStringList({"3/2", "-5/2", "13/4", "1/8"}));
+        EXPECT_EQ(text(s->ExtraFunction.get()), "cos(x)");
+        EXPECT_FALSE(s->ExtraCurve);
+
+        const QByteArray system = le32(30) + record(*axes) + record(*formula) + record(*formulaY) + ext(0.03125L)
+            + flag + le32(flip ? 0 : 1) + ext(1) + ext(2) + ext(3) + ext(-4) + ext(9) + shortString("een")
+            + shortString("twee") + shortString("drie") + shortString("-vier") + shortString("negen")
+            + shortString("1/32");
+        const auto l = tlindvobject::CreateFromBytes(system, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(text(l->FormulaX.get()), "y'-x");
+        EXPECT_EQ(text(l->FormulaY.get()), "x-y");
+        EXPECT_EQ(l->Step, 0.03125L);
+        EXPECT_EQ(l->Forward, flip);
+        EXPECT_EQ(l->Method, flip ? 0 : 1);
+        EXPECT_EQ(std::vector<Extended>({l->TStart, l->XStart, l->YStart, l->TFrom, l->TTo}),
+            std::vector<Extended>({1, 2, 3, -4, 9}));
+        EXPECT_EQ(QStringList({l->TStartText, l->XStartText, l->YStartText, l->TFromText, l->TToText, l->StepText}),
+            QStringList({"een", "twee", "drie", "-vier", "negen", "1/32"}));
+
+        QByteArray xy = le32(30);
+        for (Extended v : {-1, 2, -3, 4, -5, 6, 30, 45})
+            xy += ext(v);
+        for (const char* t : {"-1", "2", "-3", "4", "-5", "6", "30", "45"})
+            xy += shortString(t);
+        auto z = tfunctie::CreateFromText("x*y");
+        xy += record(*z) + le32(11) + le32(12) + le32(13) + le32(14) + ext(0.5L) + ext(0.75L) + shortString("1/2")
+            + shortString("3/4") + other + flag + other + flag;
+        const auto x = txyobject::CreateFromBytes(xy, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(std::vector<Extended>({x->XFrom, x->XTo, x->YFrom, x->YTo, x->ZFrom, x->ZTo, x->Phi, x->Theta}),
+            std::vector<Extended>({-1, 2, -3, 4, -5, 6, 30, 45}));
+        EXPECT_EQ(QStringList({x->XFromText, x->XToText, x->YFromText, x->YToText, x->ZFromText, x->ZToText,
+                      x->PhiText, x->ThetaText}),
+            QStringList({"-1", "2", "-3", "4", "-5", "6", "30", "45"}));
+        EXPECT_EQ(text(x->Formula.get()), "x*y");
+        EXPECT_EQ(QList<qint32>({x->XSteps, x->YSteps, x->LevelCount, x->GridSize}), QList<qint32>({11, 12, 13, 14}));
+        EXPECT_EQ(x->FirstLevel, 0.5L);
+        EXPECT_EQ(x->LevelStep, 0.75L);
+        EXPECT_EQ(x->FirstLevelText, "1/2");
+        EXPECT_EQ(x->LevelStepText, "3/4");
+        EXPECT_EQ(QList<bool>({x->XConstant, x->YConstant, x->ShowAxes, x->Filled}),
+            QList<bool>({!flip, flip, !flip, flip}));
+    }
+}
+
 // --- shared behaviour ------------------------------------------------------------
 
 TEST(TopicDocuments, DamagedFilesGiveDefaultsAndKeepTheOpenDocument)
