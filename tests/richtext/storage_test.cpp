@@ -272,6 +272,7 @@ TEST(RichStorage, DamagedDocumentsAreRefusedAndLeaveTheDocumentAsItWas)
     };
     const TCase cases[] = {
         {"newer form", patched(4, RichFormVersion + 1), TRichLoadResult::NewerVersion},
+        {"no version", patched(4, 0), TRichLoadResult::Damaged},
         {"picture count beyond the limit", patched(8, 100000), TRichLoadResult::Damaged},
         {"picture count negative", patched(8, -1), TRichLoadResult::Damaged},
         {"another program's document", QByteArray("-8 1 4\r\n0 1 0 0 0 0\r\n"), TRichLoadResult::NotThisForm},
