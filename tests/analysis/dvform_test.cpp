@@ -341,3 +341,25 @@ TEST(DiffEqDialog, ValidationTableFocusAndCompleteFlag)
 }
 
 } // namespace
+
+// y' = sqrt(0.25 - t) has no slope past t = 0.25: a run of one branch ends there with
+// the Part's warning, once, and the window is idle again.
+TEST_F(DiffEqWindow, ARunThatReachesAnUndefinedSlopeEndsWithOneWarning)
+{
+    UseFormula(QStringLiteral("sqrt(0.25-t)"));
+    window->prepareform();
+    window->ArrowMode = true;
+    window->SpeedButton0->click(); // "Stap": one step per "Doorgaan"
+    window->CurX = 0;
+    window->CurY = 0;
+    TDialogScript script;
+    script.answer(mrOk);
+    window->StartClick();
+    ASSERT_TRUE(window->Run.Busy());
+    for (int i = 0; i < 20 && window->Run.Busy(); ++i)
+        window->doorgaanbutton->click();
+    EXPECT_FALSE(window->Run.Busy());
+    EXPECT_EQ(script.messages(), QStringList{"Afgeleide bestaat niet"});
+    EXPECT_LE(window->Run.Forward().x, 0.25L);
+    EXPECT_TRUE(window->Startbutton->isEnabled());
+}

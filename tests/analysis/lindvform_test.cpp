@@ -223,3 +223,18 @@ TEST_F(SystemWindow, CancelledDefinitionRestoresTheDocument)
 }
 
 } // namespace
+
+// x' = sqrt(0.25 - t) is undefined past t = 0.25: the run ends there, long before its
+// end time, with the Part's warning, once.
+TEST_F(SystemWindow, ARunThatReachesAnUndefinedValueEndsWithOneWarning)
+{
+    doc().FormulaX = tfunctie::CreateFromText(QStringLiteral("sqrt(0.25-t)"));
+    window->prepareform();
+    TDialogScript script;
+    script.answer(mrOk);
+    runToTheEnd(100);
+    EXPECT_FALSE(window->RunControl->Running());
+    EXPECT_EQ(script.messages(), QStringList{"Afgeleide bestaat niet"});
+    ASSERT_EQ(window->Solutions.size(), 1u);
+    EXPECT_LE(window->Solutions[0].steps, 4);
+}

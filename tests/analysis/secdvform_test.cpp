@@ -271,3 +271,23 @@ TEST_F(SecondOrderWindow, CancelledDefinitionRestoresTheDocument)
 }
 
 } // namespace
+
+// y'' = sqrt(0.25 - x) is undefined past x = 0.25: the run ends there with the Part's
+// warning, once.
+TEST_F(SecondOrderWindow, ARunThatReachesAnUndefinedValueEndsWithOneWarning)
+{
+    UseFormula(QStringLiteral("sqrt(0.25-x)"));
+    window->prepareform();
+    window->SpeedButton0->click(); // "Stap"
+    doc().X0 = 0;
+    doc().Y0 = 0;
+    doc().DY0 = 1;
+    TDialogScript script;
+    script.answer(mrOk);
+    window->StartClick();
+    for (int i = 0; i < 20 && window->RunControl->Running(); ++i)
+        window->doorgaanbutton->click();
+    EXPECT_FALSE(window->RunControl->Running());
+    EXPECT_EQ(script.messages(), QStringList{"Afgeleide bestaat niet"});
+    EXPECT_LE(doc().X0, 0.25L);
+}
