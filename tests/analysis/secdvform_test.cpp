@@ -30,6 +30,7 @@
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
 #include "tests/support/pictures.h"
+#include "tests/support/topicprint.h"
 
 namespace {
 
@@ -271,3 +272,12 @@ TEST_F(SecondOrderWindow, CancelledDefinitionRestoresTheDocument)
 }
 
 } // namespace
+
+// "Printer" prints the paint box as shown (no menu, toolbar or side panel), placed as the
+// preview says.
+TEST_F(SecondOrderWindow, PrinterPrintsThePictureAlone)
+{
+    const TPrintout out = PrintTopicWindow(*window);
+    EXPECT_EQ(out.picture.size(), window->PaintBox1->size());
+    ExpectPrintedAsPlaced(out);
+}
