@@ -484,6 +484,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(QPrinter& printer, QWidget* parent) : Q
 void TPrinterSetupDialog::Apply()
 {
     const QString name = PrinterBox->currentData().toString();
+    const bool fullPage = printer_.fullPage(); // a new engine starts from its defaults
     if (name.isEmpty()) {
         // Into a file: each print asks which.
         printer_.setOutputFormat(QPrinter::PdfFormat);
@@ -492,6 +493,7 @@ void TPrinterSetupDialog::Apply()
         printer_.setOutputFormat(QPrinter::NativeFormat);
         printer_.setPrinterName(name);
     }
+    printer_.setFullPage(fullPage);
     printer_.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(PaperBox->currentData().toInt())));
     printer_.setPageOrientation(Landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
