@@ -824,6 +824,11 @@ void Tdvform::sluitenoplossen()
     rebuildscherm();
 }
 
+QImage Tdvform::PrintPicture() const
+{
+    return PaintBox1->Picture(true);
+}
+
 void Tdvform::keyPressEvent(QKeyEvent* e)
 {
     if (RunControl->HandleKey(e->key(), e->text()))

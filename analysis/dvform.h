@@ -132,6 +132,8 @@ public:
     QList<QAction*> RunLockedMenus;
     TRunController* RunControl = nullptr;
 
+    QImage PrintPicture() const override; // the picture alone, as shown
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -536,6 +536,11 @@ void Tsecdvform::sluitenoplossen()
     updatescherm();
 }
 
+QImage Tsecdvform::PrintPicture() const
+{
+    return PaintBox1->Picture(true);
+}
+
 void Tsecdvform::keyPressEvent(QKeyEvent* e)
 {
     if (RunControl->HandleKey(e->key(), e->text()))

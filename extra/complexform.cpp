@@ -42,6 +42,7 @@ QRect Normalised(QPoint a, QPoint b) { return QRect(a, b).normalized(); }
 Tcomplexform::Tcomplexform(QWidget* parent) : TTopicForm(HelpContext, parent)
 {
     setWindowTitle(QStringLiteral("Complexe functies"));
+    BitBtnPrinter->setText(QStringLiteral("Uitvoer"));
     BitBtn9 = AddToolButton(QStringLiteral("f(z)"), QStringLiteral("Functie"), [this] { FunctionClick(); });
     SpeedButton1 = AddToolButton(QStringLiteral("Rooster"), QStringLiteral("Rooster"), [this] { Rooster(); });
     SpeedButton2 = AddToolButton(QStringLiteral("Polar grid"), QStringLiteral("Polar grid"), [this] { PolarGrid(); });
@@ -481,16 +482,15 @@ QImage Tcomplexform::ClipboardPicture() const
     QPainter p(&out);
     p.drawImage(0, 0, z);
     p.drawImage(z.width(), 0, w);
+    // The formula box over the w-plane says which function the picture shows.
+    const QPoint at = Formule1->geometry().topLeft() - PaintBox2->geometry().topLeft();
+    p.drawPixmap(z.width() + at.x(), at.y(), Formule1->grab());
     return out;
 }
 
 QImage Tcomplexform::PrintPicture() const
 {
-    QImage out = ClipboardPicture();
-    QPainter p(&out);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(0, 0, out.width() - 1, out.height() - 1);
-    return out;
+    return Framed(ClipboardPicture());
 }
 
 void OpenComplexTopic()

@@ -1,6 +1,7 @@
 #include "extra/lpform.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -24,6 +25,8 @@
 #include "plotting/filechooser.h"
 #include "plotting/functielijst.h"
 #include "plotting/printpreview.h"
+#include "richtext/richdocument.h"
+#include "richtext/richviewer.h"
 #include "shell/registry.h"
 
 namespace {
@@ -63,15 +66,36 @@ void SaveOrReport(t_lp& doc, const QString& path)
 
 } // namespace
 
-void PrintPlainText(const QString& text, const QString& title, QWidget* parent)
+void PrintPlainText(const QString& text, const QString& title, QWidget* parent, const QString& fileTitle,
+    const QString& folder)
 {
-    const std::unique_ptr<QPrinter> printer = ChoosePrinter(title, parent);
+    const std::unique_ptr<QPrinter> printer = ChoosePrinter(title, parent, fileTitle, folder);
     if (!printer)
         return;
-    QTextDocument doc;
+    // Printed as the report is: the same margins, no page numbers.
+    TRichDocument doc;
     doc.setDefaultFont(QFont(QStringLiteral("Arial"), 16));
     doc.setPlainText(text);
-    doc.print(printer.get());
+    PrintRichDocument(doc, printer.get(), true);
+}
+
+void LpPdfProposal(const t_lp* model, QString& fileTitle, QString& folder)
+{
+    // A model from a file proposes its name in its folder; a new one, or one from the
+    // web, its topic's name in the home folder.
+    fileTitle = QStringLiteral("Lineair programmeren");
+    folder.clear();
+    if (model && !model->Name.isEmpty() && !model->Path.isEmpty()) {
+        fileTitle = QFileInfo(model->Name).completeBaseName();
+        folder = QFileInfo(model->Path).absolutePath();
+    }
+}
+
+void PrintLpText(const QString& text, QWidget* parent)
+{
+    QString fileTitle, folder;
+    LpPdfProposal(CurrentLpModel.get(), fileTitle, folder);
+    PrintPlainText(text, CurrentLpModel ? CurrentLpModel->Path : QString(), parent, fileTitle, folder);
 }
 
 Tstatlpform::Tstatlpform(QWidget* parent) : TTopicForm(LpHelpContext, parent)
@@ -217,8 +241,7 @@ void Tstatlpform::opslaanAls1Click()
 void Tstatlpform::BitBtn12Click()
 {
     const QString sense = RadioButton1->isChecked() ? RadioButton1->text() : RadioButton2->text();
-    PrintPlainText(sense + QLatin1Char(' ') + Edit1->text() + QLatin1Char('\n') + RichEdit1->toPlainText(),
-        CurrentLpModel->Path, this);
+    PrintLpText(sense + QLatin1Char(' ') + Edit1->text() + QLatin1Char('\n') + RichEdit1->toPlainText(), this);
 }
 
 bool Tstatlpform::maakoplossingnu()
@@ -328,7 +351,7 @@ Tlptoelichtingsform::~Tlptoelichtingsform()
 
 void Tlptoelichtingsform::BitBtn1Click()
 {
-    PrintPlainText(RichEdit1->toPlainText(), CurrentLpModel ? CurrentLpModel->Path : QString(), this);
+    PrintLpText(RichEdit1->toPlainText(), this);
 }
 
 void Tlptoelichtingsform::closeEvent(QCloseEvent* event)

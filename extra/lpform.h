@@ -91,5 +91,12 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
 };
 
-// Prints plain text on a printer chosen in the print dialog, under title.
-void PrintPlainText(const QString& text, const QString& title, QWidget* parent);
+// Prints plain text on a printer chosen in the print dialog, under title; without a
+// printer the dialog proposes a PDF file named fileTitle in folder.
+void PrintPlainText(const QString& text, const QString& title, QWidget* parent, const QString& fileTitle = QString(),
+    const QString& folder = QString());
+// The PDF file an LP print proposes without a printer: its title and folder.
+class t_lp;
+void LpPdfProposal(const t_lp* model, QString& fileTitle, QString& folder);
+// Prints text of the current model (its path the job's title) through PrintPlainText.
+void PrintLpText(const QString& text, QWidget* parent);

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "extra/lpfile.h"
+#include "extra/lpform.h"
 #include "formula/dialogs.h"
 #include "formula/globals.h"
 #include "formula/helppages.h"
@@ -96,6 +98,11 @@ void Trtfform::BitBtn3Click()
 
 void Trtfform::BitBtn4Click()
 {
-    if (const std::unique_ptr<QPrinter> printer = ChoosePrinter(QString::fromLatin1(LpPrintTitle), this))
+    // The job keeps its title; a PDF file is proposed beside the model under a name
+    // without the colon.
+    QString fileTitle, folder;
+    LpPdfProposal(CurrentLpModel.get(), fileTitle, folder);
+    const QString title = QString::fromLatin1(LpPrintTitle);
+    if (const std::unique_ptr<QPrinter> printer = ChoosePrinter(title, this, title, folder))
         PrintRichDocument(Document, printer.get(), true);
 }

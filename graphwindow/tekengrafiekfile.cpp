@@ -9,7 +9,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
-#include <QPageSetupDialog>
 #include <QToolButton>
 
 #include "formula/dialogs.h"
@@ -383,8 +382,7 @@ void Ttekengrafiekform::BitBtn4Click()
 
 void Ttekengrafiekform::InstellenPrinter1Click()
 {
-    QPageSetupDialog dialog(&printbmpform()->Printer(), this);
-    dialog.exec();
+    RunPrinterSetup(printbmpform()->Printer(), this);
 }
 
 void Ttekengrafiekform::BitBtn3Click()

@@ -13,12 +13,12 @@
 #include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPrintPreviewDialog>
 #include <QTextTable>
 
 #include "formula/dialogs.h"
 #include "formula/platform.h"
+#include "formula/printoutput.h"
 #include "launcher/editortools.h"
 #include "richtext/embeddedcontrols.h"
 #include "richtext/richclipboard.h"
@@ -434,18 +434,22 @@ bool TrvActionsResource::PrintDocument(TRichEditor& editor, bool withDialog)
     if (!doc)
         return false;
     QPrinter& printer = Printer();
+    // Into a file (no printer, or a PDF chosen): every print proposes a file that no
+    // file has yet, beside the document, so an earlier printout is never replaced unasked.
+    const bool toFile = !PrintsOnPaper(printer);
+    const QString proposal = toFile ? PdfProposal(editor) : QString();
     if (withDialog) {
+        if (toFile)
+            printer.setOutputFileName(proposal);
         QPrintDialog dialog(&printer, &editor);
         if (RunEditorDialog(dialog) != QDialog::Accepted)
             return false;
-    }
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    if (!toFile && (printer.outputFormat() != QPrinter::NativeFormat || QPrinterInfo::availablePrinters().isEmpty())) {
-        // No printer on this machine: the pages go into a PDF file.
+    } else if (toFile) {
         TEditorFileRequest request;
         request.save = true;
         request.caption = QStringLiteral("Afdrukken naar bestand");
         request.filters = {QStringLiteral("PDF-bestanden (*.pdf)")};
+        request.fileName = proposal;
         request.defaultSuffix = QStringLiteral("pdf");
         const TEditorFileReply reply = ChooseEditorFile(request);
         if (reply.fileName.isEmpty())
@@ -457,11 +461,22 @@ bool TrvActionsResource::PrintDocument(TRichEditor& editor, bool withDialog)
     return true;
 }
 
+QString TrvActionsResource::PdfProposal(const TRichEditor& editor)
+{
+    const QFileInfo document(TRichSaveAction::FileNameOf(editor));
+    if (document.fileName().isEmpty())
+        return FreePdfPath(QString(), QStringLiteral("Afdruk"));
+    return FreePdfPath(document.absolutePath(), FileTitle(document.completeBaseName()));
+}
+
 void TrvActionsResource::PreviewDocument(TRichEditor& editor)
 {
     TRichDocument* doc = editor.RichDocument();
     if (!doc)
         return;
+    // The preview's print asks for a file too; it proposes a new one.
+    if (!PrintsOnPaper(Printer()))
+        Printer().setOutputFileName(PdfProposal(editor));
     QPrintPreviewDialog dialog(&Printer(), &editor);
     dialog.setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

@@ -96,6 +96,8 @@ private:
     void AddOwnActions();
     void ApplyTable();
     TRichActionList m_list;
+    // Where a print into a file is proposed to go: beside the document, a name no file has.
+    static QString PdfProposal(const TRichEditor& editor);
     std::unique_ptr<QPrinter> m_printer;
     QString m_printTitle;
     std::map<QString, QString> m_categories;

@@ -3,6 +3,12 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,12 +16,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "formula/dialogs.h"
 #include "formula/globals.h"
 #include "formula/helppages.h"
 #include "formula/painting.h"
+#include "formula/printoutput.h"
 #include "plotting/filechooser.h"
 
 namespace {
@@ -203,6 +211,7 @@ QRect TPrintPlacement::PrintTarget(bool withName, int nameHeight) const
 
 void TPrintPlacement::PaintPrinted(QPainter& painter, const QImage& picture, const QString& pupilName) const
 {
+    PreparePrintPainter(painter);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(12);
     painter.setFont(font);
@@ -295,6 +304,8 @@ private:
 Tprintbmpform::Tprintbmpform(QWidget* parent)
     : QDialog(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
+    // The picture's place is measured from the paper's edge, not from the printable area.
+    printer_->setFullPage(true);
     setWindowTitle(CaptionPrefix + QStringLiteral("Printen"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
@@ -337,7 +348,7 @@ void Tprintbmpform::SetPicture(const QImage& picture)
 
 void Tprintbmpform::Relayout()
 {
-    const QRect page = printer_->pageRect(QPrinter::DevicePixel).toRect();
+    const QRect page = printer_->paperRect(QPrinter::DevicePixel).toRect();
     placement_.SetPrinter(printer_->logicalDpiX(), printer_->logicalDpiY(), page.size());
     PrinterPixelsPerCmX = placement_.PixelsPerCmX;
     PrinterPixelsPerCmY = placement_.PixelsPerCmY;
@@ -370,24 +381,22 @@ void Tprintbmpform::NameClick()
 
 void Tprintbmpform::SetupClick()
 {
-    QPrintDialog dialog(printer_.get(), this);
-    // A file typed there without an extension still becomes a ".pdf" file.
-    if (dialog.exec() == QDialog::Accepted && printer_->outputFormat() == QPrinter::PdfFormat)
-        printer_->setOutputFileName(WithDefaultExtension(printer_->outputFileName(), QStringLiteral("pdf")));
+    RunPrinterSetup(*printer_, this);
     Relayout();
 }
 
 bool Tprintbmpform::EnsurePrinter()
 {
-    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+    if (PrintsOnPaper(*printer_))
         return true;
-    if (printer_->outputFormat() == QPrinter::NativeFormat && !QPrinterInfo::availablePrinters().isEmpty())
-        return true;
-    // No printer on this machine: print to a PDF file instead.
+    // No printer (or a PDF file chosen): every print asks for its own file.
+    if (pdfProposal_.isEmpty())
+        pdfProposal_ = FreePdfPath(DataFolder, QStringLiteral("Afdruk"));
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Save;
     request.Filter = QStringLiteral("PDF-bestanden|*.pdf");
     request.DefaultExtension = QStringLiteral("pdf");
+    request.FileName = NextPdfProposal(pdfProposal_);
     const TFileDialogReply reply = RunFileDialog(request, this);
     if (!reply.Accepted || reply.FileName.isEmpty())
         return false;
@@ -408,6 +417,8 @@ bool Tprintbmpform::PrintNow()
         painter.end();
     }
     QApplication::restoreOverrideCursor();
+    if (!PrintsOnPaper(*printer_))
+        pdfProposal_ = printer_->outputFileName(); // the next print proposes a new file beside it
     if (!ok)
         ShowMessageDialog(QStringLiteral("Kan niet printen."), QString(), mtError, {mbOK}, 0);
     return ok;
@@ -429,20 +440,104 @@ void PrintBitmap(const QImage& picture)
     form->SetPicture(QImage()); // the caller keeps the picture
 }
 
+TPrinterSetupDialog::TPrinterSetupDialog(QPrinter& printer, QWidget* parent) : QDialog(parent), printer_(printer)
+{
+    setWindowTitle(QStringLiteral("Printerinstelling"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    PrinterBox = new QComboBox(this);
+    const QString pdf = QStringLiteral("PDF-bestand");
+    if (HasPrinter())
+        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+            PrinterBox->addItem(info.description().isEmpty() ? info.printerName() : info.description(),
+                info.printerName());
+    PrinterBox->addItem(pdf, QString());
+    const int current = PrintsOnPaper(printer) ? PrinterBox->findData(printer.printerName()) : -1;
+    PrinterBox->setCurrentIndex(current >= 0 ? current : PrinterBox->count() - 1);
+    form->addRow(QStringLiteral("&Printer:"), PrinterBox);
+    PaperBox = new QComboBox(this);
+    for (const QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter, QPageSize::Legal})
+        PaperBox->addItem(QPageSize(id).name(), static_cast<int>(id));
+    const int paper = PaperBox->findData(static_cast<int>(printer.pageLayout().pageSize().id()));
+    PaperBox->setCurrentIndex(paper >= 0 ? paper : 0);
+    form->addRow(QStringLiteral("P&apier:"), PaperBox);
+    auto* orientation = new QWidget(this);
+    auto* row = new QHBoxLayout(orientation);
+    row->setContentsMargins(0, 0, 0, 0);
+    Portrait = new QRadioButton(QStringLiteral("&Staand"), orientation);
+    Landscape = new QRadioButton(QStringLiteral("&Liggend"), orientation);
+    (printer.pageLayout().orientation() == QPageLayout::Landscape ? Landscape : Portrait)->setChecked(true);
+    row->addWidget(Portrait);
+    row->addWidget(Landscape);
+    row->addStretch();
+    form->addRow(QStringLiteral("Afdrukstand:"), orientation);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(this);
+    OkButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    CancelButton = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
+    OkButton->setDefault(true);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TPrinterSetupDialog::Apply()
+{
+    const QString name = PrinterBox->currentData().toString();
+    const bool fullPage = printer_.fullPage(); // a new engine starts from its defaults
+    if (name.isEmpty()) {
+        // Into a file: each print asks which.
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        printer_.setOutputFileName(QString());
+        printer_.setOutputFormat(QPrinter::NativeFormat);
+        printer_.setPrinterName(name);
+    }
+    printer_.setFullPage(fullPage);
+    printer_.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(PaperBox->currentData().toInt())));
+    printer_.setPageOrientation(Landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+std::function<int(TPrinterSetupDialog&)>& PrinterSetupRunner()
+{
+    static std::function<int(TPrinterSetupDialog&)> runner = [](TPrinterSetupDialog& dialog) { return dialog.exec(); };
+    return runner;
+}
+
+bool RunPrinterSetup(QPrinter& printer, QWidget* parent)
+{
+    TPrinterSetupDialog dialog(printer, parent);
+    if (!PrinterSetupRunner() || PrinterSetupRunner()(dialog) != QDialog::Accepted)
+        return false;
+    dialog.Apply();
+    return true;
+}
+
+std::unique_ptr<QPrinter> NewTextPrinter(const QString& docName, const QString& fileTitle, const QString& folder)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(docName);
+    printer->setPageMargins(QMarginsF(TextPrintMarginMm, TextPrintMarginMm, TextPrintMarginMm, TextPrintMarginMm),
+        QPageLayout::Millimeter);
+    if (!HasPrinter())
+        printer->setOutputFileName(FreePdfPath(folder, FileTitle(fileTitle.isEmpty() ? docName : fileTitle)));
+    return printer;
+}
+
 TPrinterChooser& PrinterChooser()
 {
-    static TPrinterChooser chooser = [](const QString& docName, QWidget* parent) {
-        auto printer = std::make_unique<QPrinter>();
-        printer->setDocName(docName);
-        QPrintDialog dialog(printer.get(), parent);
-        if (dialog.exec() != QDialog::Accepted)
-            printer.reset();
-        return printer;
+    static TPrinterChooser chooser = [](QPrinter& printer, QWidget* parent) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
     };
     return chooser;
 }
 
-std::unique_ptr<QPrinter> ChoosePrinter(const QString& docName, QWidget* parent)
+std::unique_ptr<QPrinter> ChoosePrinter(const QString& docName, QWidget* parent, const QString& fileTitle,
+    const QString& folder)
 {
-    return PrinterChooser() ? PrinterChooser()(docName, parent) : nullptr;
+    std::unique_ptr<QPrinter> printer = NewTextPrinter(docName, fileTitle, folder);
+    if (!PrinterChooser() || !PrinterChooser()(*printer, parent))
+        return nullptr;
+    return printer;
 }

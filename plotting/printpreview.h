@@ -14,9 +14,11 @@
 
 #include "formula/extended.h"
 
+class QComboBox;
 class QPainter;
 class QPrinter;
 class QPushButton;
+class QRadioButton;
 
 // The centimetre model and the screen layout of the preview, without widgets.
 class TPrintPlacement {
@@ -98,6 +100,7 @@ private:
     TPrintPaintBox* paintBox_ = nullptr;
     QWidget* panel_ = nullptr;
     QPushButton* nameButton_ = nullptr;
+    QString pdfProposal_; // the file the last print went into, when it went into a file
 };
 
 // The form, created once and reused for the whole run.
@@ -105,8 +108,41 @@ Tprintbmpform* printbmpform();
 // Shows the preview modally with the whole picture; the caller keeps the picture.
 void PrintBitmap(const QImage& picture);
 
+// The printer set-up ("Setup" of the preview, the graph window's printer set-up): which
+// printer, or a PDF file (the only choice without a printer), the paper and the
+// orientation. Unlike the print dialog it prints nothing, and its button says so.
+class TPrinterSetupDialog : public QDialog {
+    Q_OBJECT
+public:
+    TPrinterSetupDialog(QPrinter& printer, QWidget* parent = nullptr);
+    void Apply(); // the choice into the printer
+
+    QComboBox* PrinterBox = nullptr;
+    QComboBox* PaperBox = nullptr;
+    QRadioButton* Portrait = nullptr;
+    QRadioButton* Landscape = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+private:
+    QPrinter& printer_;
+};
+// Runs the set-up on `printer`; true when the choice was taken. Tests answer the
+// dialog through the runner (it returns the dialog's result).
+std::function<int(TPrinterSetupDialog&)>& PrinterSetupRunner();
+bool RunPrinterSetup(QPrinter& printer, QWidget* parent);
+
 // The printer a text or document prints on, chosen in the print dialog under the
-// document name `docName`; null when the user cancels. Tests put a PDF printer here.
-using TPrinterChooser = std::function<std::unique_ptr<QPrinter>(const QString& docName, QWidget* parent)>;
+// document name `docName`; null when the user cancels. The dialog starts from
+// NewTextPrinter. Tests put their own chooser here: it gets the printer the dialog
+// would start with and answers whether to print.
+using TPrinterChooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
 TPrinterChooser& PrinterChooser();
-std::unique_ptr<QPrinter> ChoosePrinter(const QString& docName, QWidget* parent);
+std::unique_ptr<QPrinter> ChoosePrinter(const QString& docName, QWidget* parent, const QString& fileTitle = QString(),
+    const QString& folder = QString());
+// A printer for text under `docName` with the margins of every text print of the
+// program; without a printer it proposes a PDF file that no file has yet, named after
+// `fileTitle` (docName when empty) in `folder` (the home folder when empty).
+std::unique_ptr<QPrinter> NewTextPrinter(const QString& docName, const QString& fileTitle, const QString& folder);
+// Margins of printed text, from the paper's edge, in millimetres.
+inline constexpr double TextPrintMarginMm = 20;

@@ -8,7 +8,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextTable>
@@ -16,6 +18,7 @@
 #include <QUrl>
 
 #include "formula/platform.h"
+#include "formula/printoutput.h"
 #include "richtext/richdocument.h"
 
 bool OpenDocumentLink(const QString& href)
@@ -418,6 +421,36 @@ void RenderRichPage(TRichDocument& doc, QPainter& painter, int pageIndex, bool r
     painter.restore();
 }
 
+TRichPrintPlan RichPrintPlan(int pageCount, const QPrinter* printer)
+{
+    TRichPrintPlan plan;
+    const int pages = std::max(1, pageCount);
+    int first = 1, last = pages;
+    int copies = 1;
+    bool collate = true;
+    if (printer) {
+        if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+            // A range past the last page prints nothing.
+            first = printer->fromPage();
+            last = printer->toPage() > 0 ? std::min(printer->toPage(), pages) : pages;
+        }
+        // A printer that makes its own copies gets the pages once.
+        if (!printer->supportsMultipleCopies())
+            copies = std::max(1, printer->copyCount());
+        collate = printer->collateCopies();
+    }
+    if (collate) {
+        for (int c = 0; c < copies; ++c)
+            for (int i = first; i <= last; ++i)
+                plan.push_back(i - 1);
+    } else {
+        for (int i = first; i <= last; ++i)
+            for (int c = 0; c < copies; ++c)
+                plan.push_back(i - 1);
+    }
+    return plan;
+}
+
 void PrintRichDocument(TRichDocument& doc, QPagedPaintDevice* device, bool reading)
 {
     const QRectF pageRect = device->pageLayout().paintRectPixels(device->logicalDpiX());
@@ -428,20 +461,28 @@ void PrintRichDocument(TRichDocument& doc, QPagedPaintDevice* device, bool readi
     const bool oldReading = doc.ReadingMode();
     doc.SetReadingMode(reading);
     RefreshQuestionCells(&doc);
-    doc.setPageSize(page);
-    doc.SetDrawControls(true);
-    QPainter painter(device);
-    const int pages = std::max(1, doc.pageCount());
-    for (int i = 0; i < pages && painter.isActive(); ++i) {
-        if (i > 0)
-            device->newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        RenderRichPage(doc, painter, i, reading);
-        painter.restore();
+    {
+        // An editor showing the document lays it out again for its own width whenever the
+        // layout changes; while the pages are printed it hears nothing of it.
+        const QSignalBlocker quiet(doc.documentLayout());
+        doc.setPageSize(page);
+        doc.SetDrawControls(true);
+        QPainter painter(device);
+        // Pictures keep their colours on paper.
+        PreparePrintPainter(painter);
+        // The pages the print dialog asked for, as many times as it asked.
+        const TRichPrintPlan plan = RichPrintPlan(doc.pageCount(), dynamic_cast<QPrinter*>(device));
+        for (size_t i = 0; i < plan.size() && painter.isActive(); ++i) {
+            if (i > 0)
+                device->newPage();
+            painter.save();
+            painter.scale(scale, scale);
+            RenderRichPage(doc, painter, plan[i], reading);
+            painter.restore();
+        }
+        painter.end();
+        doc.SetDrawControls(false);
     }
-    painter.end();
-    doc.SetDrawControls(false);
     doc.setPageSize(oldPage);
     doc.SetReadingMode(oldReading);
     RefreshQuestionCells(&doc);

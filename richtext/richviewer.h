@@ -12,12 +12,15 @@
 // has been drawn (cell backgrounds included) for every cell in view, and
 // AllowCaretMove filters arrow-key moves from one cell into its neighbour. The
 // defaults carry the question-cell behaviour.
+#include <vector>
+
 #include <QPointer>
 #include <QTextEdit>
 
 #include "richtext/questioncells.h"
 
 class QPagedPaintDevice;
+class QPrinter;
 class TRichDocument;
 
 // Opens a link of a document through the desktop's handler of web addresses.
@@ -96,9 +99,16 @@ void PaintParagraphBorders(QPainter& painter, QTextDocument* doc, const QRectF& 
 // painter's coordinates); offset: where the document's origin lies in them.
 void PaintBackgroundPicture(QPainter& painter, TRichDocument& doc, const QRectF& area, const QPointF& offset);
 
+// The pages a print draws, in order, counted from 0: those of the printer's page
+// range ("van 2 tot 3"), each as many times as its copies ask when the printer does
+// not make the copies itself, collated or page by page. Without a printer: all.
+using TRichPrintPlan = std::vector<int>;
+TRichPrintPlan RichPrintPlan(int pageCount, const QPrinter* printer);
+
 // Prints the document on a paged device (a printer or a PDF writer), page by
 // page, with its question marks and its controls; reading says which flag the
-// marks show. The document's own page size is restored afterwards.
+// marks show; a printer's page range and copies are honoured. The document's own
+// page size is restored afterwards.
 void PrintRichDocument(TRichDocument& doc, QPagedPaintDevice* device, bool reading);
 
 // One page of the document as printing draws it, onto painter at the origin, in

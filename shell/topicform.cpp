@@ -167,14 +167,21 @@ QImage TTopicForm::ClipboardPicture() const
     return w ? w->grab().toImage() : QImage();
 }
 
-QImage TTopicForm::PrintPicture() const
+QImage TTopicForm::Framed(QImage picture)
 {
-    QImage picture = const_cast<TTopicForm*>(this)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull())
+        return picture;
+    picture = picture.convertToFormat(QImage::Format_RGB32);
     QPainter p(&picture);
-    p.setPen(Qt::black);
+    p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, picture.width() - 1, picture.height() - 1);
     return picture;
+}
+
+QImage TTopicForm::PrintPicture() const
+{
+    return Framed(const_cast<TTopicForm*>(this)->grab().toImage());
 }
 
 void TTopicForm::CopyToClipboard()

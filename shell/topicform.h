@@ -55,8 +55,12 @@ public:
 
     // The picture "Klembord" copies: by default the central widget as shown.
     virtual QImage ClipboardPicture() const;
-    // The picture "Printer" prints: the whole window with a black frame.
+    // The picture "Printer" prints: by default the whole window with a black frame
+    // (the line window's printout); a window whose printout is its picture alone
+    // gives that.
     virtual QImage PrintPicture() const;
+    // picture with a black frame along its edges.
+    static QImage Framed(QImage picture);
 
     void CopyToClipboard();
     void PrintWindow();

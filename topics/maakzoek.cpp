@@ -1,5 +1,6 @@
 #include "topics/maakzoek.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,20 +18,23 @@
 #include "formula/globals.h"
 #include "formula/painting.h"
 #include "formula/helppages.h"
+#include "formula/printoutput.h"
 #include "plotting/filechooser.h"
 #include "plotting/listgrid.h"
+#include "plotting/printpreview.h"
 #include "shell/teacher.h"
 #include "topics/def4.h"
 
 std::unique_ptr<tzoeklijst> EditorExerciseList;
 QString EditorExerciseFile;
 
-std::function<std::unique_ptr<QPrinter>()>& ExerciseEditorPrinter()
+std::unique_ptr<QPrinter> ChooseExercisePrinter(QWidget* parent)
 {
-    static std::function<std::unique_ptr<QPrinter>()> printer = [] {
-        return std::make_unique<QPrinter>(QPrinter::HighResolution);
-    };
-    return printer;
+    // Without a printer: a PDF file named after the exercise file, beside it.
+    const QFileInfo file(EditorExerciseFile);
+    const bool named = !EditorExerciseFile.isEmpty();
+    return ChoosePrinter(named ? file.fileName() : QStringLiteral("Voorschriften zoeken"), parent,
+        named ? file.completeBaseName() : QString(), named ? file.absolutePath() : QString());
 }
 
 namespace {
@@ -163,13 +167,17 @@ void Tmaakzoekselform::Verwijderen()
 
 void Tmaakzoekselform::Print()
 {
-    std::unique_ptr<QPrinter> printer = ExerciseEditorPrinter() ? ExerciseEditorPrinter()() : nullptr;
+    std::unique_ptr<QPrinter> printer = ChooseExercisePrinter(this);
     if (!printer)
         return;
     QPainter p;
     if (!p.begin(printer.get()))
         return;
+    PreparePrintPainter(p);
     QFont font = Formule1->font();
+    // A size in screen pixels would be printer pixels on paper: as large as on screen.
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / 96.0);
     p.setFont(font);
     const QFontMetrics pm(font, printer.get());
     const QFontMetrics sm(font);
@@ -392,7 +400,7 @@ bool Tmaakzoekform::OpslaanAls()
 
 void Tmaakzoekform::Print()
 {
-    std::unique_ptr<QPrinter> printer = ExerciseEditorPrinter() ? ExerciseEditorPrinter()() : nullptr;
+    std::unique_ptr<QPrinter> printer = ChooseExercisePrinter(this);
     if (!printer)
         return;
     QPainter p;

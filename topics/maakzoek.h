@@ -22,8 +22,8 @@ class Tformule;
 extern std::unique_ptr<tzoeklijst> EditorExerciseList;
 extern QString EditorExerciseFile;
 
-// The printer the editor prints on; null cancels. Tests put a PDF printer here.
-std::function<std::unique_ptr<QPrinter>()>& ExerciseEditorPrinter();
+// The printer the editor prints on, from the shared print dialog; null cancels.
+std::unique_ptr<QPrinter> ChooseExercisePrinter(QWidget* parent);
 
 class Tmaakzoekselform : public TDefinitionDialog {
 public:

@@ -219,6 +219,11 @@ QImage Toppervlakteform::ClipboardPicture() const
     return PaintBox1->Picture(false);
 }
 
+QImage Toppervlakteform::PrintPicture() const
+{
+    return PaintBox1->Picture(false);
+}
+
 void Toppervlakteform::MarkCount(TCountMark mark)
 {
     countMark_ = mark;

@@ -100,6 +100,7 @@ public:
     std::array<bool, 2> PageCountNotInUse{false, false};
 
     QImage ClipboardPicture() const override;
+    QImage PrintPicture() const override; // the picture alone
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -364,6 +364,11 @@ QImage TToenameform::ClipboardPicture() const
     return PaintBox1->Picture(false);
 }
 
+QImage TToenameform::PrintPicture() const
+{
+    return PaintBox1->Picture(false);
+}
+
 void TToenameform::SyncModelFromFields()
 {
     numberedit1->Evaluate();

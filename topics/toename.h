@@ -99,6 +99,7 @@ public:
     QString SliderParameter;
 
     QImage ClipboardPicture() const override;
+    QImage PrintPicture() const override; // the picture alone
 
 protected:
     void closeEvent(QCloseEvent* event) override;

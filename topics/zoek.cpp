@@ -901,6 +901,11 @@ QImage TZoekform::ClipboardPicture() const
     return PaintBox1->Picture(false);
 }
 
+QImage TZoekform::PrintPicture() const
+{
+    return Framed(centralWidget()->grab().toImage());
+}
+
 void TZoekform::resizeEvent(QResizeEvent* event)
 {
     TTopicForm::resizeEvent(event);

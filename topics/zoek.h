@@ -78,6 +78,7 @@ public:
     void SpeedButton7Click();
 
     QImage ClipboardPicture() const override;
+    QImage PrintPicture() const override; // the window below the toolbar, framed
 
     // Components (captions are the user interface).
     QToolButton* SpeedButton15 = nullptr; // "Openen bestand"

@@ -29,6 +29,8 @@
 #include "plotting/plotview.h"
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
+#include "tests/support/pictures.h"
+#include "tests/support/topicprint.h"
 
 namespace {
 
@@ -362,4 +364,18 @@ TEST_F(DiffEqWindow, ARunThatReachesAnUndefinedSlopeEndsWithOneWarning)
     EXPECT_EQ(script.messages(), QStringList{"Afgeleide bestaat niet"});
     EXPECT_LE(window->Run.Forward().x, 0.25L);
     EXPECT_TRUE(window->Startbutton->isEnabled());
+}
+
+// "Printer" prints the paint box as shown (no menu, toolbar or side panel), placed as the
+// preview says, the direction field's red unchanged.
+TEST_F(DiffEqWindow, PrinterPrintsThePictureAlone)
+{
+    window->RandomSource = [n = 0](int bound) mutable { return (n++ * 7919) % bound; };
+    CurrentDiffEqDocument->RandomField = true;
+    window->CheckBox1->setChecked(true); // the direction field
+    const TPrintout out = PrintTopicWindow(*window);
+    EXPECT_EQ(out.picture.size(), window->PaintBox1->size());
+    ExpectPrintedAsPlaced(out);
+    EXPECT_GT(PixelsOf(out.page, QColor(255, 0, 0)), 0) << "the direction field's red";
+    KeepPicture(out.page, QStringLiteral("dv_print_page.png"));
 }

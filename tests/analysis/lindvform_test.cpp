@@ -21,6 +21,7 @@
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
 #include "tests/support/pictures.h"
+#include "tests/support/topicprint.h"
 
 namespace {
 
@@ -121,6 +122,9 @@ TEST_F(SystemWindow, TheDefaultRunEndsOnItsFirstStepPastSeven)
     EXPECT_EQ(panes.size(), window->Splitter->size());
     EXPECT_TRUE(Holds(panes, qRgb(255, 0, 0)));
     EXPECT_EQ(window->PrintPicture().size(), panes.size());
+    const TPrintout out = FollowPrintout(window->PrintPicture());
+    ExpectPrintedAsPlaced(out);
+    EXPECT_GT(PixelsOf(out.page, QColor(255, 0, 0)), 0);
     KeepPicture(window->grab(), QStringLiteral("lindvform_default.png"));
 }
 

@@ -30,6 +30,7 @@
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
 #include "tests/support/pictures.h"
+#include "tests/support/topicprint.h"
 
 namespace {
 
@@ -290,4 +291,13 @@ TEST_F(SecondOrderWindow, ARunThatReachesAnUndefinedValueEndsWithOneWarning)
     EXPECT_FALSE(window->RunControl->Running());
     EXPECT_EQ(script.messages(), QStringList{"Afgeleide bestaat niet"});
     EXPECT_LE(doc().X0, 0.25L);
+}
+
+// "Printer" prints the paint box as shown (no menu, toolbar or side panel), placed as the
+// preview says.
+TEST_F(SecondOrderWindow, PrinterPrintsThePictureAlone)
+{
+    const TPrintout out = PrintTopicWindow(*window);
+    EXPECT_EQ(out.picture.size(), window->PaintBox1->size());
+    ExpectPrintedAsPlaced(out);
 }

@@ -17,6 +17,7 @@
 #include "shell/topicform.h"
 #include "tests/support/pictures.h"
 #include "tests/support/profilescope.h"
+#include "tests/support/topicprint.h"
 
 #include "extra/complex.h"
 #include "extra/complexform.h"
@@ -174,19 +175,33 @@ TEST_F(ComplexWindow, FunctionButtonOkCancelAndMainMenu)
     EXPECT_FALSE(window->isVisible()) << "\"Hoofdmenu\" closes the window";
 }
 
-TEST_F(ComplexWindow, PrinterTakesBothPlanesFramedInBlack)
+// "Uitvoer" prints both planes framed in black, the "f(z) = ..." box in the w-plane's top
+// left corner (on the clipboard too), the purple grid in its own colour.
+TEST_F(ComplexWindow, UitvoerPrintsBothPlanesWithTheFormulaFramedInBlack)
 {
+    EXPECT_EQ(window->BitBtnPrinter->text(), QStringLiteral("Uitvoer"));
     window->Rooster();
-    QImage printed;
-    const auto previous = PicturePrinter();
-    PicturePrinter() = [&printed](const QImage& image) { printed = image; };
-    window->PrintWindow();
-    PicturePrinter() = previous;
+    const TPrintout out = PrintTopicWindow(*window);
+    const QImage& printed = out.picture;
     const QImage both = window->ClipboardPicture();
     ASSERT_EQ(printed.size(), both.size());
     EXPECT_EQ(printed.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(printed.pixel(printed.width() - 1, printed.height() / 2), qRgb(0, 0, 0));
     EXPECT_EQ(printed.pixel(both.width() / 4, both.height() / 3), both.pixel(both.width() / 4, both.height() / 3));
+    // The formula box: where it stands over the w-plane, the picture shows what it shows.
+    const QRect box = window->Formule1->geometry().translated(
+        window->PaintBox1->width() - window->PaintBox2->geometry().left(), -window->PaintBox2->geometry().top());
+    ASSERT_GT(box.width(), 20);
+    const QImage shown = window->Formule1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QImage* picture : {&printed, &both}) {
+        // (the printout's top row is its frame)
+        const QRect inside(0, 1, box.width(), box.height() - 1);
+        const QImage part = picture->copy(box).convertToFormat(QImage::Format_RGB32).copy(inside);
+        EXPECT_EQ(part, shown.copy(inside)) << (picture == &printed ? "printed" : "clipboard");
+    }
+    ExpectPrintedAsPlaced(out);
+    EXPECT_GT(PixelsOf(out.page, QColor(128, 0, 128)), 0) << "the grid's purple";
+    KeepPicture(out.page, QStringLiteral("complex_print_page.png"));
 }
 
 namespace {

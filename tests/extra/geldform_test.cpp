@@ -11,6 +11,7 @@
 
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
+#include "../support/topicprint.h"
 #include "extra/geld.h"
 #include "extra/geldcharts.h"
 #include "extra/geldformules.h"
@@ -303,6 +304,7 @@ TEST_F(FinanceWindow, ToolbarFollowsTheTabAndPicturesArePageControl)
     w->PrintWindow();
     PicturePrinter() = saved;
     EXPECT_EQ(printed.size(), w->PageControl1->size());
+    ExpectPrintedAsPlaced(FollowPrintout(printed)); // and so on paper
 }
 
 TEST_F(FinanceWindow, LifeInsuranceValues)

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -22,6 +24,7 @@
 #include "richtext/rtfreader.h"
 #include "shell/registry.h"
 #include "../support/fakedesktop.h"
+#include "../support/pdfpages.h"
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
 
@@ -251,21 +254,27 @@ TEST(LpWindow, PicturesOfTheDietProblem)
 
 TEST(LpWindow, PrintingPathsAndHelp)
 {
+    TNoPrinterScope noPrinter;
     LpWindow t;
     QTemporaryDir dir;
-    QStringList names;
+    QStringList names, proposals, written;
     bool cancel = false;
     const TPrinterChooser previous = PrinterChooser();
-    PrinterChooser() = [&](const QString& docName, QWidget*) -> std::unique_ptr<QPrinter> {
-        names << docName;
+    PrinterChooser() = [&](QPrinter& printer, QWidget*) {
+        names << printer.docName();
+        proposals << printer.outputFileName();
         if (cancel)
-            return nullptr;
-        auto printer = std::make_unique<QPrinter>();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(dir.filePath(QStringLiteral("%1.pdf").arg(names.size())));
-        return printer;
+            return false;
+        written << dir.filePath(QStringLiteral("out%1.pdf").arg(names.size()));
+        printer.setOutputFileName(written.back());
+        return true;
     };
-    t.w->BitBtn12Click(); // "Uitvoer": the model as text
+    t.w->BitBtn12Click(); // "Uitvoer" of a new model
+    {
+        FileAnswer answer(dir.filePath(QStringLiteral("fabriek.lp")));
+        t.w->opslaanAls1Click();
+    }
+    t.w->BitBtn12Click(); // "Uitvoer": the saved model as text
     t.alsoInReport = [](Trtfform& f) { f.BitBtn4Click(); };
     t.w->StartbuttonClick(); // the report's "Printer"
     t.w->SpeedButton1->click();
@@ -275,15 +284,28 @@ TEST(LpWindow, PrintingPathsAndHelp)
     t.w->BitBtn12Click(); // a cancelled print dialog prints nothing
     PrinterChooser() = previous;
 
-    ASSERT_EQ(names.size(), 4);
-    EXPECT_EQ(names[1], QString::fromLatin1(LpPrintTitle));
-    for (int i = 1; i <= 3; ++i) {
-        QFile pdf(dir.filePath(QStringLiteral("%1.pdf").arg(i)));
-        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << i;
-        EXPECT_TRUE(pdf.read(5) == "%PDF-") << i;
-        EXPECT_GT(pdf.size(), 500) << i;
+    ASSERT_EQ(names.size(), 5);
+    const QString model = dir.filePath(QStringLiteral("fabriek.lp"));
+    EXPECT_EQ(names, QStringList({QString(), model, QString::fromLatin1(LpPrintTitle), model, model}));
+    // Without a printer: a PDF file that can be written, named after the model beside it
+    // (a new model in the home folder), the report under its title without the colon.
+    EXPECT_EQ(QFileInfo(proposals[0]).absolutePath(), QDir::homePath());
+    EXPECT_TRUE(QFileInfo(proposals[0]).fileName().startsWith(QStringLiteral("Lineair programmeren")));
+    EXPECT_EQ(proposals[1], dir.filePath(QStringLiteral("fabriek.pdf")));
+    EXPECT_EQ(proposals[2], dir.filePath(QStringLiteral("Plotmira Lineair programmeren.pdf")));
+    EXPECT_EQ(proposals[3], dir.filePath(QStringLiteral("fabriek.pdf")));
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out5.pdf"))));
+    // One set of margins: the model's text and the report start 2 cm from the paper's
+    // left and top edge.
+    for (const int i : {1, 2}) {
+        const std::vector<QImage> pages = PdfPages(written[i]);
+        ASSERT_FALSE(pages.empty()) << i;
+        const QRect text = PixelsWhere(pages[0], IsDark);
+        EXPECT_NEAR(text.left(), CmToPixels(2), CmToPixels(0.3)) << i;
+        EXPECT_NEAR(text.top(), CmToPixels(2), CmToPixels(0.4)) << i;
+        KeepPicture(pages[0], QStringLiteral("lp_print_%1.png").arg(i));
     }
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("4.pdf"))));
 
     TFakeDesktop desktop;
     t.w->BitBtnHelp->click();

@@ -36,6 +36,7 @@
 #include "shell/registry.h"
 #include "shell/topiccodes.h"
 #include "tests/support/pictures.h"
+#include "tests/support/topicprint.h"
 
 namespace {
 
@@ -292,6 +293,7 @@ TEST_F(SequencesWindow, ClipboardAndPrinterTakeThePictureAlone)
     window->PrintAction->trigger();
     PicturePrinter() = kept;
     EXPECT_EQ(printed, picture());
+    ExpectPrintedAsPlaced(FollowPrintout(printed)); // and so on paper
 }
 
 TEST_F(SequencesWindow, ZoomsBeyondTheLimitsAreRefusedAndTheViewStays)

@@ -18,6 +18,7 @@
 #include "tests/graphwindow/window_support.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/topicprint.h"
 
 namespace {
 
@@ -485,6 +486,12 @@ TEST(GraphWindowPicture, PrintAndClipboardTakeTheWindowBelowTheToolbar)
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.width(), w->centralWidget()->width());
     EXPECT_EQ(copied.height(), printed.height());
+
+    // On paper: 3 cm from the paper's edges, 15 cm wide, the graph's green unchanged.
+    const TPrintout out = FollowPrintout(printed);
+    ExpectPrintedAsPlaced(out);
+    EXPECT_GT(PixelsOf(out.page, C(clGreen)), 0);
+    KeepPicture(out.page, QStringLiteral("graphwindow_print_page.png"));
 }
 
 TEST(GraphWindowItems, EditingTheWholeDocumentReselectsInTheNewOne)

@@ -15,9 +15,9 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,7 +37,9 @@
 #include "richtext/richeditor.h"
 #include "richtext/richviewer.h"
 #include "tests/support/fakedesktop.h"
+#include "tests/support/pdfpages.h"
 #include "tests/support/pictures.h"
+#include "tests/support/twopages.h"
 
 namespace {
 
@@ -519,13 +521,9 @@ TEST_F(EditingActions, PrintedQuestionPageHoldsTextAndMarksAndPreviewOpens)
         EXPECT_TRUE(r.save);
         return TEditorFileReply{pdf, 0};
     };
-    resource.Printer().setOutputFormat(QPrinter::NativeFormat);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    {
         // Without a printer the pages go into the PDF file the user names.
-        Run("TrvActionQuickPrint");
-    } else {
-        resource.Printer().setOutputFormat(QPrinter::PdfFormat);
-        resource.Printer().setOutputFileName(pdf);
+        TNoPrinterScope noPrinter;
         Run("TrvActionQuickPrint");
     }
     EditorFileChooser = nullptr;
@@ -566,6 +564,54 @@ TEST_F(EditingActions, PrintedQuestionPageHoldsTextAndMarksAndPreviewOpens)
     };
     Run("TrvActionPrintPreview");
     EXPECT_GE(pages, 1);
+}
+
+// Without a printer each print, quick or through the dialog, proposes a PDF file beside
+// the document that no file has yet: an earlier printout is never replaced unasked. The
+// dialog's page range and copies reach the paper.
+TEST_F(EditingActions, EveryPrintToAFileProposesANewOneAndHonoursRangeAndCopies)
+{
+    TNoPrinterScope noPrinter;
+    QTemporaryDir dir;
+    FillTwoPages(doc, QTextCursor(doc.rootFrame()->lastCursorPosition()));
+    resource.ActionAs<TRichSaveAction>(QStringLiteral("TrvActionSave"))->SetFileName(editor, dir.filePath("les 1.rvf"));
+    QStringList proposed;
+    EditorFileChooser = [&](const TEditorFileRequest& r) {
+        proposed << r.fileName;
+        return TEditorFileReply{r.fileName, 0};
+    };
+    Run("TrvActionQuickPrint");
+    const QByteArray first = ReadWholeFile(dir.filePath("les 1.pdf"));
+    ASSERT_TRUE(first.startsWith("%PDF"));
+    Run("TrvActionQuickPrint");
+    EditorFileChooser = nullptr;
+    EXPECT_EQ(proposed, QStringList({dir.filePath("les 1.pdf"), dir.filePath("les 1 (2).pdf")}));
+    EXPECT_EQ(ReadWholeFile(dir.filePath("les 1.pdf")), first);
+    EXPECT_EQ(PdfPages(dir.filePath("les 1 (2).pdf")).size(), 2u);
+
+    // "Afdrukken...": the dialog starts with the next free file; "2 tot 2", two copies.
+    QString dialogFile;
+    EditorDialogRunner = [&](QDialog& d) {
+        auto* dialog = dynamic_cast<QPrintDialog*>(&d);
+        EXPECT_TRUE(dialog);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialogFile = dialog->printer()->outputFileName();
+        dialog->printer()->setPrintRange(QPrinter::PageRange);
+        dialog->printer()->setFromTo(2, 2);
+        dialog->printer()->setCopyCount(2);
+        return int(QDialog::Accepted);
+    };
+    Run("TrvActionPrint");
+    EditorDialogRunner = nullptr;
+    EXPECT_EQ(dialogFile, dir.filePath("les 1 (3).pdf"));
+    const std::vector<QImage> pages = PdfPages(dialogFile);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const QImage& page : pages) {
+        EXPECT_GT(PixelsOf(page, PageTwoColour()), 50);
+        EXPECT_EQ(PixelsOf(page, PageOneColour()), 0);
+    }
+    EXPECT_EQ(ReadWholeFile(dir.filePath("les 1.pdf")), first);
 }
 
 TEST_F(EditingActions, ColourPickerPressesTheButtonThatOpenedIt)

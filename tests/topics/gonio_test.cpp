@@ -8,6 +8,7 @@
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
 #include "../support/windowsize.h"
+#include "../support/topicprint.h"
 #include "formula/globals.h"
 #include "formula/painting.h"
 #include "plotting/plotview.h"
@@ -211,6 +212,7 @@ TEST_F(GonioWindow, PrinterPrintsThePicture)
     EXPECT_FALSE(printed.isNull());
     EXPECT_EQ(printed, w->PaintBox1->Picture(false));
     EXPECT_NE(printed.size(), w->size()) << "not the window around it";
+    ExpectPrintedAsPlaced(FollowPrintout(printed)); // and so on paper
 }
 
 // Closing the active window while the angle runs: the run controller, a child, is torn

@@ -9,6 +9,7 @@
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
 #include "../support/windowsize.h"
+#include "../support/topicprint.h"
 #include "formula/editnode.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
@@ -188,4 +189,5 @@ TEST_F(GrowthWindow, PrinterPrintsThePicture)
     EXPECT_FALSE(printed.isNull());
     EXPECT_EQ(printed, w->PaintBox1->Picture(false));
     EXPECT_NE(printed.size(), w->size()) << "not the window around it";
+    ExpectPrintedAsPlaced(FollowPrintout(printed)); // and so on paper
 }

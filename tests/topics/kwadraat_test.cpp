@@ -8,6 +8,7 @@
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
 #include "../support/windowsize.h"
+#include "../support/topicprint.h"
 #include "formula/formule.h"
 #include "formula/globals.h"
 #include "formula/numbertext.h"
@@ -160,4 +161,5 @@ TEST_F(ParabolaWindow, PrinterPrintsThePicture)
     EXPECT_FALSE(printed.isNull());
     EXPECT_EQ(printed, w->PaintBox1->Picture(false));
     EXPECT_NE(printed.size(), w->size()) << "not the window around it";
+    ExpectPrintedAsPlaced(FollowPrintout(printed)); // and so on paper
 }

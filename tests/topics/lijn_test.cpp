@@ -11,6 +11,7 @@
 #include "../support/fakedesktop.h"
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
+#include "../support/topicprint.h"
 #include "formula/formule.h"
 #include "formula/globals.h"
 #include "formula/numberedit.h"
@@ -233,3 +234,13 @@ TEST_F(LineWindow, HugeAxesShowDotsAndTheTeacherReleasesTheAxes)
 }
 
 } // namespace
+
+// The line window prints itself whole, framed in black, as its picture for the preview.
+TEST_F(LineWindow, PrinterPrintsTheFramedWindow)
+{
+    auto w = Open();
+    const TPrintout out = PrintTopicWindow(*w);
+    EXPECT_EQ(out.picture.size(), w->size());
+    EXPECT_EQ(out.picture.pixelColor(0, 0), QColor(Qt::black));
+    ExpectPrintedAsPlaced(out);
+}

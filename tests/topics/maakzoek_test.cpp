@@ -8,12 +8,14 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "../support/pdfpages.h"
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
 #include "formula/dialogs.h"
 #include "formula/formule.h"
 #include "plotting/filechooser.h"
 #include "plotting/listgrid.h"
+#include "plotting/printpreview.h"
 #include "topics/def4.h"
 #include "topics/maakzoek.h"
 
@@ -153,19 +155,54 @@ TEST(ExerciseEditor, ChangesAskOnOkAndRenameCancelCounts)
     EXPECT_EQ(ask.messages(), QStringList{"Bestand veranderd. Bewaren ?"});
     EXPECT_TRUE(ed.e.isVisible());
 
-    // Printing goes to the printer of the seam.
+}
+
+// Both "Print" buttons go through the print dialog; without a printer it proposes a PDF
+// file named after the exercise file beside it, and the page holds the printed lines.
+TEST(ExerciseEditor, BothPrintsGoIntoAPdfFileThroughThePrintDialog)
+{
+    TNoPrinterScope noPrinter;
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("rubrieken.pdf");
-    auto previous = ExerciseEditorPrinter();
-    ExerciseEditorPrinter() = [pdf] {
-        auto p = std::make_unique<QPrinter>();
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return p;
+    Editor ed;
+    EditorExerciseFile = dir.filePath("opgaven.SRC");
+    QStringList proposals;
+    const TPrinterChooser previous = PrinterChooser();
+    PrinterChooser() = [&](QPrinter& printer, QWidget*) {
+        proposals << printer.outputFileName();
+        printer.setOutputFileName(dir.filePath(QStringLiteral("uit%1.pdf").arg(proposals.size())));
+        return true;
     };
-    ed.e.Print();
-    ExerciseEditorPrinter() = previous;
-    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    ed.e.Print(); // the category list
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.then([](TDefinitionDialog& d) {
+            auto& sel = static_cast<Tmaakzoekselform&>(d);
+            TDefinitionDialogScript inner;
+            inner.then([](TDefinitionDialog& dd) {
+                static_cast<Tdefform4&>(dd).Formule1->InsertText("2x+1");
+                EXPECT_TRUE(dd.ClickOk());
+            });
+            sel.Invoegen();
+            sel.Print(); // "Bewerken Rubriek": the category's formulas
+            EXPECT_TRUE(sel.ClickOk());
+        });
+        ed.e.BewerkenRubriek();
+    }
+    PrinterChooser() = previous;
+    EXPECT_EQ(proposals, QStringList({dir.filePath("opgaven.pdf"), dir.filePath("opgaven.pdf")}));
+    std::vector<QRect> printed;
+    for (int i = 1; i <= 2; ++i) {
+        const std::vector<QImage> pages = PdfPages(dir.filePath(QStringLiteral("uit%1.pdf").arg(i)));
+        ASSERT_EQ(pages.size(), 1u) << i;
+        KeepPicture(pages[0], QStringLiteral("maakzoek-print-%1.png").arg(i));
+        printed.push_back(PixelsWhere(pages[0], IsDark));
+        ASSERT_FALSE(printed.back().isNull()) << i;
+        // Within the margins of every text print.
+        EXPECT_NEAR(printed.back().left(), CmToPixels(2), CmToPixels(0.3)) << i;
+        EXPECT_NEAR(printed.back().top(), CmToPixels(2), CmToPixels(0.3)) << i;
+    }
+    // Below the category's heading line stands its formula.
+    EXPECT_GT(printed[1].height(), CmToPixels(0.8));
 }
 
 TEST(ExerciseEditor, FileMenu)

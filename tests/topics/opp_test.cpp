@@ -10,6 +10,7 @@
 
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
+#include "../support/topicprint.h"
 #include "compiledformula.h"
 #include "formula/dialogs.h"
 #include "formula/functie.h"
@@ -215,3 +216,13 @@ TEST_F(AreasWindow, StepModeAddsOneStripAtATime)
 }
 
 } // namespace
+
+// "Printer" prints the picture alone (no toolbar or side panel), placed and coloured as
+// the preview says.
+TEST_F(AreasWindow, PrinterPrintsThePictureAlone)
+{
+    auto& w = Open("x^2", -2, 2);
+    const TPrintout out = PrintTopicWindow(w);
+    EXPECT_EQ(out.picture.size(), w.PaintBox1->size());
+    ExpectPrintedAsPlaced(out);
+}

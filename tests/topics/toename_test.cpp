@@ -15,6 +15,7 @@
 
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
+#include "../support/topicprint.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
@@ -212,4 +213,16 @@ TEST_F(IncreaseWindow, PanelSplitterLimitsAndTableColumnsByMouse)
     ASSERT_EQ(w.DrawGrid1->LeftCol(), 2);
     w.DrawGrid1->grab(); // paints
     EXPECT_EQ(w.DrawGrid1->LeftCol(), 1);
+}
+
+// "Printer" prints the picture alone (no toolbar or side panel), placed and coloured as
+// the preview says.
+TEST_F(IncreaseWindow, PrinterPrintsThePictureAlone)
+{
+    auto& w = Open("x^2", "-3", "3", "-3");
+    const TPrintout out = PrintTopicWindow(w);
+    EXPECT_EQ(out.picture.size(), w.PaintBox1->size());
+    EXPECT_EQ(out.picture, w.PaintBox1->Picture(false).convertToFormat(out.picture.format()));
+    ExpectPrintedAsPlaced(out);
+    EXPECT_GT(PixelsOf(out.page, QColor(0, 255, 0)), 0) << "the lime bars";
 }

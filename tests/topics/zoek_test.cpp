@@ -17,6 +17,7 @@
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
 #include "../support/windowsize.h"
+#include "../support/topicprint.h"
 #include "formula/dialogs.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
@@ -456,4 +457,15 @@ TEST(FindFormulaWindow, Pictures)
     preview.maakunvisible();
     ShowAt800x600(preview);
     KeepPicture(preview.grab(), "zoek-preview.png");
+}
+
+// "Printer" prints the window below its toolbar, framed in black.
+TEST(FindFormulaWindow, PrinterPrintsTheWindowBelowTheToolbar)
+{
+    Window win;
+    const TPrintout out = PrintTopicWindow(win.w);
+    EXPECT_EQ(out.picture.size(), win.w.centralWidget()->size());
+    EXPECT_EQ(out.picture.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(out.picture.pixelColor(out.picture.width() - 1, out.picture.height() - 1), QColor(Qt::black));
+    ExpectPrintedAsPlaced(out);
 }
