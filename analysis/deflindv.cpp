@@ -19,6 +19,7 @@
 #include "formula/numberedit.h"
 #include "formula/profile.h"
 #include "plotting/axes.h"
+#include "plotting/axisdialogs.h"
 #include "plotting/compilefun.h"
 #include "plotting/defformula.h"
 #include "plotting/keypad.h"
@@ -80,6 +81,21 @@ bool FieldsCorrect(const Fields& fields, const std::function<bool(const QString&
         if (!e->correct || e->IsBlank())
             return refuse(DefineMessage::NotCorrect, e);
     }
+    return true;
+}
+
+// Each range from below to above: a t range from 7 to 0 would leave the t-x and t-y
+// panes without a view. The fields are correct numbers already.
+bool RangesInOrder(tnumberedit* xFrom, tnumberedit* xTo, tnumberedit* yFrom, tnumberedit* yTo, tnumberedit* tFrom,
+    tnumberedit* tTo, const std::function<bool(const QString&, QWidget*)>& refuse)
+{
+    namespace M = AxisDialogMessage;
+    if (xTo->value < xFrom->value + 1e-10L)
+        return refuse(M::LeftRight, xTo);
+    if (yFrom->value > yTo->value - 1e-10L)
+        return refuse(M::BottomTop, yTo);
+    if (tTo->value < tFrom->value + 1e-10L)
+        return refuse(M::LeftRight, tTo);
     return true;
 }
 
@@ -270,7 +286,8 @@ bool Tdeflindvform::sluiten()
     if (!formule2->EditedFunction().Correct)
         return Refuse(DefineMessage::NotCorrect, formule2);
     const auto refuse = [this](const QString& m, QWidget* w) { return Refuse(m, w); };
-    if (!FieldsCorrect(std::array{XFrom, XTo, YFrom, YTo, TFrom, TTo, T0, X0, Y0, StepEdit}, refuse))
+    if (!FieldsCorrect(std::array{XFrom, XTo, YFrom, YTo, TFrom, TTo, T0, X0, Y0, StepEdit}, refuse)
+        || !RangesInOrder(XFrom, XTo, YFrom, YTo, TFrom, TTo, refuse))
         return false;
     if (StepEdit->value == 0)
         return Refuse(DiffEqMessage::NonZero, StepEdit);
@@ -347,7 +364,8 @@ std::array<tnumberedit*, 9> Taslindvform::fields() const
 bool Taslindvform::FormCloseQuery()
 {
     const auto refuse = [this](const QString& m, QWidget* w) { return Refuse(m, w); };
-    if (!FieldsCorrect(fields(), refuse))
+    if (!FieldsCorrect(fields(), refuse)
+        || !RangesInOrder(numberedit1, numberedit2, numberedit3, numberedit4, numberedit5, numberedit6, refuse))
         return false;
     haalassen();
     return true;

@@ -102,6 +102,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -112,7 +113,6 @@ private:
     void FormulaChanged();
     QString XName() const;
     QString YName() const;
-    bool released_ = false;
 };
 
 // The three small pictures beside the style choices.

@@ -790,7 +790,7 @@ void TZoekform::preparetabel()
                          width(HintStart.Start + 5 * HintStart.Step)}) + 15;
     int col1 = DrawGrid2->ColWidth(1);
     if (l.AnyDefined)
-        col1 = std::max({col1, width(l.Largest), width(l.Smallest)}) + 15;
+        col1 = std::max(col1, std::max(width(l.Largest), width(l.Smallest)) + 15); // grows to fit, never creeps
     DrawGrid2->SetColWidth(0, col0);
     DrawGrid2->SetColWidth(1, std::min(col1, 400));
     // Cells may start the table while they are painted: the grid is resized afterwards.

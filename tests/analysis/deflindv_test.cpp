@@ -116,6 +116,52 @@ TEST_F(SystemDialogs, AxesDialogRefusesAnIncorrectFieldAndCopiesBack)
     EXPECT_EQ(CurrentDiffEqSystemDocument->XStart, 0.5L);
 }
 
+TEST_F(SystemDialogs, BothDialogsRefuseARangeThatRunsBackwards)
+{
+    using A = Taslindvform;
+    using D = Tdeflindvform;
+    struct Case {
+        tnumberedit* A::*from;
+        tnumberedit* A::*to;
+        tnumberedit* D::*defFrom;
+        tnumberedit* D::*defTo;
+        const char* lo;
+        const char* hi;
+        QString message;
+    } cases[] = {
+        {&A::numberedit5, &A::numberedit6, &D::TFrom, &D::TTo, "7", "0", "Kies linkerkant domein < rechterkant"},
+        {&A::numberedit5, &A::numberedit6, &D::TFrom, &D::TTo, "2", "2", "Kies linkerkant domein < rechterkant"},
+        {&A::numberedit1, &A::numberedit2, &D::XFrom, &D::XTo, "3", "-3", "Kies linkerkant domein < rechterkant"},
+        {&A::numberedit3, &A::numberedit4, &D::YFrom, &D::YTo, "1", "-1", "Kies onderkant bereik<bovenkant"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lo + std::string(" .. ") + c.hi);
+        {
+            Taslindvform d;
+            d.show();
+            d.brengassen();
+            (d.*c.from)->setText(QString::fromLatin1(c.lo));
+            (d.*c.to)->setText(QString::fromLatin1(c.hi));
+            TDialogScript script;
+            EXPECT_FALSE(d.ClickOk());
+            EXPECT_EQ(script.messages(), QStringList{c.message});
+            EXPECT_EQ(d.focusWidget(), d.*c.to);
+        }
+        // The definition dialog keeps the same rule.
+        Tdeflindvform def;
+        def.show();
+        def.prepareformulier();
+        def.formule1->SetFunction(tfunctie::CreateFromText("y"));
+        def.formule2->SetFunction(tfunctie::CreateFromText("-x"));
+        (def.*c.defFrom)->setText(QString::fromLatin1(c.lo));
+        (def.*c.defTo)->setText(QString::fromLatin1(c.hi));
+        TDialogScript script;
+        EXPECT_FALSE(def.ClickOk());
+        EXPECT_EQ(script.messages(), QStringList{c.message});
+        EXPECT_FALSE(CurrentDiffEqSystemDocument->Complete);
+    }
+}
+
 // The smallest screen the program accepts is 800x600; with a window frame and caption
 // the dialog must stay inside it, so OK and Annuleren can be reached.
 TEST_F(SystemDialogs, FitsOnTheSmallestScreen)
