@@ -1036,7 +1036,7 @@ void Tkoordeform::inzoombuttonClick()
     zoom->Dx = dx;
     zoom->Y0 = Y0 == NoValue ? 0 : Y0;
     const int left = zoom->X0 >= (View.XMin + View.XMax) / 2 ? avail.left() : avail.left() + avail.width() / 2;
-    zoom->setGeometry(left, avail.bottom() + 1 - height, avail.width() / 2, height);
+    zoom->PlaceFrame(QRect(left, avail.bottom() + 1 - height, avail.width() / 2, height));
     zoom->Aspect = (View.YMax - View.YMin) / (View.XMax - View.XMin) * PaintBox1->width()
         / std::max(1, PaintBox1->height());
     zoom->show();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -372,6 +373,11 @@ TEST_F(SlopesWindow, ZoomWindow)
     RunByStep(w);
     EXPECT_NEAR(double(z.View.XMin), -0.1, 1e-12);
     EXPECT_NEAR(double(z.View.XMax), 1.1, 1e-12);
+
+    // It stands at the bottom of the screen, frame and all.
+    const QRect avail = z.screen()->availableGeometry();
+    EXPECT_EQ(z.frameGeometry().bottom(), avail.bottom());
+    EXPECT_TRUE(avail.contains(z.frameGeometry()));
 
     // Moved above the slopes plot it goes back.
     z.move(z.x(), z.MinTop - 40);
