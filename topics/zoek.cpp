@@ -188,6 +188,7 @@ TZoekform::TZoekform(QWidget* parent) : TTopicForm(HelpContextFind, parent)
     Formule1->Oncorrect = [this](Tformule&) { Formule1correct(); };
     Formule1->OnChange = [this](Tformule&) { PlotWaitsForEdit = false; };
     Formule1->setEnabled(false);
+    Formule1->hide(); // no formula to type before an exercise starts
     auto* groupRow = new QHBoxLayout(GroupBox1);
     groupRow->addWidget(Formule1, 1);
 
@@ -216,7 +217,7 @@ TZoekform::TZoekform(QWidget* parent) : TTopicForm(HelpContextFind, parent)
     connect(SpeedButton16, &QToolButton::clicked, this, [this] { SpeedButton16Click(); });
     auto* banner = new TBannerBox(central);
     banner->Picture = &BannerBitmap;
-    banner->setMinimumSize(120, 40);
+    banner->setFixedSize(134, 30);
     PaintBox2 = banner;
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(plotbutton);
@@ -226,7 +227,8 @@ TZoekform::TZoekform(QWidget* parent) : TTopicForm(HelpContextFind, parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Keypad);
     bottom->addLayout(buttons);
-    bottom->addWidget(PaintBox2, 1);
+    bottom->addWidget(PaintBox2, 0, Qt::AlignTop);
+    bottom->addStretch(1);
 
     // The side panel.
     Panel2 = new QWidget(central);

@@ -89,6 +89,15 @@ TEST(FindFormulaWindow, OpensOnTheBuiltInList)
     EXPECT_DOUBLE_EQ(static_cast<double>(win.w.View.YMax), 3);
     EXPECT_FALSE(win.w.plotbutton->isEnabled());
     EXPECT_FALSE(win.w.volgendebutton->isEnabled());
+    // No formula to type yet; the banner has its own small size at 800 by 600 too.
+    ShowAt800x600(win.w);
+    EXPECT_FALSE(win.w.Formule1->isVisible());
+    EXPECT_FALSE(win.w.Formule1->isEnabled());
+    EXPECT_EQ(win.w.PaintBox2->size(), QSize(134, 30));
+    win.w.startzoeken();
+    EXPECT_TRUE(win.w.Formule1->isVisible());
+    EXPECT_TRUE(win.w.Formule1->isEnabled());
+    EXPECT_EQ(win.w.PaintBox2->size(), QSize(134, 30));
 
     // A list without exercises leaves nothing to start.
     tzoeklijst empty;
