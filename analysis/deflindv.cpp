@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "analysis/defdv.h"
 #include "analysis/dvform.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
@@ -56,11 +57,6 @@ std::vector<TKeyDef> SystemKeys()
 bool LeftToRight()
 {
     return CurrentProfile && CurrentProfile->left_to_right;
-}
-
-QString FractionLabel(const QString& top)
-{
-    return LeftToRight() ? QStringLiteral("d%1/dt =").arg(top) : QStringLiteral("= d%1/dt").arg(top);
 }
 
 tnumberedit* NumberField(QWidget* parent)
@@ -185,20 +181,21 @@ Tdeflindvform::Tdeflindvform(QWidget* parent) : TDefinitionDialog(parent)
         editor->setKanchange(true);
         editor->Oncorrect = [this](Tformule&) { CheckFormulas(); };
         keypad->Target = editor;
+        // Label and formula both centred in the panel's height.
         if (LeftToRight()) {
-            row->addWidget(label);
-            row->addWidget(editor, 1);
+            row->addWidget(label, 0, Qt::AlignVCenter);
+            row->addWidget(editor, 1, Qt::AlignVCenter);
         } else {
-            row->addWidget(editor, 1);
-            row->addWidget(label);
+            row->addWidget(editor, 1, Qt::AlignVCenter);
+            row->addWidget(label, 0, Qt::AlignVCenter);
         }
         line->addWidget(panel, 1);
         col->addLayout(line);
     };
     formulaRow(Keypad1, PaintBox1, formule1);
     formulaRow(Keypad2, PaintBox2, formule2);
-    PaintBox1->setText(FractionLabel(QStringLiteral("x")));
-    PaintBox2->setText(FractionLabel(QStringLiteral("y")));
+    ShowFractionLabel(PaintBox1, QStringLiteral("dx"), QStringLiteral("dt"), !LeftToRight());
+    ShowFractionLabel(PaintBox2, QStringLiteral("dy"), QStringLiteral("dt"), !LeftToRight());
 
     auto* fields = new QGridLayout;
     const auto pair = [this, fields](int row, const QString& caption, tnumberedit*& a, tnumberedit*& b) {

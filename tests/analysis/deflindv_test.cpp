@@ -2,9 +2,13 @@
 // copied into the document, the file menu's filter; and the smaller axes dialog.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "../support/pictures.h"
+#include "../support/profilescope.h"
 #include "analysis/deflindv.h"
 #include "analysis/dvform.h"
 #include "formula/dialogs.h"
@@ -53,6 +57,33 @@ TEST_F(SystemDialogs, RefusesTheFirstIncorrectFieldWithItsFocus)
         EXPECT_EQ(d.focusWidget(), expected);
         EXPECT_FALSE(CurrentDiffEqSystemDocument->Complete);
     }
+}
+
+TEST_F(SystemDialogs, EachFormulaStandsBesideItsFractionInTheMiddleOfItsPanel)
+{
+    TProfileScope scope;
+    scope.profile.left_to_right = true;
+    Tdeflindvform d;
+    d.show();
+    d.prepareformulier();
+    QCoreApplication::processEvents();
+    struct Row {
+        QLabel* label;
+        Tformule* editor;
+        const char* name;
+    };
+    for (const Row r : {Row{d.PaintBox1, d.formule1, "dx/dt ="}, Row{d.PaintBox2, d.formule2, "dy/dt ="}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.label->accessibleName(), QString::fromLatin1(r.name));
+        EXPECT_TRUE(r.label->text().isEmpty());
+        EXPECT_FALSE(r.label->pixmap().isNull());
+        const QWidget* panel = r.editor->parentWidget();
+        ASSERT_EQ(r.label->parentWidget(), panel);
+        const int middle = panel->height() / 2;
+        EXPECT_NEAR(r.editor->geometry().center().y(), middle, 2);
+        EXPECT_NEAR(r.label->geometry().center().y(), middle, 2);
+    }
+    KeepPicture(d.grab(), "system-dialog.png");
 }
 
 TEST_F(SystemDialogs, OkCompilesBothFormulasAndTakesEveryField)
