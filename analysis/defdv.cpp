@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "formula/editnode.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
@@ -228,13 +230,14 @@ Tdefdvform::Tdefdvform(QWidget* parent) : TDefinitionDialog(parent)
     ComboBox1 = new QComboBox(this);
     FillFunctionTemplates(ComboBox1);
     ComboBox1->setEditable(false);
+    ComboBox1->setPlaceholderText(QStringLiteral("Kies functie"));
     Button1 = new QPushButton(QStringLiteral("Plakken"), this);
     Button1->setToolTip(QStringLiteral("Plakken"));
     Button1->setEnabled(false);
     connect(ComboBox1, &QComboBox::activated, this, [this] { Button1->setEnabled(true); });
     connect(Button1, &QPushButton::clicked, this, [this] {
         const QString t = ComboBox1->currentText();
-        if (t.isEmpty() || t == QLatin1String("Functies"))
+        if (t.isEmpty() || t == QLatin1String("Functies") || t == QLatin1String("Kies functie"))
             return;
         const int open = t.indexOf(QLatin1Char('('));
         formule1->InsertText(open >= 0 ? t.left(open) : t);
@@ -429,10 +432,33 @@ void Tdefdvform::ChooseVariable(const QString& name)
     formule1->update();
 }
 
+void ShowFractionLabel(QLabel* label, const QString& numerator, const QString& denominator, bool equalsFirst)
+{
+    Tformule picture(label);
+    picture.hide();
+    picture.setFont(label->font());
+    auto f = tfunctie::CreateFromText(QString());
+    if (f->Tree) {
+        f->Tree->DeleteChildren();
+        if (equalsFirst)
+            f->Tree->Add(std::make_unique<teditnode>(enText, QStringLiteral("= ")));
+        auto fraction = MakeFractionEqualsNode(numerator, denominator);
+        if (equalsFirst)
+            fraction->Delete(fraction->Count() - 1); // the " = " after it
+        f->Tree->Add(std::move(fraction));
+    }
+    picture.SetFunction(std::move(f));
+    picture.UpdateLayout();
+    picture.RenderBitmap(clWhite, -1);
+    label->setText(QString());
+    label->setPixmap(QPixmap::fromImage(picture.Bitmap()));
+    const QString plain = numerator + QStringLiteral("/") + denominator;
+    label->setAccessibleName(equalsFirst ? QStringLiteral("= ") + plain : plain + QStringLiteral(" ="));
+}
+
 void Tdefdvform::showLabel()
 {
-    const QString h = Axes().HorzName;
-    PaintBox2->setText(LeftToRight() ? QStringLiteral("dy/d%1 =").arg(h) : QStringLiteral("= dy/d%1").arg(h));
+    ShowFractionLabel(PaintBox2, QStringLiteral("dy"), QStringLiteral("d") + Axes().HorzName, !LeftToRight());
 }
 
 void Tdefdvform::repaintPreview()
@@ -571,8 +597,7 @@ QString Tdefsecdvform::PresetText(int tag, int field) const
 
 void Tdefsecdvform::showLabel()
 {
-    // Built by joining: "%1" followed by a superscript two would read as "%12".
-    PaintBox2->setText(QStringLiteral("d\u00B2y/d") + Axes().HorzName + QStringLiteral("\u00B2 ="));
+    ShowFractionLabel(PaintBox2, QStringLiteral("d\u00B2y"), QStringLiteral("d") + Axes().HorzName + QChar(0x00B2), false);
 }
 
 void Tdefsecdvform::NewDocument()

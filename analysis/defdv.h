@@ -37,6 +37,11 @@ extern const TDiffEqFiles SecondOrderFiles; // ".2de"
 extern const TDiffEqFiles SystemFiles;      // ".sde"
 
 // The open dialog, starting at `current`; the chosen path or empty.
+// Shows "numerator over a bar over denominator" and "=" in a label of an equation
+// dialog, "=" after the fraction or, with equalsFirst, before it. The plain text
+// (for example "dy/dt =") stays the label's accessible name.
+void ShowFractionLabel(QLabel* label, const QString& numerator, const QString& denominator, bool equalsFirst);
+
 QString AskDiffEqOpenName(const TDiffEqFiles& kind, const QString& current, QWidget* parent);
 // The save dialog, starting at `current`; the chosen path or empty.
 QString AskDiffEqSaveName(const TDiffEqFiles& kind, const QString& current, QWidget* parent);

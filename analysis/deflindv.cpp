@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "analysis/defdv.h"
 #include "analysis/dvform.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
@@ -19,6 +20,7 @@
 #include "formula/numberedit.h"
 #include "formula/profile.h"
 #include "plotting/axes.h"
+#include "plotting/axisdialogs.h"
 #include "plotting/compilefun.h"
 #include "plotting/defformula.h"
 #include "plotting/keypad.h"
@@ -57,11 +59,6 @@ bool LeftToRight()
     return CurrentProfile && CurrentProfile->left_to_right;
 }
 
-QString FractionLabel(const QString& top)
-{
-    return LeftToRight() ? QStringLiteral("d%1/dt =").arg(top) : QStringLiteral("= d%1/dt").arg(top);
-}
-
 tnumberedit* NumberField(QWidget* parent)
 {
     auto* e = new tnumberedit(parent);
@@ -80,6 +77,21 @@ bool FieldsCorrect(const Fields& fields, const std::function<bool(const QString&
         if (!e->correct || e->IsBlank())
             return refuse(DefineMessage::NotCorrect, e);
     }
+    return true;
+}
+
+// Each range from below to above: a t range from 7 to 0 would leave the t-x and t-y
+// panes without a view. The fields are correct numbers already.
+bool RangesInOrder(tnumberedit* xFrom, tnumberedit* xTo, tnumberedit* yFrom, tnumberedit* yTo, tnumberedit* tFrom,
+    tnumberedit* tTo, const std::function<bool(const QString&, QWidget*)>& refuse)
+{
+    namespace M = AxisDialogMessage;
+    if (xTo->value < xFrom->value + 1e-10L)
+        return refuse(M::LeftRight, xTo);
+    if (yFrom->value > yTo->value - 1e-10L)
+        return refuse(M::BottomTop, yTo);
+    if (tTo->value < tFrom->value + 1e-10L)
+        return refuse(M::LeftRight, tTo);
     return true;
 }
 
@@ -169,20 +181,21 @@ Tdeflindvform::Tdeflindvform(QWidget* parent) : TDefinitionDialog(parent)
         editor->setKanchange(true);
         editor->Oncorrect = [this](Tformule&) { CheckFormulas(); };
         keypad->Target = editor;
+        // Label and formula both centred in the panel's height.
         if (LeftToRight()) {
-            row->addWidget(label);
-            row->addWidget(editor, 1);
+            row->addWidget(label, 0, Qt::AlignVCenter);
+            row->addWidget(editor, 1, Qt::AlignVCenter);
         } else {
-            row->addWidget(editor, 1);
-            row->addWidget(label);
+            row->addWidget(editor, 1, Qt::AlignVCenter);
+            row->addWidget(label, 0, Qt::AlignVCenter);
         }
         line->addWidget(panel, 1);
         col->addLayout(line);
     };
     formulaRow(Keypad1, PaintBox1, formule1);
     formulaRow(Keypad2, PaintBox2, formule2);
-    PaintBox1->setText(FractionLabel(QStringLiteral("x")));
-    PaintBox2->setText(FractionLabel(QStringLiteral("y")));
+    ShowFractionLabel(PaintBox1, QStringLiteral("dx"), QStringLiteral("dt"), !LeftToRight());
+    ShowFractionLabel(PaintBox2, QStringLiteral("dy"), QStringLiteral("dt"), !LeftToRight());
 
     auto* fields = new QGridLayout;
     const auto pair = [this, fields](int row, const QString& caption, tnumberedit*& a, tnumberedit*& b) {
@@ -270,7 +283,8 @@ bool Tdeflindvform::sluiten()
     if (!formule2->EditedFunction().Correct)
         return Refuse(DefineMessage::NotCorrect, formule2);
     const auto refuse = [this](const QString& m, QWidget* w) { return Refuse(m, w); };
-    if (!FieldsCorrect(std::array{XFrom, XTo, YFrom, YTo, TFrom, TTo, T0, X0, Y0, StepEdit}, refuse))
+    if (!FieldsCorrect(std::array{XFrom, XTo, YFrom, YTo, TFrom, TTo, T0, X0, Y0, StepEdit}, refuse)
+        || !RangesInOrder(XFrom, XTo, YFrom, YTo, TFrom, TTo, refuse))
         return false;
     if (StepEdit->value == 0)
         return Refuse(DiffEqMessage::NonZero, StepEdit);
@@ -347,7 +361,8 @@ std::array<tnumberedit*, 9> Taslindvform::fields() const
 bool Taslindvform::FormCloseQuery()
 {
     const auto refuse = [this](const QString& m, QWidget* w) { return Refuse(m, w); };
-    if (!FieldsCorrect(fields(), refuse))
+    if (!FieldsCorrect(fields(), refuse)
+        || !RangesInOrder(numberedit1, numberedit2, numberedit3, numberedit4, numberedit5, numberedit6, refuse))
         return false;
     haalassen();
     return true;

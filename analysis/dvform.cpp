@@ -327,10 +327,18 @@ void Tdvform::prepareform()
         d.ArrowMode = true;
         d.Reversed = false;
     }
-    if (d.StartX < NoValue)
+    // A start point the document keeps shows in its fields, with its line element.
+    const int digits = PointDigits();
+    if (d.StartX < NoValue) {
         CurX = d.StartX;
-    if (d.StartY < NoValue)
+        numberedit2->setText(FormatValue(digits, CurX));
+    }
+    if (d.StartY < NoValue) {
         CurY = d.StartY;
+        numberedit3->setText(FormatValue(digits, CurY));
+    }
+    if (d.StartX < NoValue && d.StartY < NoValue)
+        ElementVisible = true;
     ArrowMode = d.ArrowMode;
     (ArrowMode ? RadioButton1 : RadioButton2)->setChecked(true);
     ArrowAction->setChecked(ArrowMode);
@@ -573,9 +581,14 @@ void Tdvform::drawLineElement(QPainter& p)
     showPointFields();
 }
 
+int Tdvform::PointDigits() const
+{
+    return DecimalsAction && DecimalsAction->isChecked() ? 8 : 4;
+}
+
 void Tdvform::showPointFields()
 {
-    const int digits = DecimalsAction && DecimalsAction->isChecked() ? 8 : 4;
+    const int digits = PointDigits();
     const bool wasReady = Ready;
     Ready = false;
     if (editsTyped_) {

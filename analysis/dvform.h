@@ -150,6 +150,7 @@ private:
     void setRunning(bool running);
     void showStep();
     void showPointFields();
+    int PointDigits() const; // decimals of the point fields
     void layHandSegment(QPoint pos, Extended x, Extended y, bool right);
     bool mouseDown_ = false;
     int randomBelow(int bound);

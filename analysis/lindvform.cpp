@@ -383,7 +383,7 @@ bool Tlindvform::startoplossen()
     savedT_ = d.TStart;
     setRunning(true);
     runPoint_ = TSystemPoint{d.TStart, d.XStart, d.YStart};
-    Solutions.push_back(tlinsolve{d.XStart, d.YStart, d.TStart, std::fabs(d.Step), int(d.Method), 0, d.Forward});
+    Solutions.push_back(tlinsolve{d.XStart, d.YStart, d.TStart, d.Step, int(d.Method), 0, d.Forward});
     runRecord_ = int(Solutions.size()) - 1;
     return true;
 }

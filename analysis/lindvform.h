@@ -24,7 +24,7 @@ class tnumberedit;
 // One curve of the system window: its start and settings.
 struct tlinsolve {
     Extended x = 0, y = 0, t = 0;
-    Extended step = 0.1L; // without sign
+    Extended step = 0.1L; // the document's step with its sign; negated when not forward
     int method = 2;
     int steps = 0; // live steps
     bool forward = true;

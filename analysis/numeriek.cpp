@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -240,10 +241,7 @@ void Tnumeriekform::ShowModal()
 
 void Tnumeriekform::Release()
 {
-    if (released_)
-        return;
-    released_ = true;
-    deleteLater();
+    Retire();
 }
 
 QImage Tnumeriekform::ClipboardPicture() const
@@ -467,7 +465,11 @@ QString Tnumeriekform::CellText(int col, int row) const
     if (col == 0)
         return QString::number(RadioButton1->isChecked() ? row : row - 1);
     const TIterationPoint& pt = points[std::size_t(row - 1)];
-    return IterationValueText(col == 1 ? pt.X : pt.Y);
+    const Extended v = col == 1 ? pt.X : pt.Y;
+    // As drawn: right-aligned 5 pixels from the cell's edge, never cut.
+    const QFontMetrics fm(DrawGrid1->font());
+    return FitValueText(v, IterationValueText(v), DrawGrid1->ColWidth(col) - 5,
+        [&fm](const QString& t) { return fm.horizontalAdvance(t); });
 }
 
 void Tnumeriekform::EnableInputs(bool on)

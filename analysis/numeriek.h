@@ -123,7 +123,6 @@ private:
     void EnableInputs(bool on);
     Extended startValue_ = 0;
     bool busy_ = false;
-    bool released_ = false;
     bool skipFirstStep_ = false;
     int lineHeight_ = 12;
 };

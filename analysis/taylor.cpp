@@ -156,10 +156,7 @@ void Ttaylorform::ShowModal()
 
 void Ttaylorform::Release()
 {
-    if (released_)
-        return;
-    released_ = true;
-    deleteLater();
+    Retire();
 }
 
 QImage Ttaylorform::ClipboardPicture() const

@@ -82,6 +82,5 @@ private:
     void DrawGrid1DrawCell(int col, int row, const QRect& rect, QPainter& p);
     void PlacePointLabel();
     void EnableInputs(bool on);
-    bool released_ = false;
     bool skipFirstStep_ = false;
 };

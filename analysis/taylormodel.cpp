@@ -45,5 +45,5 @@ QString TaylorDerivativeText(const taylorpolynoom& series, int row, int room,
         return text;
     QString fixed = QString::asprintf("%7.2Lf", d);
     fixed.replace(QLatin1Char('.'), DecimalSeparator());
-    return fixed;
+    return FitValueText(d, fixed, room, textWidth);
 }

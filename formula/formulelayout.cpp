@@ -285,6 +285,12 @@ void Layouter::layout(teditnode* n, int px, int py, int mode, int baseline)
                 n->Box.Bottom -= G;
                 mode = 1;
             }
+            // A small gap after a subscript, so that a closing bracket after it
+            // does not touch its last letter.
+            if (n->Kind == enSubscript) {
+                n->Width += W3;
+                n->Box.Right += W3;
+            }
             break;
         default:
             break;

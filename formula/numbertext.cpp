@@ -62,6 +62,21 @@ int smallValueDecimals(int digits, Extended ax, int base)
     return digits;
 }
 
+// x as mantissa, "E" and exponent with `significant` digits, trailing zeros dropped.
+QString exponentText(Extended x, int significant)
+{
+    const DecimalDigits d = decimalDigits(x, std::max(1, significant));
+    std::string digits = d.digits;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    QString out = withSeparator(digits.substr(0, 1), digits.substr(1));
+    out += 'E';
+    out += QString::number(d.exponent);
+    if (x < 0)
+        out.prepend('-');
+    return out;
+}
+
 QString formatBySignificance(int digits, Extended x, bool brief)
 {
     const int n = DigitCount;
@@ -74,7 +89,11 @@ QString formatBySignificance(int digits, Extended x, bool brief)
     int p = s.indexOf(DecimalSeparator()) + 1;
     if (x < 0 && p > 0)
         p += brief ? 1 : -1;
-    if (p > 0) {
+    if (p > 0 && ax > 0.5L && s.contains('E')) {
+        // A large value keeps its exponent form: the rule's decimals go to the mantissa.
+        const int decimals = std::max(0, std::min(digits, (brief ? n + 1 : n) - p));
+        s = exponentText(x, decimals + 1);
+    } else if (p > 0) {
         if (p > (brief ? n : n - 2))
             s = FixedText(RoundHalfEven(x), 0);
         else if (ax > 0.5L)
@@ -172,7 +191,6 @@ QString GeneralText(Extended x)
     std::string digits = d.digits;
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
-    QString out;
     if (d.exponent >= -4 && d.exponent < 15) {
         std::string intPart, fracPart;
         if (d.exponent >= 0) {
@@ -185,15 +203,12 @@ QString GeneralText(Extended x)
             intPart = "0";
             fracPart = std::string(-d.exponent - 1, '0') + digits;
         }
-        out = withSeparator(intPart, fracPart);
-    } else {
-        out = withSeparator(digits.substr(0, 1), digits.substr(1));
-        out += 'E';
-        out += QString::number(d.exponent);
+        QString out = withSeparator(intPart, fracPart);
+        if (x < 0)
+            out.prepend('-');
+        return out;
     }
-    if (x < 0)
-        out.prepend('-');
-    return out;
+    return exponentText(x, 15);
 }
 
 QString StripTrailingZeros(const QString& s)
@@ -433,4 +448,25 @@ void ReverseText(const QString& text, QString& s)
         body.remove(0, 1);
     std::reverse(body.begin(), body.end());
     s = minus ? QStringLiteral("-") + body : body;
+}
+
+QString FitValueText(Extended x, const QString& preferred, int room, const std::function<int(const QString&)>& width)
+{
+    if (!width || width(preferred) <= room || !std::isfinite(x))
+        return preferred;
+    const qsizetype sep = preferred.indexOf(DecimalSeparator());
+    if (std::fabs(x) >= 1 && sep >= 0 && !preferred.contains('E')) {
+        for (int d = int(preferred.size() - sep - 2); d >= 0; --d) {
+            const QString t = FormatFixed(d, x);
+            if (width(t) <= room)
+                return t;
+        }
+    }
+    QString t;
+    for (int significant = std::max(1, DigitCount - 1); significant >= 1; --significant) {
+        t = insertBlankAfterMinus(exponentText(x, significant));
+        if (width(t) <= room)
+            break;
+    }
+    return t;
 }

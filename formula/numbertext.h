@@ -1,6 +1,8 @@
 #pragma once
 // Every number shown to the user and every number typed outside the formula editor
 // passes through these routines. The decimal separator comes from DecimalSeparator().
+#include <functional>
+
 #include <QString>
 
 #include "formula/extended.h"
@@ -32,3 +34,8 @@ QString FixedText(Extended x, int decimals);
 // The general form with 15 significant digits: plain digits for 1e-4 <= |x| < 1e15,
 // else mantissa, "E" and exponent; trailing zeros dropped.
 QString GeneralText(Extended x);
+// The text of x for a cell `room` pixels wide as `width` measures it: `preferred` when
+// it fits; else x with fewer decimals (values of 1 and more, whose whole part carries
+// them); else the exponent form of FormatValue with fewer mantissa digits. A number in
+// a table is never cut.
+QString FitValueText(Extended x, const QString& preferred, int room, const std::function<int(const QString&)>& width);

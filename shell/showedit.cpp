@@ -159,3 +159,13 @@ void TshoweditForm::ShowModal(bool freeOnClose)
     if (self)
         self->removeEventFilter(&watcher);
 }
+
+void TshoweditForm::Retire()
+{
+    if (retired_)
+        return;
+    retired_ = true;
+    FormClose();
+    hide();
+    deleteLater();
+}

@@ -27,6 +27,10 @@ public:
     // Shows the window maximised and modal and returns when it has closed. With
     // freeOnClose the window deletes itself when it closes.
     void ShowModal(bool freeOnClose = true);
+    // Ends a window that is not (or no longer) shown modally: it and its assignment
+    // window leave the screen at once (a deferred delete may wait for the end of a
+    // modal loop), and the window is freed when control is back in the event loop.
+    void Retire();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,4 +39,7 @@ protected:
     virtual void FormShow();
     // Closes and frees the assignment window, keeping whether it was shown.
     void FormClose();
+
+private:
+    bool retired_ = false;
 };

@@ -34,7 +34,7 @@ Extended TrapeziumZero(Extended a, Extended w, Extended fa, Extended fb)
 TParabola SimpsonParabola(Extended a, Extended w, Extended fa, Extended fm, Extended fb)
 {
     TParabola p;
-    const Extended m = a + w / 2;
+    const Extended m = StripMiddle({a, w});
     p.A = 2 * (fa + fb - 2 * fm) / (w * w);
     p.B = (fb - fa) / w - 2 * p.A * m;
     p.C = fm - p.A * m * m - p.B * m;
@@ -88,9 +88,19 @@ TStripValues EvaluateStrip(const tfunctie& f, const TAreaStrip& s)
 {
     TStripValues v;
     v.Fa = EvaluateFunction(f, v.DefA, s.A);
-    v.Fm = EvaluateFunction(f, v.DefM, (2 * s.A + s.W) / 2);
+    v.Fm = EvaluateFunction(f, v.DefM, StripMiddle(s));
     v.Fb = EvaluateFunction(f, v.DefB, s.A + s.W);
     return v;
+}
+
+Extended StripMiddle(const TAreaStrip& s)
+{
+    return (2 * s.A + s.W) / 2;
+}
+
+Extended SimpsonArea(Extended fa, Extended fm, Extended fb, Extended w)
+{
+    return (fa + 4 * fm + fb) * w / 6;
 }
 
 namespace {
@@ -130,7 +140,7 @@ TStripValues TStripAhead::Values(const tfunctie& f, const TAreaRun* run, const T
         TAreaRun ahead = *run;
         for (TAreaStrip t = s;; t = ahead.NextOfWidth(ahead.H)) {
             batch_.Add(t.A);
-            batch_.Add((2 * t.A + t.W) / 2);
+            batch_.Add(StripMiddle(t));
             batch_.Add(t.A + t.W);
             ++count_;
             if (ahead.Advance(t) || batch_.Size() + 3 > TSampleBatch::Chunk)
@@ -184,7 +194,7 @@ TSingleStrip TSingleRuleSum::Add(const tfunctie& f, const TAreaStrip& s, bool fo
     }
     r.Defined = d;
     if (d && Sum != NoValue) {
-        Sum += Rule == TAreaRule::Simpson ? (r.Fa + 4 * r.Fm + r.Fb) * s.W / 6 : r.E * s.W;
+        Sum += Rule == TAreaRule::Simpson ? SimpsonArea(r.Fa, r.Fm, r.Fb, s.W) : r.E * s.W;
         if (!std::isfinite(static_cast<double>(Sum)))
             Sum = NoValue;
     } else {
@@ -210,21 +220,21 @@ std::array<bool, AreaRuleCount> TAreaFunctions::Add(const tfunctie& f, const TAr
         if (!On[i])
             continue;
         bool def = false;
-        Extended add = 0;
+        Extended area = 0;
         switch (static_cast<TAreaRule>(i)) {
-        case TAreaRule::Links: def = v.DefA; add = v.Fa; break;
-        case TAreaRule::Midden: def = v.DefM; add = v.Fm; break;
-        case TAreaRule::Rechts: def = v.DefB; add = v.Fb; break;
-        case TAreaRule::Random: add = EvaluateFunction(f, def, s.A + random.Next() * s.W); break;
-        case TAreaRule::Trapezium: def = v.DefA && v.DefB; add = (v.Fa + v.Fb) / 2; break;
-        case TAreaRule::Simpson: def = v.DefA && v.DefM && v.DefB; add = (v.Fa + 4 * v.Fm + v.Fb) / 6; break;
+        case TAreaRule::Links: def = v.DefA; area = v.Fa * s.W; break;
+        case TAreaRule::Midden: def = v.DefM; area = v.Fm * s.W; break;
+        case TAreaRule::Rechts: def = v.DefB; area = v.Fb * s.W; break;
+        case TAreaRule::Random: area = EvaluateFunction(f, def, s.A + random.Next() * s.W) * s.W; break;
+        case TAreaRule::Trapezium: def = v.DefA && v.DefB; area = (v.Fa + v.Fb) / 2 * s.W; break;
+        case TAreaRule::Simpson: def = v.DefA && v.DefM && v.DefB; area = SimpsonArea(v.Fa, v.Fm, v.Fb, s.W); break;
         }
-        if (!def || !std::isfinite(static_cast<double>(Sums[i] + add * s.W))) {
+        if (!def || !std::isfinite(static_cast<double>(Sums[i] + area))) {
             On[i] = false;
             Failed[i] = true;
             continue;
         }
-        Sums[i] += add * s.W;
+        Sums[i] += area;
         took[i] = true;
     }
     return took;

@@ -74,6 +74,11 @@ struct TStripValues {
 };
 TStripValues EvaluateStrip(const tfunctie& f, const TAreaStrip& s);
 
+// The one middle of a strip and the one Simpson area of a strip, shared by both pages
+// of the areas window, so that the same strip gives the same bits on either page.
+Extended StripMiddle(const TAreaStrip& s);
+Extended SimpsonArea(Extended fa, Extended fm, Extended fb, Extended w);
+
 // The values of the strips a run takes next, fetched a lot at a time through the batch
 // entry while the strips are known in advance (no random step); the same values as
 // EvaluateStrip. Cleared when a run starts, so a formula changed in between counts.

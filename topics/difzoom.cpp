@@ -129,17 +129,39 @@ void TdifinzoomForm::tekenraaklijn(Extended x0, Extended dx, Extended y0, Extend
         h - Placement.BottomMargin);
 }
 
+QMargins TdifinzoomForm::FrameMargins() const
+{
+    const QRect f = frameGeometry(), g = geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+void TdifinzoomForm::PlaceFrame(const QRect& frame)
+{
+    wantedFrame_ = frame;
+    placedWith_ = FrameMargins();
+    placing_ = true;
+    setGeometry(frame.marginsRemoved(placedWith_));
+    placing_ = false;
+}
+
 void TdifinzoomForm::KeepInPlace()
 {
     if (placing_ || !isWindow())
         return;
+    const QMargins m = FrameMargins();
+    if (wantedFrame_.isValid() && m != placedWith_) {
+        // The window manager has put its frame around the window: the frame goes where
+        // it was wanted, not the window's inside.
+        PlaceFrame(wantedFrame_);
+        return;
+    }
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int bottom = screen ? screen->availableGeometry().bottom() + 1 : 100000;
-    const QRect frame = geometry();
+    const QRect frame = frameGeometry();
     const QRect kept = KeepBelow(frame, MinTop, bottom);
     if (kept != frame) {
         placing_ = true;
-        setGeometry(kept);
+        setGeometry(kept.marginsRemoved(m));
         placing_ = false;
     }
 }

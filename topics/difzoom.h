@@ -48,6 +48,9 @@ public:
     void ClearChord() { ChordX0 = NoValue; }
     // Keeps the window below MinTop and within the screen.
     void KeepInPlace();
+    // Puts the window so that its frame, title bar included, fills `frame` (screen
+    // coordinates); placed again when the window manager makes the frame known.
+    void PlaceFrame(const QRect& frame);
 
 signals:
     void closed();
@@ -58,5 +61,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QMargins FrameMargins() const;
     bool placing_ = false;
+    QRect wantedFrame_;
+    QMargins placedWith_;
 };

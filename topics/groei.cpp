@@ -243,7 +243,9 @@ bool Tgroeiform::eventFilter(QObject* watched, QEvent* event)
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (watched == numberedit1 && text == QStringLiteral("-"))
             return true;
-        if (text.size() == 1 && text[0].isDigit() && std::fabs(double(field->value)) > 1e11)
+        // Digits stop at numbers above 1e11; a field that holds no number takes them.
+        const bool holdsNumber = !field->IsBlank() && field->value != NoValue;
+        if (text.size() == 1 && text[0].isDigit() && holdsNumber && std::fabs(double(field->value)) > 1e11)
             return true;
     }
     return TTopicForm::eventFilter(watched, event);

@@ -336,10 +336,7 @@ void Tkoordeform::ShowModal()
 
 void Tkoordeform::Release()
 {
-    if (released_)
-        return;
-    released_ = true;
-    deleteLater();
+    Retire();
 }
 
 QPoint Tkoordeform::PixelOf(Extended x, Extended y) const
@@ -358,7 +355,10 @@ void Tkoordeform::prepareform()
     NeedNewY0 = true;
     if (FirstLayout && DrawGrid1->RowCount() > 0)
         DrawGrid1->SetRowHeight(0, 2 * DrawGrid1->DefaultRowHeight);
-    if (WorkingFunction)
+    // The start point comes from the ticks of the plot at the size the pupil sees:
+    // a window prepared before it is shown waits for its first paint.
+    startPending_ = WorkingFunction && !PaintBox1->isVisible();
+    if (WorkingFunction && !startPending_)
         zetstartpunten();
     afgeleidebutton->setEnabled(!OnSlopePage());
 }
@@ -501,6 +501,7 @@ void Tkoordeform::ShowScreen()
 
 void Tkoordeform::zetstartpunten()
 {
+    startPending_ = false;
     PageSpeed[0] = TRunSpeed::Normal;
     if (!WorkingFunctionList || !WorkingFunctionList->Axes)
         return;
@@ -585,6 +586,11 @@ void Tkoordeform::RunEnded()
 
 bool Tkoordeform::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == PaintBox1 && event->type() == QEvent::Paint && startPending_) {
+        startPending_ = false;
+        if (WorkingFunction)
+            zetstartpunten();
+    }
     // The construction lines of a slope-graph step show in the paint that follows the
     // step; any later repaint (an uncovered window, say) is without them.
     if (watched == PaintBox1 && event->type() == QEvent::Paint && PaintBox1->HasOverlay()) {
@@ -791,15 +797,21 @@ void Tkoordeform::DrawChordTable(int col, int row, const QRect& rect, QPainter& 
     }
     if (row > Chords.RowCount())
         return;
+    p.drawText(QRect(rect.left(), rect.top(), rect.width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+        ChordCellText(col, row));
+}
+
+QString Tkoordeform::ChordCellText(int col, int row) const
+{
+    if (row < 1 || row > Chords.RowCount())
+        return QString();
     const TChordRow& r = Chords.Row(row);
-    QString text;
-    if (col == 0)
-        text = FormatValue(-1, (11 - row) * Chords.Dx / 10);
-    else if (col == 1)
-        text = r.Dy == NoValue ? Stars : FormatValue(-1, r.Dy);
-    else
-        text = r.Slope == NoValue ? Stars : FormatValue(4, r.Slope);
-    p.drawText(QRect(rect.left(), rect.top(), rect.width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, text);
+    const Extended v = col == 0 ? (11 - row) * Chords.Dx / 10 : col == 1 ? r.Dy : r.Slope;
+    if (v == NoValue)
+        return Stars;
+    const QFontMetrics fm(DrawGrid1->font());
+    return FitValueText(v, FormatValue(col == 2 ? 4 : -1, v), DrawGrid1->ColWidth(col) - 2,
+        [&fm](const QString& t) { return fm.horizontalAdvance(t); });
 }
 
 void Tkoordeform::DrawSlopeTable(int col, int row, const QRect& rect, QPainter& p)
@@ -1024,7 +1036,7 @@ void Tkoordeform::inzoombuttonClick()
     zoom->Dx = dx;
     zoom->Y0 = Y0 == NoValue ? 0 : Y0;
     const int left = zoom->X0 >= (View.XMin + View.XMax) / 2 ? avail.left() : avail.left() + avail.width() / 2;
-    zoom->setGeometry(left, avail.bottom() + 1 - height, avail.width() / 2, height);
+    zoom->PlaceFrame(QRect(left, avail.bottom() + 1 - height, avail.width() / 2, height));
     zoom->Aspect = (View.YMax - View.YMin) / (View.XMax - View.XMin) * PaintBox1->width()
         / std::max(1, PaintBox1->height());
     zoom->show();

@@ -53,6 +53,8 @@ public:
     void tekenf();
     void tekenrest();
     void zetstartpunten();
+    // The text of a cell of the chord table as drawn: never wider than its column.
+    QString ChordCellText(int col, int row) const;
     void StartbuttonClick();
     void startoplossen1();
     bool volgendestap1();
@@ -165,6 +167,6 @@ private:
     QString XName() const;
     QString YName() const;
     void ShowScreen();
-    bool released_ = false;
     bool linesFresh_ = false; // the construction lines wait for their first paint
+    bool startPending_ = false; // prepared before shown: the start point waits for the first paint
 };

@@ -208,10 +208,7 @@ void Toppervlakteform::ShowModal()
 
 void Toppervlakteform::Release()
 {
-    if (released_)
-        return;
-    released_ = true;
-    deleteLater();
+    Retire();
 }
 
 QImage Toppervlakteform::ClipboardPicture() const
@@ -499,7 +496,9 @@ void Toppervlakteform::Edit2Change()
 {
     if (numberedit2->correct && numberedit2->value != A0) {
         A0 = numberedit2->value;
-        if (countMark_ == TCountMark::White)
+        // The step follows the count unless the pupil's own step is in use (silver),
+        // also before the count field was first marked.
+        if (countMark_ != TCountMark::Silver)
             LMDSpinEdit1Change();
     }
 }
@@ -508,7 +507,7 @@ void Toppervlakteform::Edit3Change()
 {
     if (numberedit3->correct && numberedit3->value != A1) {
         A1 = numberedit3->value;
-        if (countMark_ == TCountMark::White)
+        if (countMark_ != TCountMark::Silver)
             LMDSpinEdit1Change();
     }
 }

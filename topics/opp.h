@@ -117,6 +117,5 @@ private:
     TCountMark countMark_ = TCountMark::None;
     bool switching_ = false;
     bool updating_ = false;
-    bool released_ = false;
     bool activating_ = false;
 };

@@ -273,12 +273,15 @@ TToenameform::TToenameform(QWidget* parent) : TTopicForm(HelpContextIncrease, pa
     connect(numberedit1, &tnumberedit::OnChange, this, [this] { numberedit1Change(); });
     connect(numberedit2, &tnumberedit::OnChange, this, [this] { numberedit2Change(); });
     connect(PaintBox1, &TPlotView::mousePressed, this, [this](QPoint pos) { PaintBox1MouseDown(pos); });
+    // The picture follows the plot's size, with or without a formula: a base image
+    // of another size (drawn before the window was shown, say) is drawn again.
     PaintBox1->OnResize = [this] {
-        if (!Preparing && WorkingFunction) {
+        if (!Preparing) {
             tekenf();
             ShowPicture();
         }
     };
+    PaintBox1->installEventFilter(this);
     connect(TFrame11->ComboBox1, &QComboBox::activated, this, [this] { TFrame11ComboBox1Change(); });
     connect(TFrame11->Edit1, &QLineEdit::textChanged, this, [this] { TFrame11Edit1Change(); });
 
@@ -341,10 +344,17 @@ void TToenameform::ShowModal()
 
 void TToenameform::Release()
 {
-    if (released_)
-        return;
-    released_ = true;
-    deleteLater();
+    Retire();
+}
+
+bool TToenameform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PaintBox1 && event->type() == QEvent::Paint && !Preparing
+        && PaintBox1->Base.size() != PaintBox1->size()) {
+        tekenf();
+        ShowPicture();
+    }
+    return TTopicForm::eventFilter(watched, event);
 }
 
 void TToenameform::closeEvent(QCloseEvent* event)

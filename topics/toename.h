@@ -103,6 +103,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -113,7 +114,6 @@ private:
     void FormulaChanged();
     QString XName() const;
     QString YName() const;
-    bool released_ = false;
 };
 
 // The three small pictures beside the style choices.

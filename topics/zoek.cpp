@@ -188,6 +188,7 @@ TZoekform::TZoekform(QWidget* parent) : TTopicForm(HelpContextFind, parent)
     Formule1->Oncorrect = [this](Tformule&) { Formule1correct(); };
     Formule1->OnChange = [this](Tformule&) { PlotWaitsForEdit = false; };
     Formule1->setEnabled(false);
+    Formule1->hide(); // no formula to type before an exercise starts
     auto* groupRow = new QHBoxLayout(GroupBox1);
     groupRow->addWidget(Formule1, 1);
 
@@ -216,7 +217,7 @@ TZoekform::TZoekform(QWidget* parent) : TTopicForm(HelpContextFind, parent)
     connect(SpeedButton16, &QToolButton::clicked, this, [this] { SpeedButton16Click(); });
     auto* banner = new TBannerBox(central);
     banner->Picture = &BannerBitmap;
-    banner->setMinimumSize(120, 40);
+    banner->setFixedSize(134, 30);
     PaintBox2 = banner;
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(plotbutton);
@@ -226,7 +227,8 @@ TZoekform::TZoekform(QWidget* parent) : TTopicForm(HelpContextFind, parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Keypad);
     bottom->addLayout(buttons);
-    bottom->addWidget(PaintBox2, 1);
+    bottom->addWidget(PaintBox2, 0, Qt::AlignTop);
+    bottom->addStretch(1);
 
     // The side panel.
     Panel2 = new QWidget(central);
@@ -790,7 +792,7 @@ void TZoekform::preparetabel()
                          width(HintStart.Start + 5 * HintStart.Step)}) + 15;
     int col1 = DrawGrid2->ColWidth(1);
     if (l.AnyDefined)
-        col1 = std::max({col1, width(l.Largest), width(l.Smallest)}) + 15;
+        col1 = std::max(col1, std::max(width(l.Largest), width(l.Smallest)) + 15); // grows to fit, never creeps
     DrawGrid2->SetColWidth(0, col0);
     DrawGrid2->SetColWidth(1, std::min(col1, 400));
     // Cells may start the table while they are painted: the grid is resized afterwards.

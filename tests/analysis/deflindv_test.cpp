@@ -2,9 +2,13 @@
 // copied into the document, the file menu's filter; and the smaller axes dialog.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "../support/pictures.h"
+#include "../support/profilescope.h"
 #include "analysis/deflindv.h"
 #include "analysis/dvform.h"
 #include "formula/dialogs.h"
@@ -53,6 +57,33 @@ TEST_F(SystemDialogs, RefusesTheFirstIncorrectFieldWithItsFocus)
         EXPECT_EQ(d.focusWidget(), expected);
         EXPECT_FALSE(CurrentDiffEqSystemDocument->Complete);
     }
+}
+
+TEST_F(SystemDialogs, EachFormulaStandsBesideItsFractionInTheMiddleOfItsPanel)
+{
+    TProfileScope scope;
+    scope.profile.left_to_right = true;
+    Tdeflindvform d;
+    d.show();
+    d.prepareformulier();
+    QCoreApplication::processEvents();
+    struct Row {
+        QLabel* label;
+        Tformule* editor;
+        const char* name;
+    };
+    for (const Row r : {Row{d.PaintBox1, d.formule1, "dx/dt ="}, Row{d.PaintBox2, d.formule2, "dy/dt ="}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.label->accessibleName(), QString::fromLatin1(r.name));
+        EXPECT_TRUE(r.label->text().isEmpty());
+        EXPECT_FALSE(r.label->pixmap().isNull());
+        const QWidget* panel = r.editor->parentWidget();
+        ASSERT_EQ(r.label->parentWidget(), panel);
+        const int middle = panel->height() / 2;
+        EXPECT_NEAR(r.editor->geometry().center().y(), middle, 2);
+        EXPECT_NEAR(r.label->geometry().center().y(), middle, 2);
+    }
+    KeepPicture(d.grab(), "system-dialog.png");
 }
 
 TEST_F(SystemDialogs, OkCompilesBothFormulasAndTakesEveryField)
@@ -114,6 +145,52 @@ TEST_F(SystemDialogs, AxesDialogRefusesAnIncorrectFieldAndCopiesBack)
     ASSERT_TRUE(d.ClickOk());
     EXPECT_EQ(CurrentDiffEqSystemDocument->Axes->XMin, -3);
     EXPECT_EQ(CurrentDiffEqSystemDocument->XStart, 0.5L);
+}
+
+TEST_F(SystemDialogs, BothDialogsRefuseARangeThatRunsBackwards)
+{
+    using A = Taslindvform;
+    using D = Tdeflindvform;
+    struct Case {
+        tnumberedit* A::*from;
+        tnumberedit* A::*to;
+        tnumberedit* D::*defFrom;
+        tnumberedit* D::*defTo;
+        const char* lo;
+        const char* hi;
+        QString message;
+    } cases[] = {
+        {&A::numberedit5, &A::numberedit6, &D::TFrom, &D::TTo, "7", "0", "Kies linkerkant domein < rechterkant"},
+        {&A::numberedit5, &A::numberedit6, &D::TFrom, &D::TTo, "2", "2", "Kies linkerkant domein < rechterkant"},
+        {&A::numberedit1, &A::numberedit2, &D::XFrom, &D::XTo, "3", "-3", "Kies linkerkant domein < rechterkant"},
+        {&A::numberedit3, &A::numberedit4, &D::YFrom, &D::YTo, "1", "-1", "Kies onderkant bereik<bovenkant"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lo + std::string(" .. ") + c.hi);
+        {
+            Taslindvform d;
+            d.show();
+            d.brengassen();
+            (d.*c.from)->setText(QString::fromLatin1(c.lo));
+            (d.*c.to)->setText(QString::fromLatin1(c.hi));
+            TDialogScript script;
+            EXPECT_FALSE(d.ClickOk());
+            EXPECT_EQ(script.messages(), QStringList{c.message});
+            EXPECT_EQ(d.focusWidget(), d.*c.to);
+        }
+        // The definition dialog keeps the same rule.
+        Tdeflindvform def;
+        def.show();
+        def.prepareformulier();
+        def.formule1->SetFunction(tfunctie::CreateFromText("y"));
+        def.formule2->SetFunction(tfunctie::CreateFromText("-x"));
+        (def.*c.defFrom)->setText(QString::fromLatin1(c.lo));
+        (def.*c.defTo)->setText(QString::fromLatin1(c.hi));
+        TDialogScript script;
+        EXPECT_FALSE(def.ClickOk());
+        EXPECT_EQ(script.messages(), QStringList{c.message});
+        EXPECT_FALSE(CurrentDiffEqSystemDocument->Complete);
+    }
 }
 
 // The smallest screen the program accepts is 800x600; with a window frame and caption

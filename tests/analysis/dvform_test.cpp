@@ -256,6 +256,60 @@ TEST_F(DiffEqWindow, FailedOpenKeepsDocumentAndNameAndFailedSaveSaysSo)
     QDir(dir).removeRecursively();
 }
 
+bool ShowsALineElement(const QImage& screen)
+{
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (screen.pixelColor(x, y) == QColor(Qt::yellow))
+                return true;
+    return false;
+}
+
+TEST_F(DiffEqWindow, ASavedStartPointComesBackWhenTheFileIsOpened)
+{
+    const QString dir = QDir::tempPath() + QStringLiteral("/dvform_start_%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(dir);
+    FirstOrderFileName = dir + QStringLiteral("/start.dvg");
+    EXPECT_FALSE(ShowsALineElement(window->PaintBox1->Screen));
+    QTest::keyClicks(window->numberedit2, "0");
+    QTest::keyClicks(window->numberedit3, "2");
+    TDialogScript script;
+    script.answer(mrOk);
+    window->SaveClick();
+
+    // Reopened in a new window, as from the command line, and through "Openen".
+    for (const bool throughOpen : {false, true}) {
+        SCOPED_TRACE(throughOpen ? "Openen" : "command line");
+        auto reopened = std::make_unique<Tdvform>();
+        if (throughOpen) {
+            UseFormula(QStringLiteral("y - 1"));
+            reopened->resize(800, 600);
+            reopened->prepform();
+            reopened->prepareform();
+            reopened->show();
+            const TFileDialogAnswerer previous = SetFileDialogAnswerer(
+                [&](const TFileDialogRequest&) { return TFileDialogReply{true, FirstOrderFileName}; });
+            reopened->OpenClick();
+            SetFileDialogAnswerer(previous);
+        } else {
+            CurrentDiffEqDocument = tdvobject::CreateFromFile(FirstOrderFileName);
+            ASSERT_NE(CurrentDiffEqDocument, nullptr);
+            reopened->resize(800, 600);
+            reopened->prepform();
+            reopened->prepareform();
+            reopened->show();
+        }
+        reopened->PaintBox1->resize(500, 400);
+        reopened->rebuildscherm();
+        EXPECT_EQ(reopened->numberedit2->text(), "0");
+        EXPECT_EQ(reopened->numberedit3->text(), "2");
+        EXPECT_EQ(reopened->numberedit4->text(), "2"); // dy/dt = y at y = 2
+        EXPECT_TRUE(ShowsALineElement(reopened->PaintBox1->Screen));
+    }
+    FirstOrderFileName.clear();
+    QDir(dir).removeRecursively();
+}
+
 // Closing the active window while a run goes on: the run controller is torn down after
 // the window's own fields and must not call back into them.
 TEST_F(DiffEqWindow, ClosingTheActiveWindowInTheMiddleOfARunIsSafe)

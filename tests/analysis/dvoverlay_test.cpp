@@ -355,6 +355,13 @@ TEST_F(DefinitionDialogs, PresetsOfBothOrders)
     EXPECT_EQ(CurrentSecondOrderDocument->Axes->YMax, 1.5L);
 }
 
+// The label shows a picture of a fraction: no text, two lines high.
+bool ShowsAFraction(const QLabel& label)
+{
+    const QPixmap p = label.pixmap();
+    return label.text().isEmpty() && !p.isNull() && p.height() >= 2 * label.fontMetrics().height() - 4;
+}
+
 TEST_F(DefinitionDialogs, VariableXChangesKeyLabelAndCompiledVariable)
 {
     Tdefdvform d;
@@ -362,7 +369,9 @@ TEST_F(DefinitionDialogs, VariableXChangesKeyLabelAndCompiledVariable)
     d.show();
     d.RadioButton2->click();
     EXPECT_EQ(d.VariableKey->text(), QStringLiteral("x"));
-    EXPECT_EQ(d.PaintBox2->text(), QStringLiteral("dy/dx ="));
+    EXPECT_EQ(d.PaintBox2->accessibleName(), QStringLiteral("dy/dx ="));
+    EXPECT_TRUE(ShowsAFraction(*d.PaintBox2));
+    EXPECT_EQ(d.ComboBox1->placeholderText(), QStringLiteral("Kies functie"));
     d.Panel10->Press(*d.Panel10->Key(QStringLiteral("KeyClear")));
     d.Panel10->Press(*d.VariableKey);
     d.Panel10->Press(*d.Panel10->Key(QStringLiteral("KeyY")));
@@ -381,7 +390,8 @@ TEST_F(DefinitionDialogs, RightToLeftHidesTemplatesAndPutsEqualsFirst)
     d.preparerenform();
     EXPECT_TRUE(d.ComboBox1->isHidden());
     EXPECT_TRUE(d.Button1->isHidden());
-    EXPECT_TRUE(d.PaintBox2->text().startsWith(QLatin1Char('=')));
+    EXPECT_TRUE(d.PaintBox2->accessibleName().startsWith(QLatin1Char('=')));
+    EXPECT_TRUE(ShowsAFraction(*d.PaintBox2));
     Tdefsecdvform s; // the second-order dialog always offers them
     s.preparerenform();
     EXPECT_FALSE(s.ComboBox1->isHidden());
@@ -393,7 +403,8 @@ TEST_F(DefinitionDialogs, SecondOrderCompilesInXYAndDerivative)
     d.preparerenform();
     d.show();
     EXPECT_EQ(d.DerivativeKey->text(), QStringLiteral("y'"));
-    EXPECT_EQ(d.PaintBox2->text(), QString::fromUtf8("d\u00B2y/dx\u00B2 ="));
+    EXPECT_EQ(d.PaintBox2->accessibleName(), QString::fromUtf8("d\u00B2y/dx\u00B2 ="));
+    EXPECT_TRUE(ShowsAFraction(*d.PaintBox2));
     d.formule1->SetFunction(tfunctie::CreateFromText(QStringLiteral("x+y-y'")));
     EXPECT_TRUE(d.ClickOk());
     EXPECT_TRUE(CurrentSecondOrderDocument->Complete);

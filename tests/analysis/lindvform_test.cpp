@@ -141,6 +141,29 @@ TEST_F(SystemWindow, WithTheDirectionOffItRunsPastZero)
     window->Stopbutton->click();
 }
 
+TEST_F(SystemWindow, TheStepKeepsItsSignAndTheDirectionTurnsIt)
+{
+    struct TCase {
+        Extended step;
+        bool forward;
+        double towards; // the sign of t after a few steps
+    };
+    for (const TCase c : {TCase{-0.1L, true, -1}, TCase{-0.1L, false, 1}, TCase{0.1L, false, -1}, TCase{0.1L, true, 1}}) {
+        SCOPED_TRACE(testing::Message() << double(c.step) << (c.forward ? " forward" : " backward"));
+        open();
+        doc().Step = c.step;
+        doc().Forward = c.forward;
+        window->prepareform();
+        window->StartClick();
+        for (int i = 0; i < 5; ++i)
+            window->doorgaanbutton->click();
+        ASSERT_TRUE(window->RunControl->Running());
+        EXPECT_GT(c.towards * double(doc().TStart), 0.35);
+        EXPECT_LT(c.towards * double(doc().TStart), 0.65);
+        window->Stopbutton->click();
+    }
+}
+
 TEST_F(SystemWindow, AStartWhereFIsUndefinedIsRefused)
 {
     doc().FormulaX = tfunctie::CreateFromText(QStringLiteral("1/x"));

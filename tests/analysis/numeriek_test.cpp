@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -86,6 +87,29 @@ protected:
     std::unique_ptr<Tnumeriekform> window;
     QChar saved_;
 };
+
+TEST_F(WebGraphWindow, TheTableShowsItsWidestValuesWhole)
+{
+    auto& w = Open("10x");
+    TDialogScript dialogs; // whatever the run has to say
+    StartFrom(w, "1");
+    for (int i = 0; i < 13 && w.Run.Running(); ++i)
+        w.doorgaanbutton->click();
+    ASSERT_GE(w.Iteration.Points.size(), 11u); // row 11 starts at 10000000000
+    const QFontMetrics fm(w.DrawGrid1->font());
+    for (int row = 1; row <= int(w.Iteration.Points.size()); ++row)
+        for (int col = 1; col <= 2; ++col) {
+            const QString text = w.CellText(col, row);
+            EXPECT_LE(fm.horizontalAdvance(text), w.DrawGrid1->ColWidth(col) - 5) << row << " " << text.toStdString();
+            if (text == "***")
+                continue;
+            Extended back = 0;
+            QString message;
+            ASSERT_TRUE(TextToValue(text, back, message)) << text.toStdString();
+            const Extended exact = col == 1 ? w.Iteration.Points[row - 1].X : w.Iteration.Points[row - 1].Y;
+            EXPECT_NEAR(double(back / exact), 1.0, 1e-5) << row << " " << text.toStdString();
+        }
+}
 
 TEST_F(WebGraphWindow, StepsTowardsTheFixedPoint)
 {

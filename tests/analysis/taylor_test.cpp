@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -226,12 +227,42 @@ TEST_F(TaylorWindow, NewFormulaReplacesTheWorkingOne)
     EXPECT_EQ(w.formule2->FormulaText(), WorkingFunction->GetFormulaText());
 }
 
-TEST(TaylorModel, WideTextsTurnFixed)
+TEST(TaylorModel, WideTextsTurnFixedAndThenShorterNeverCut)
 {
     const taylorpolynoom s{123456.789L, 0};
-    EXPECT_EQ(TaylorDerivativeText(s, 1, 20, [](const QString& t) { return int(t.size()) * 10; }),
+    const auto tenEach = [](const QString& t) { return int(t.size()) * 10; };
+    // Wider than the cell as FormatValue writes it: the fixed form when that fits.
+    EXPECT_EQ(TaylorDerivativeText(s, 1, 55, [](const QString& t) { return t.contains('.') || t.contains(',') ? 50 : 60; }),
         QString::asprintf("%7.2f", 123456.789).replace('.', DecimalSeparator()));
+    // Neither fits: fewer decimals, then the exponent form.
+    EXPECT_EQ(TaylorDerivativeText(s, 1, 60, tenEach), "123457");
+    EXPECT_EQ(TaylorDerivativeText(s, 1, 50, tenEach), "1" + QString(DecimalSeparator()) + "2E5");
     EXPECT_EQ(TaylorDerivativeText(s, 3, 20, nullptr), "");
+}
+
+TEST_F(TaylorWindow, EveryCoefficientFitsItsCell)
+{
+    // 1/(1-x) at 0: the derivatives k!; ln(1+x): (k-1)! with alternating signs.
+    for (const char* formula : {"1/(1-x)", "ln(1+x)"}) {
+        SCOPED_TRACE(formula);
+        auto& w = Open(formula, -1, 1);
+        ASSERT_GE(w.Series.size(), 25u);
+        const QFontMetrics fm(w.DrawGrid1->font());
+        const int room = w.DrawGrid1->ColWidth(1) - 10;
+        for (int row = 1; row <= 25; ++row) {
+            const QString text = TaylorDerivativeText(
+                w.Series, row, room, [&fm](const QString& t) { return fm.horizontalAdvance(t); });
+            EXPECT_LE(fm.horizontalAdvance(text), room) << "row " << row << ": " << text.toStdString();
+            Extended back = 0;
+            QString message;
+            ASSERT_TRUE(TextToValue(text, back, message)) << text.toStdString();
+            const Extended exact = TaylorDerivative(w.Series, row - 1);
+            if (exact != 0) {
+                EXPECT_EQ(back < 0, exact < 0) << "row " << row;
+                EXPECT_NEAR(double(back / exact), 1.0, 1e-3) << "row " << row << ": " << text.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "formula/formule.h"
+#include "formula/functie.h"
 #include "formula/stream.h"
 #include "tests/support/keyscript.h"
 
@@ -392,6 +393,23 @@ void CheckTree(const teditnode* n, const teditnode* parent, std::string& fault)
         fault = "cursor beyond its text";
     for (int i = 0; i < n->Count(); ++i)
         CheckTree(n->Child(i), n, fault);
+}
+
+TEST(FormulaEditorLayout, AClosingBracketAfterASubscriptStandsClearOfIt)
+{
+    // The web graphs' display u(n+1) = cos(u(n)): ")" comes right after the index n.
+    Editor e;
+    auto f = tfunctie::CreateFromText("y = cos(x)");
+    e.f.SetFunction(tfunctie::CreateCopy(*f));
+    e.f.SetSubstitutedTree("x", "u", *f->Tree, "n+1", "u", "y", "n");
+    e.f.UpdateLayout();
+    const teditnode* row = e.f.GetRoot()->First();
+    ASSERT_GE(row->Count(), 2);
+    const teditnode* index = row->Child(row->Count() - 2);
+    const teditnode* close = row->Child(row->Count() - 1);
+    ASSERT_EQ(index->Kind, enSubscript);
+    ASSERT_EQ(close->Text, ")");
+    EXPECT_GE(close->Box.Left - index->First()->Box.Right, 2);
 }
 
 TEST(FormulaEditorRobustness, RandomEditingKeepsTheTreeSound)

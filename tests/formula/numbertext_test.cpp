@@ -39,6 +39,11 @@ TEST(FormatValue, SignificantDigitRule)
         {-1, 2, "2"},
         {-1, 1234.5L, "1234.5"},
         {-1, -0.25L, "- 0.25"},
+        // A value in exponent form keeps it, its mantissa cut to the rule's digits.
+        {-1, -1.111e4000L, "- 1.111E4000"},
+        {-1, 1.23456789e15L, "1.23457E15"},
+        {-1, 9.9999999e20L, "1E21"},
+        {4, 2.5e300L, "2.5E300"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatValue(c.digits, c.x), c.text) << static_cast<double>(c.x);
@@ -58,6 +63,8 @@ TEST(FormatValueBrief, ShowsMoreDecimals)
     EXPECT_EQ(FormatValueBrief(-1, 0.123456789L), "0.1235");
     EXPECT_EQ(FormatValueBrief(-1, 0.0123456789L), "0.01235");
     EXPECT_EQ(FormatValueBrief(-1, -2.5L), "- 2.5");
+    EXPECT_EQ(FormatValueBrief(-1, 1.23456789e17L), "1.234568E17");
+    EXPECT_EQ(FormatValueBrief(-1, -1.23456789e17L), "- 1.2346E17");
 }
 
 TEST(FormatFixedAndQuotient, Table)
@@ -160,3 +167,27 @@ TEST(SmallNumberRoutines, Table)
 }
 
 } // namespace
+
+TEST(FitValueText, ANumberTooWideForItsCellIsWrittenShorterNeverCut)
+{
+    SeparatorScope dot('.');
+    const auto chars = [](const QString& s) { return int(s.size()); }; // one pixel a character
+    struct Case {
+        Extended x;
+        const char* preferred;
+        int room;
+        const char* text;
+    } cases[] = {
+        {2.5L, "2.5", 3, "2.5"},                                   // fits as it is
+        {6402373705728000.0L, "6402373705728000.00", 16, "6402373705728000"}, // fewer decimals
+        {6402373705728000.0L, "6402373705728000.00", 9, "6.4024E15"},         // then the exponent form
+        {10000000000.0L, "10000000000", 8, "1E10"},
+        {-1.111e4000L, "- 1.111E4000", 10, "- 1.1E4000"},
+        {0.000123456L, "0.000123456", 8, "1.235E-4"},              // below 1: no fewer decimals
+    };
+    for (const Case& c : cases) {
+        const QString t = FitValueText(c.x, c.preferred, c.room, chars);
+        EXPECT_EQ(t, c.text) << c.preferred;
+        EXPECT_LE(t.size(), c.room) << c.preferred;
+    }
+}

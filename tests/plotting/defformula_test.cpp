@@ -10,6 +10,8 @@
 #include "defdialogs_support.h"
 #include "formula/dialogs.h"
 #include "formula/formuleedit.h"
+#include "formula/numbertext.h"
+#include "plotting/keypad.h"
 #include "plotting/compilefun.h"
 #include "plotting/defformula.h"
 #include "plotting/itemedit.h"
@@ -276,6 +278,19 @@ TEST_F(DefineFormula, StartTextAndKeysFollowTheProfile)
     form->SpeedButton1->click();
     EXPECT_EQ(Text(form->EditedFunction()), "y =");
     EXPECT_EQ(form->focusWidget(), form->Formule1);
+}
+
+TEST_F(DefineFormula, TheDecimalKeyShowsTheProgramsSeparator)
+{
+    const QChar saved = DecimalSeparator();
+    for (const QChar separator : {QChar('.'), QChar(',')}) {
+        SetDecimalSeparator(separator);
+        auto form = Open();
+        TKeyButton* key = form->Keypad->Key(QStringLiteral("SpeedButton27"));
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->text(), QString(separator));
+    }
+    SetDecimalSeparator(saved);
 }
 
 TEST_F(DefineFormula, CancelLeavesTheDocumentAndEmptyingRemovesTheItem)

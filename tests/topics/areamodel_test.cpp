@@ -143,6 +143,7 @@ TEST(AreaModel, SumsEqualOneEvaluationPerAbscissa)
         for (const auto& run : runs) {
             SCOPED_TRACE(QStringLiteral("%1 from %2").arg(c.text).arg(double(run.a0)).toStdString());
             // Every rule on one page, and all of them side by side on the other.
+            std::array<Extended, AreaRuleCount> single{};
             for (int rule = 0; rule < AreaRuleCount; ++rule) {
                 TAreaRandom random(11);
                 TAreaRun strips;
@@ -185,6 +186,7 @@ TEST(AreaModel, SumsEqualOneEvaluationPerAbscissa)
                         break;
                 }
                 EXPECT_TRUE(valid ? SameBits(sum.Sum, expect) : sum.Sum == NoValue) << rule;
+                single[rule] = sum.Sum;
             }
 
             TAreaRandom random(5);
@@ -204,13 +206,14 @@ TEST(AreaModel, SumsEqualOneEvaluationPerAbscissa)
                 bool da = false, dm = false, db = false, dr = false;
                 const Extended fa = one(*f, a, da), fm = one(*f, m, dm), fb = one(*f, b, db);
                 const Extended fr = on[3] ? one(*f, a + again.Next() * s.W, dr) : 0;
-                const Extended add[AreaRuleCount] = {fa, fm, fb, fr, (fa + fb) / 2, (fa + 4 * fm + fb) / 6};
+                const Extended area[AreaRuleCount] = {
+                    fa * s.W, fm * s.W, fb * s.W, fr * s.W, (fa + fb) / 2 * s.W, (fa + 4 * fm + fb) * s.W / 6};
                 const bool def[AreaRuleCount] = {da, dm, db, dr, da && db, da && dm && db};
                 for (int i = 0; i < AreaRuleCount; ++i) {
-                    const bool takes = on[i] && def[i] && std::isfinite(static_cast<double>(expect[i] + add[i] * s.W));
+                    const bool takes = on[i] && def[i] && std::isfinite(static_cast<double>(expect[i] + area[i]));
                     EXPECT_EQ(took[i], takes) << i;
                     if (takes)
-                        expect[i] += add[i] * s.W;
+                        expect[i] += area[i];
                     else
                         on[i] = false;
                 }
@@ -221,6 +224,11 @@ TEST(AreaModel, SumsEqualOneEvaluationPerAbscissa)
                 EXPECT_EQ(all.On[i], on[i]) << i;
                 EXPECT_TRUE(SameBits(all.Sums[i], expect[i])) << i;
             }
+            // The same strips give the same sum, bit for bit, on both pages.
+            if (!run.randomStep)
+                for (const TAreaRule rule : {TAreaRule::Midden, TAreaRule::Trapezium, TAreaRule::Simpson})
+                    if (on[int(rule)])
+                        EXPECT_TRUE(SameBits(single[int(rule)], all.Sums[int(rule)])) << int(rule);
         }
     }
 }

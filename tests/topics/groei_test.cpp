@@ -145,6 +145,33 @@ TEST_F(GrowthWindow, DefaultProfileAndTheFields)
     EXPECT_EQ(w->numberedit1->text(), "200000000000");
 }
 
+TEST_F(GrowthWindow, AFieldThatHoldsNoNumberTakesDigits)
+{
+    auto w = Open();
+    w->RadioButton3->click();
+    for (tnumberedit* field : {w->numberedit1, w->numberedit2}) {
+        for (const QString start : {"0-", "-", "1/"}) {
+            SCOPED_TRACE((field == w->numberedit1 ? "Beginwaarde " : "Groeifactor ") + start.toStdString());
+            field->setFocus();
+            field->SetExpressionText(start);
+            field->setCursorPosition(int(start.size()));
+            QTest::keyClicks(field, "4");
+            EXPECT_NE(field->text(), start); // taken (a negative result the window makes 0)
+            // Emptied, it takes digits again.
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClicks(field, "12");
+            EXPECT_EQ(field->text(), "12");
+        }
+    }
+    // Emptied after a number above 1e11 it takes digits too.
+    w->numberedit1->SetExpressionText("200000000000");
+    w->numberedit1->selectAll();
+    QTest::keyClick(w->numberedit1, Qt::Key_Backspace);
+    QTest::keyClicks(w->numberedit1, "3");
+    EXPECT_EQ(w->numberedit1->text(), "3");
+}
+
 TEST_F(GrowthWindow, StepsAndThePositiveAxis)
 {
     auto w = Open();

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -191,6 +193,32 @@ TEST_F(SlopesWindow, PromptForAnUndefinedStartValue)
     }
 }
 
+TEST_F(SlopesWindow, TheChordTableShowsItsWidestValuesWhole)
+{
+    // 1/x from 0 with f(0) answered 1e4000: every Dy and slope is of the order 1e4000.
+    Tkoordeform& w = Open("1/x");
+    w.numberedit1->SetExpressionText("0");
+    {
+        TDefinitionDialogScript dialogs;
+        dialogs.then([](TDefinitionDialog& d) {
+            auto& g = dynamic_cast<Tgetalform&>(d);
+            g.Edit1->setText("1e4000");
+            g.ClickOk();
+        });
+        RunByStep(w);
+    }
+    ASSERT_EQ(w.Chords.RowCount(), 10);
+    const QFontMetrics fm(w.DrawGrid1->font());
+    for (int row = 1; row <= 10; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const QString text = w.ChordCellText(col, row);
+            EXPECT_LE(fm.horizontalAdvance(text), w.DrawGrid1->ColWidth(col)) << row << "," << col << " " << text.toStdString();
+            if (col > 0)
+                EXPECT_TRUE(text.startsWith("- ") && text.contains("E400")) << text.toStdString();
+        }
+    EXPECT_EQ(w.ChordCellText(0, 1), "1");
+}
+
 TEST_F(SlopesWindow, SlopeGraphPage)
 {
     Tkoordeform& w = Open("x^2");
@@ -345,6 +373,11 @@ TEST_F(SlopesWindow, ZoomWindow)
     RunByStep(w);
     EXPECT_NEAR(double(z.View.XMin), -0.1, 1e-12);
     EXPECT_NEAR(double(z.View.XMax), 1.1, 1e-12);
+
+    // It stands at the bottom of the screen, frame and all.
+    const QRect avail = z.screen()->availableGeometry();
+    EXPECT_EQ(z.frameGeometry().bottom(), avail.bottom());
+    EXPECT_TRUE(avail.contains(z.frameGeometry()));
 
     // Moved above the slopes plot it goes back.
     z.move(z.x(), z.MinTop - 40);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -137,6 +139,21 @@ TEST_F(AreasWindow, StepAndCountField)
     EXPECT_FALSE(w.Run.Running());
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last().text, "Kies getal ongelijk 0");
+}
+
+TEST_F(AreasWindow, ANewIntervalTakesItsStepFromTheCountAtOnce)
+{
+    auto& w = Open("x", -5, 5);
+    ASSERT_NE(w.CountMark(), Toppervlakteform::TCountMark::Silver);
+    for (auto [field, text] : {std::pair{w.numberedit2, "0"}, std::pair{w.numberedit3, "1"}}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    EXPECT_EQ(w.numberedit1->text(), "0,1");
+    w.Rules[0]->setChecked(true);
+    RunToEnd(w);
+    EXPECT_EQ(w.Label17->text(), "0,45"); // ten strips, not one
 }
 
 TEST_F(AreasWindow, BackwardRunIsRedAndNegative)

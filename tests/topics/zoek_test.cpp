@@ -61,6 +61,15 @@ struct Window {
         if (!w.SpeedButton10->isChecked())
             w.SpeedButton10->click();
     }
+    // An exercise started at 800 by 600 with the hint table's page shown.
+    void ShowHintTable()
+    {
+        ShowSidePanel();
+        ShowAt800x600(w);
+        w.startzoeken();
+        w.PageControl1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+    }
     QString Hidden() const { return w.Working->Formula->GetFormulaText().value_or(QString()); }
     TProfileScope scope;
     TZoekform w;
@@ -81,6 +90,15 @@ TEST(FindFormulaWindow, OpensOnTheBuiltInList)
     EXPECT_DOUBLE_EQ(static_cast<double>(win.w.View.YMax), 3);
     EXPECT_FALSE(win.w.plotbutton->isEnabled());
     EXPECT_FALSE(win.w.volgendebutton->isEnabled());
+    // No formula to type yet; the banner has its own small size at 800 by 600 too.
+    ShowAt800x600(win.w);
+    EXPECT_FALSE(win.w.Formule1->isVisible());
+    EXPECT_FALSE(win.w.Formule1->isEnabled());
+    EXPECT_EQ(win.w.PaintBox2->size(), QSize(134, 30));
+    win.w.startzoeken();
+    EXPECT_TRUE(win.w.Formule1->isVisible());
+    EXPECT_TRUE(win.w.Formule1->isEnabled());
+    EXPECT_EQ(win.w.PaintBox2->size(), QSize(134, 30));
 
     // A list without exercises leaves nothing to start.
     tzoeklijst empty;
@@ -217,11 +235,7 @@ TEST(FindFormulaWindow, DamagedFileKeepsTheList)
 TEST(FindFormulaWindow, HintTableClicksAndKeys)
 {
     Window win;
-    win.ShowSidePanel();
-    ShowAt800x600(win.w);
-    win.w.startzoeken();
-    win.w.PageControl1->setCurrentIndex(1);
-    QCoreApplication::processEvents();
+    win.ShowHintTable();
     QCoreApplication::processEvents();
     TDrawGrid& grid = *win.w.DrawGrid2;
     auto at = [&](Extended start, Extended step) {
@@ -263,6 +277,26 @@ TEST(FindFormulaWindow, HintTableClicksAndKeys)
     grid.SetRow(grid.RowCount() - 1);
     QTest::keyClick(&grid, Qt::Key_Down);
     expect(0, 1, "Down on the last row");
+}
+
+TEST(FindFormulaWindow, HintTableColumnsKeepTheirWidthWhateverThePupilDoes)
+{
+    Window win;
+    win.ShowHintTable();
+    TDrawGrid& grid = *win.w.DrawGrid2;
+    grid.setFocus();
+    grid.SetRow(1);
+    // Once over both pages: the columns may grow to the widest value there.
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    QTest::keyClick(&grid, Qt::Key_PageUp);
+    const int widths[2] = {grid.ColWidth(0), grid.ColWidth(1)};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(&grid, i % 2 ? Qt::Key_PageUp : Qt::Key_PageDown);
+        win.w.preparetabel();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(grid.ColWidth(0), widths[0]);
+    EXPECT_EQ(grid.ColWidth(1), widths[1]);
 }
 
 TEST(FindFormulaWindow, HintTableStartValuesDialog)
