@@ -243,6 +243,7 @@ Tdefrecurform::Tdefrecurform(QWidget* parent) : TDefinitionDialog(parent)
     };
     DrawGrid2->viewport()->setMouseTracking(true);
     DrawGrid2->viewport()->installEventFilter(this);
+    DrawGrid2->installEventFilter(this);
     formule2 = new Tformule(DrawGrid2->viewport());
     formule2->Color = clAqua;
     formule2->setKanchange(true);
@@ -406,11 +407,15 @@ void Tdefrecurform::toonparameters()
     Parameters.Grid->viewport()->update();
     Panel6->setVisible(doc.ParametersAllowed);
     const int height = doc.ParametersAllowed ? HeightWithParameters : HeightWithoutParameters;
-    if (this->height() != height) {
+    if (this->height() != height || !placed_) {
+        // At a third of the free screen height, never taller than the free screen, so the
+        // dialog ends on the screen (at 800x600 too).
+        placed_ = true;
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, width(), height);
-        setGeometry(free.left() + (free.width() - width()) / 2, free.top() + (free.height() - height) / 3, width(),
-            height);
+        const int h = std::min(height, free.height());
+        setGeometry(free.left() + std::max(0, (free.width() - width()) / 2), free.top() + (free.height() - h) / 3,
+            width(), h);
     }
     maakdrawgrid();
 }
@@ -484,6 +489,9 @@ Qt::CursorShape Tdefrecurform::LineGridCursor(int col, int row) const
 
 bool Tdefrecurform::eventFilter(QObject* watched, QEvent* event)
 {
+    // The formula column fills the grid less 42 pixels at every size, the first included.
+    if (watched == DrawGrid2 && event->type() == QEvent::Resize)
+        DrawGrid2->SetColWidth(1, std::max(static_cast<QResizeEvent*>(event)->size().width() - 42, 100));
     if (watched == DrawGrid2->viewport() && event->type() == QEvent::MouseMove) {
         int col = -1, row = -1;
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
