@@ -407,15 +407,18 @@ void Tdefrecurform::toonparameters()
     Parameters.Grid->viewport()->update();
     Panel6->setVisible(doc.ParametersAllowed);
     const int height = doc.ParametersAllowed ? HeightWithParameters : HeightWithoutParameters;
-    if (this->height() != height || !placed_) {
+    if (placedHeight_ != height) {
         // At a third of the free screen height, never taller than the free screen, so the
-        // dialog ends on the screen (at 800x600 too).
-        placed_ = true;
+        // dialog ends on the screen (at 800x600 too). Only a change of height moves it
+        // again: the layout may have grown the dialog already for the panel it shows.
+        placedHeight_ = height;
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, width(), height);
         const int h = std::min(height, free.height());
-        setGeometry(free.left() + std::max(0, (free.width() - width()) / 2), free.top() + (free.height() - h) / 3,
-            width(), h);
+        const int left = free.left() + std::max(0, (free.width() - width()) / 2);
+        setGeometry(left, free.top() + (free.height() - h) / 3, width(), h);
+        if (this->height() != h) // held by its least size: placed by the height it has
+            move(left, free.top() + std::max(0, free.height() - this->height()) / 3);
     }
     maakdrawgrid();
 }

@@ -14,6 +14,7 @@
 #include "extra/geld.h"
 #include "extra/geldcharts.h"
 #include "extra/geldformules.h"
+#include "extra/geldmodel.h"
 #include "extra/lifechart.h"
 #include "extra/lifetable.h"
 #include "formula/dialogs.h"
@@ -22,6 +23,7 @@
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numberedit.h"
+#include "formula/painting.h"
 #include "plotting/compilefun.h"
 #include "plotting/functielijst.h"
 #include "plotting/listgrid.h"
@@ -202,6 +204,23 @@ TEST_F(FinanceWindow, TermsBandZoomAndFormulasWindow)
     ASSERT_TRUE(w->FormulasWindow);
     EXPECT_TRUE(w->FormulasWindow->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(w->FormulasWindow->FormulaPicture(1).isNull());
+    // Each term's formula is drawn in the term's colour: its darkest pixels are that
+    // colour, and no pixel is black.
+    for (int i = 0; i < 6; ++i) {
+        const QImage picture = w->FormulasWindow->FormulaPicture(i).convertToFormat(QImage::Format_RGB32);
+        const QColor colour = ColorFromTColor(TermColour(i));
+        int inColour = 0, black = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                inColour += c == colour;
+                black += c == QColor(Qt::black);
+            }
+        EXPECT_GT(inColour, 10) << i;
+        if (colour != QColor(Qt::black)) {
+            EXPECT_EQ(black, 0) << i;
+        }
+    }
     KeepPicture(w->FormulasWindow->grab(), QStringLiteral("finance_formulas.png"));
     Show(*w, Tgeldform::tabAnnuity);
     EXPECT_FALSE(w->FormulasWindow);
