@@ -414,11 +414,12 @@ void Tdefrecurform::toonparameters()
         placedHeight_ = height;
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, width(), height);
-        const int h = std::min(height, free.height());
+        // The frame of a shown dialog counts: its title bar is on the screen too.
+        const int frameTop = isVisible() ? geometry().top() - frameGeometry().top() : 0;
+        const int frameHeight = isVisible() ? frameGeometry().height() - geometry().height() : 0;
+        const int h = std::min(height, free.height() - frameHeight);
         const int left = free.left() + std::max(0, (free.width() - width()) / 2);
-        setGeometry(left, free.top() + (free.height() - h) / 3, width(), h);
-        if (this->height() != h) // held by its least size: placed by the height it has
-            move(left, free.top() + std::max(0, free.height() - this->height()) / 3);
+        setGeometry(left, free.top() + (free.height() - h - frameHeight) / 3 + frameTop, width(), h);
     }
     maakdrawgrid();
 }
