@@ -123,8 +123,9 @@ inline bool ToDouble(const Extended& v, double& d) { return ToDouble(BitsOf(v), 
 
 // The double run keeps its 15-16 digits only where an operand's rounding is not
 // multiplied: b^n carries n times the relative rounding of b, b^e about e times it and
-// e^x x times the rounding of x, so (1 + 0.1/365)^10950 in double is wrong in the 11th
-// digit. Beyond this gain the Extended run, whose roundings are 2048 times finer, decides:
+// e^x x times the rounding of x, and ln v near 1 about 1/(v - 1) times the rounding of v
+// (the compiler writes b^(365x) as exp(365x ln b)), so (1 + 0.1/365)^10950 in double is
+// wrong in the 11th digit. Beyond this gain the Extended run, whose roundings are 2048 times finer, decides:
 // a shown number then equals the Extended computation to the digits shown.
 constexpr double MaxDoubleGain = 16;
 
@@ -403,8 +404,8 @@ inline TExtendedBits BitsOfDouble(double x)
     X(Tan, const double s = std::sin(top); const double co = std::cos(top); GUARD(co != 0);, s / co) \
     X(Cot, const double s = std::sin(top); const double co = std::cos(top); GUARD(s != 0);, co / s) \
     X(Exp, if (!(std::fabs(top) <= MaxDoubleGain)) BAIL;, std::exp(v)) \
-    X(Ln, GUARD(top > 0);, std::log(v)) \
-    X(Log10, GUARD(top > 0);, std::log10(v)) \
+    X(Ln, GUARD(top > 0); if (!(std::fabs(top - 1) >= 1 / MaxDoubleGain)) BAIL;, std::log(v)) \
+    X(Log10, GUARD(top > 0); if (!(std::fabs(top - 1) >= 1 / MaxDoubleGain)) BAIL;, std::log10(v)) \
     X(Sqrt, GUARD(top >= 0);, std::sqrt(v)) \
     X(Sign, , v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0)) \
     X(Int, , std::floor(v)) \
