@@ -101,32 +101,55 @@ bool Ln(const TComplex& z, const TCut& cut, TComplex& out)
     return true;
 }
 
-// a^n by squaring; n may be negative.
-bool WholePower(TComplex a, std::int64_t n, TComplex& out)
+bool Finite(const TComplex& c)
+{
+    return std::isfinite(c.Re) && std::isfinite(c.Im);
+}
+
+// a^|n| by squaring (square the base, multiply into r for every 1 bit, lowest first).
+// Only a value that leaves Extended's range fails on the way: whether the result is a
+// value is the loop's check of the result.
+bool PositivePower(TComplex a, std::uint64_t k, TComplex& out)
 {
     TComplex r{1, 0};
-    std::uint64_t k = n < 0 ? std::uint64_t(-n) : std::uint64_t(n);
     while (k) {
         if (k & 1) {
             r = Mul(r, a);
-            if (TooBig(r))
+            if (!Finite(r))
                 return false;
         }
         k >>= 1;
         if (k) {
             a = Mul(a, a);
-            if (TooBig(a))
+            if (!Finite(a))
                 return false;
         }
     }
-    if (n < 0) {
-        const Extended d = r.Re * r.Re + r.Im * r.Im;
-        if (!(d > Tiny))
-            return false;
-        r = {r.Re / d, -r.Im / d};
-    }
     out = r;
     return true;
+}
+
+// a^n; n may be negative. A negative power divides 1 by the positive one and fails only
+// on a zero divisor: a small base gives a large value, a large one a small value (down to
+// 0 by underflow), so a base beyond 1 is inverted first to keep the power in range.
+bool WholePower(const TComplex& a, std::int64_t n, TComplex& out)
+{
+    const std::uint64_t k = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
+    if (n >= 0)
+        return PositivePower(a, k, out);
+    const auto reciprocal = [](const TComplex& c, TComplex& inverse) {
+        const Extended d = c.Re * c.Re + c.Im * c.Im;
+        if (!(d > 0) || !std::isfinite(d))
+            return false;
+        inverse = {c.Re / d, -c.Im / d};
+        return Finite(inverse);
+    };
+    TComplex r;
+    if (std::fabs(a.Re) + std::fabs(a.Im) > 1) {
+        TComplex inverse;
+        return reciprocal(a, inverse) && PositivePower(inverse, k, out);
+    }
+    return PositivePower(a, k, r) && reciprocal(r, out);
 }
 
 // a^b through the cut: exp(b ln a).
@@ -446,14 +469,20 @@ bool ComplexEvaluatorHandles(const TCompiledCode& code)
     return true;
 }
 
+namespace {
+// Guards nest (the topic's, a dialog's OK, a document being read): the name goes only
+// when the outermost one ends.
+int ComplexUnitNameDepth = 0;
+} // namespace
+
 TComplexUnitName::TComplexUnitName()
 {
-    if (FunctionNames)
+    if (ComplexUnitNameDepth++ == 0 && FunctionNames)
         FunctionNames->Toevoegendomein(QStringLiteral("i"), ComplexUnitCode);
 }
 
 TComplexUnitName::~TComplexUnitName()
 {
-    if (FunctionNames)
+    if (--ComplexUnitNameDepth == 0 && FunctionNames)
         FunctionNames->verwijderdomein(ComplexUnitCode);
 }

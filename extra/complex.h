@@ -39,7 +39,7 @@ bool ComplexEvaluatorHandles(const TCompiledCode& code);
 extern std::uint64_t ComplexEvaluationCount;
 
 // While one lives, "i" is a name of the formula language (code 160); it is removed
-// however the owner ends.
+// however the owner of the outermost one ends.
 class TComplexUnitName {
 public:
     TComplexUnitName();

@@ -220,10 +220,19 @@ void Tdefcomplexform::geefcaption()
     setWindowTitle(name.isEmpty() ? Caption : CaptionPrefix + Caption + QStringLiteral(" | ") + name);
 }
 
+namespace {
+// The editor's reading of a formula: z the variable, i the unit, no parameters (so "pi"
+// typed as letters is p times i with an unknown p, not the pi sign).
+bool ReadsAsComplexFormula(tfunctie& f)
+{
+    TComplexUnitName unit;
+    return ParseFormula(f, QStringLiteral("z"), QStringLiteral(" "), QString(), QString(), false, false, true, false);
+}
+} // namespace
+
 void Tdefcomplexform::Formule1correct(Tformule& editor)
 {
-    editor.Correct = ParseFormula(editor.EditedFunction(), QStringLiteral("z"), QStringLiteral(" "), QString(),
-        QString(), false, false, true, false);
+    editor.Correct = ReadsAsComplexFormula(editor.EditedFunction());
 }
 
 void Tdefcomplexform::FormActivate()
@@ -275,6 +284,9 @@ bool Tdefcomplexform::sluiten()
         return false;
 
     tfunctie& edited = Formule1->EditedFunction();
+    // OK takes only what the editor accepts, so the drawing evaluates what it showed.
+    if (!ReadsAsComplexFormula(edited))
+        return Refuse(NotComplex, Formule1);
     {
         TComplexUnitName unit;
         CompileFunction(edited, *ZAxesForCompiling(), false);

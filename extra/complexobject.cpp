@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "extra/complex.h"
 #include "formula/dialogs.h"
 #include "formula/download.h"
 #include "formula/editnode.h"
@@ -52,6 +53,8 @@ std::unique_ptr<tcomplexobject> tcomplexobject::Create()
 
 void tcomplexobject::CompileFormula()
 {
+    // "i" is the unit in every complex formula, whoever reads the document and when.
+    TComplexUnitName unit;
     auto axes = t_assen::Create();
     axes->HorzName = QStringLiteral("z");
     axes->VertName.clear();
@@ -125,8 +128,8 @@ TDocumentLoad tcomplexobject::readFrom(const QByteArray& bytes)
         const int version = r.readInt32();
         LoadedFileVersion = version;
         // A newer file is refused: its fields would be misread.
-        if (version > FileVersion)
-            return TDocumentLoad::Newer;
+        if (const TDocumentLoad verdict = VersionVerdict(version, FileVersion); verdict != TDocumentLoad::Loaded)
+            return verdict;
         ZAxes = t_assen::CreateFromStream(r, version);
         WAxes = t_assen::CreateFromStream(r, version);
         Formula = tfunctie::CreateFromStream(r, version);

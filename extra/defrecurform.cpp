@@ -243,6 +243,7 @@ Tdefrecurform::Tdefrecurform(QWidget* parent) : TDefinitionDialog(parent)
     };
     DrawGrid2->viewport()->setMouseTracking(true);
     DrawGrid2->viewport()->installEventFilter(this);
+    DrawGrid2->installEventFilter(this);
     formule2 = new Tformule(DrawGrid2->viewport());
     formule2->Color = clAqua;
     formule2->setKanchange(true);
@@ -406,11 +407,19 @@ void Tdefrecurform::toonparameters()
     Parameters.Grid->viewport()->update();
     Panel6->setVisible(doc.ParametersAllowed);
     const int height = doc.ParametersAllowed ? HeightWithParameters : HeightWithoutParameters;
-    if (this->height() != height) {
+    if (placedHeight_ != height) {
+        // At a third of the free screen height, never taller than the free screen, so the
+        // dialog ends on the screen (at 800x600 too). Only a change of height moves it
+        // again: the layout may have grown the dialog already for the panel it shows.
+        placedHeight_ = height;
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, width(), height);
-        setGeometry(free.left() + (free.width() - width()) / 2, free.top() + (free.height() - height) / 3, width(),
-            height);
+        // The frame of a shown dialog counts: its title bar is on the screen too.
+        const int frameTop = isVisible() ? geometry().top() - frameGeometry().top() : 0;
+        const int frameHeight = isVisible() ? frameGeometry().height() - geometry().height() : 0;
+        const int h = std::min(height, free.height() - frameHeight);
+        const int left = free.left() + std::max(0, (free.width() - width()) / 2);
+        setGeometry(left, free.top() + (free.height() - h - frameHeight) / 3 + frameTop, width(), h);
     }
     maakdrawgrid();
 }
@@ -484,6 +493,9 @@ Qt::CursorShape Tdefrecurform::LineGridCursor(int col, int row) const
 
 bool Tdefrecurform::eventFilter(QObject* watched, QEvent* event)
 {
+    // The formula column fills the grid less 42 pixels at every size, the first included.
+    if (watched == DrawGrid2 && event->type() == QEvent::Resize)
+        DrawGrid2->SetColWidth(1, std::max(static_cast<QResizeEvent*>(event)->size().width() - 42, 100));
     if (watched == DrawGrid2->viewport() && event->type() == QEvent::MouseMove) {
         int col = -1, row = -1;
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

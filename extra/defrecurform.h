@@ -110,6 +110,7 @@ private:
     Tformule* renderer_ = nullptr; // lays out the lines' formulas for the grid
     int editRow_ = -1;
     bool preparing_ = false;
+    int placedHeight_ = -1; // the height the dialog was last placed on the screen for
     bool editing_ = false;
     int modeShown_ = -1; // -1 none yet, 0 family, 1 slider
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -432,8 +433,17 @@ QWidget* Tgeldform::BuildBondTab()
     valueBox->addWidget(Label54, 1, 1);
     valueBox->addWidget(Label58, 2, 0);
     valueBox->addWidget(Label59, 2, 1);
-    for (QLabel* l : {Label54, Label55, Label58, Label59})
+    // Controls do not move when a figure changes or the duration shows: the figures
+    // have the room of the largest the fields allow, and hidden labels keep theirs.
+    Label14->setFixedWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("-999999999999,99")) + 4);
+    for (QLabel* l : {Label54, Label59})
+        l->setFixedWidth(QFontMetrics(l->font()).horizontalAdvance(QStringLiteral("-99999,999")) + 4);
+    for (QLabel* l : {Label54, Label55, Label58, Label59}) {
+        QSizePolicy policy = l->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(policy);
         l->hide();
+    }
     top->addWidget(value);
     auto* view = new QGroupBox(QStringLiteral("Beeld"), Panel3);
     auto* viewBox = new QVBoxLayout(view);

@@ -1,6 +1,7 @@
 #include "extra/geldformules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include "formula/formule.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
+#include "formula/painting.h"
 #include "formula/profile.h"
 #include "plotting/listgrid.h"
 
@@ -69,7 +71,23 @@ QImage Tgeldformulesform::FormulaPicture(int i)
         return QImage();
     formule3->SetFunction(tfunctie::CreateCopy(*t.Formula));
     formule3->RenderBitmap(t.Colour, -1);
-    return formule3->Bitmap();
+    // The layout draws dark on the light control colour; each term's formula is shown
+    // in the term's colour, its edges blended as they were.
+    QImage picture = formule3->Bitmap().convertToFormat(QImage::Format_RGB32);
+    const QColor ink = ColorFromTColor(t.Colour, Qt::black);
+    const QColor paper = ColorFromTColor(formule3->Color, Qt::white);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int darkness = qGray(paper.rgb()) - qGray(line[x]);
+            if (darkness <= 0)
+                continue;
+            const double k = std::min(1.0, darkness / std::max(1.0, double(qGray(paper.rgb()))));
+            const auto mix = [k](int from, int to) { return int(std::lround(from + (to - from) * k)); };
+            line[x] = qRgb(mix(paper.red(), ink.red()), mix(paper.green(), ink.green()), mix(paper.blue(), ink.blue()));
+        }
+    }
+    return picture;
 }
 
 void Tgeldformulesform::doeberekening()

@@ -175,21 +175,22 @@ QWidget* Tgeldform::BuildLifeInsuranceTab()
 
 void Tgeldform::berekenleven()
 {
-    const auto values = ValueLifeContract(LifeContract);
-    if (!values)
-        return;
-    const QString single = DecimalsText(values->SinglePremium, 2);
+    // Without values every figure shows "...": a stale number beside new inputs misleads.
+    const auto computed = ValueLifeContract(LifeContract);
+    const TLifeValues values = computed.value_or(TLifeValues{});
+    const bool valued = computed.has_value();
+    const QString single = valued ? DecimalsText(values.SinglePremium, 2) : QStringLiteral("...");
     Label33->setText(single);
     Label34->setText(single);
     const auto show = [](QLabel* man, QLabel* woman, const std::optional<Extended>* v) {
         man->setText(ValueText(v[1]));
         woman->setText(ValueText(v[2]));
     };
-    show(Label37, Label38, values->Premiums);
-    show(Label41, Label42, values->Payment);
-    show(Label52, Label53, values->Annuity);
-    show(Label45, Label46, values->DeathPayment);
-    show(Label67, Label68, values->Total);
+    show(Label37, Label38, values.Premiums);
+    show(Label41, Label42, values.Payment);
+    show(Label52, Label53, values.Annuity);
+    show(Label45, Label46, values.DeathPayment);
+    show(Label67, Label68, values.Total);
 }
 
 // ---- "Overlevingsgrafieken" -------------------------------------------------------------------
@@ -276,6 +277,7 @@ void Tgeldform::ConnectLifeTabs()
         berekenleven();
         tekenoverlevingsgrafiek();
     });
+    RefuseMinus(tnumberedit8);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
         SelectLifeTable(index);
         ComputeCommutationValues(LifeContract.Interest);

@@ -183,7 +183,21 @@ TAnnuity ComputeAnnuity(Extended capital, int years, Extended percent)
     TAnnuity a;
     const int n = std::clamp(years, 1, MaxFinanceYears);
     const Extended i = percent / 100;
-    a.Annuity = i == 0 ? capital / n : capital * i / (1 - 1 / Power(1 + i, n));
+    // The debt after year k as K((1+i)^n - (1+i)^k)/((1+i)^n - 1) and year k's repayment
+    // as the difference of two debts, K i (1+i)^(k-1)/((1+i)^n - 1): the recurrence
+    // balance -= annuity - balance * i loses a small repayment against the interest of a
+    // long loan, which is then never paid off.
+    const bool linear = i == 0 || Power(1 + i, n) == 1;
+    const Extended total = linear ? 0 : Power(1 + i, n);
+    a.Annuity = linear ? capital / n : capital * i / (1 - 1 / total);
+    const auto debtAfter = [&](int k) -> Extended {
+        if (k >= n)
+            return 0;
+        return linear ? capital * (n - k) / n : capital * (total - Power(1 + i, k)) / (total - 1);
+    };
+    const auto repayment = [&](int k) -> Extended {
+        return linear ? capital / n : capital * i * Power(1 + i, k - 1) / (total - 1);
+    };
     Extended balance = capital, sumJ = 0, sumC = 0;
     a.Years.resize(std::size_t(n) + 1);
     a.Years[0].Balance = capital;
@@ -191,9 +205,10 @@ TAnnuity ComputeAnnuity(Extended capital, int years, Extended percent)
     for (int e = 1; e <= n; ++e) {
         TAnnuityYear& y = a.Years[std::size_t(e)];
         const Extended discount = Power(1 + i, e);
+        const Extended next = debtAfter(e);
         y.Interest = balance * i;
-        y.Repayment = a.Annuity - y.Interest;
-        balance -= y.Repayment;
+        y.Repayment = repayment(e);
+        balance = next;
         y.PresentValue = a.Annuity / discount;
         sumJ += y.Repayment;
         sumC += y.PresentValue;

@@ -187,6 +187,13 @@ Extended TermInsuranceValue(int sex, int contractAge, int fromAge, Extended inte
 
 std::optional<TLifeValues> ValueLifeContract(const TLifeContract& c)
 {
+    // A value that does not exist (a commutation value without a value, a NaN of a
+    // discount factor 1/0 at -100 %) is none, never a NAN on the screen.
+    const auto existing = [](Extended value) -> std::optional<Extended> {
+        if (!std::isfinite(value) || std::fabs(value) >= NoValue)
+            return std::nullopt;
+        return value;
+    };
     const Extended f = 1 + c.Interest / 100;
     bool defined = true;
     const Extended g = RealPower(f, c.ValuationAge, defined);
@@ -195,12 +202,12 @@ std::optional<TLifeValues> ValueLifeContract(const TLifeContract& c)
     bool premiumDefined = true;
     TLifeValues v;
     v.SinglePremium = RealPower(f, c.ValuationAge - c.ContractAge, premiumDefined) * c.SinglePremium;
-    if (!premiumDefined)
+    if (!premiumDefined || !existing(v.SinglePremium))
         return std::nullopt;
-    const auto scaled = [g](Extended amount, Extended value) -> std::optional<Extended> {
-        if (value >= NoValue)
+    const auto scaled = [g, existing](Extended amount, Extended value) -> std::optional<Extended> {
+        if (!existing(value))
             return std::nullopt;
-        return amount * g * value;
+        return existing(amount * g * value);
     };
     for (int s = 1; s <= 2; ++s) {
         v.Premiums[s] = scaled(c.Premium, LifeAnnuityValue(s, c.ContractAge, c.PremiumFrom, c.PremiumTo));
@@ -209,7 +216,8 @@ std::optional<TLifeValues> ValueLifeContract(const TLifeContract& c)
         v.DeathPayment[s] =
             scaled(c.DeathPayment, TermInsuranceValue(s, c.ContractAge, c.DeathFrom, c.Interest, c.DeathTo));
         if (v.Premiums[s] && v.Payment[s] && v.Annuity[s] && v.DeathPayment[s])
-            v.Total[s] = v.SinglePremium + *v.Premiums[s] - *v.Payment[s] - *v.Annuity[s] - *v.DeathPayment[s];
+            v.Total[s] =
+                existing(v.SinglePremium + *v.Premiums[s] - *v.Payment[s] - *v.Annuity[s] - *v.DeathPayment[s]);
     }
     return v;
 }

@@ -68,6 +68,60 @@ void TLpModel::VULVARLIST(TLpNode* node, QList<qint32>& list)
     }
 }
 
+namespace {
+// The coefficient of one column in a linear expression, with its constant part kept
+// apart: a difference of whole values would lose the coefficient against a large
+// constant (1 + 2^65 - 2^65 is 0 in Extended).
+Extended LinearCoefficient(TLpNode* node, qint32 column, bool& ok)
+{
+    struct Part {
+        Extended constant, slope;
+        bool ok;
+    };
+    const Part r = FoldLpGraph(node, Part{0, 0, true}, [column](TLpNode* n, Part a, Part b) -> Part {
+        Part p{0, 0, true};
+        if (n->Kind == lnVariable) {
+            p.slope = n->Column == column ? 1 : 0;
+        } else if (n->Kind == lnNumber) {
+            p.constant = n->Value;
+        } else if (!a.ok || !b.ok) {
+            p.ok = false;
+        } else {
+            switch (n->Opcode) {
+            case loMinus:
+                p = {a.constant - b.constant, a.slope - b.slope, true};
+                break;
+            case loPlus:
+                p = {a.constant + b.constant, a.slope + b.slope, true};
+                break;
+            case loTimes:
+                p = {a.constant * b.constant, a.constant * b.slope + a.slope * b.constant, true};
+                break;
+            case loDivide:
+                if (b.constant != 0 && b.slope == 0)
+                    p = {a.constant / b.constant, a.slope / b.constant, true};
+                else
+                    p.ok = false;
+                break;
+            case loNegate:
+                p = {-a.constant, -a.slope, true};
+                break;
+            case loUnaryPlus:
+                p = a;
+                break;
+            default: // the power and the equation have no value here
+                p.ok = false;
+            }
+        }
+        if (!std::isfinite(p.constant) || !std::isfinite(p.slope))
+            p.ok = false;
+        return p;
+    });
+    ok = r.ok;
+    return r.slope;
+}
+} // namespace
+
 Extended TLpModel::EVALUATE(TLpNode* node, qint32 column, bool& ok)
 {
     struct Result {
@@ -224,10 +278,10 @@ bool TLpModel::vertaalmodel(const QString& objective, const QStringList& constra
         return refuse(QStringLiteral("De doelfunctie is geen lineaire functie"));
     ObjectiveCoefficients.assign(static_cast<std::size_t>(list.size()) + 1, 0);
     for (qint32 v : distinctColumns(list)) {
-        const Extended value = EVALUATE(root, v, ok);
+        const Extended slope = LinearCoefficient(root, v, ok);
         if (!ok)
             return refuse(badObjective);
-        ObjectiveCoefficients[v] = (value - ObjectiveConstant) * Sense;
+        ObjectiveCoefficients[v] = slope * Sense;
     }
 
     for (const QString& line : constraints) {
@@ -277,11 +331,11 @@ bool TLpModel::vertaalmodel(const QString& objective, const QStringList& constra
             return true;
         };
         for (qint32 v : distinctColumns(list)) {
-            const Extended aL = EVALUATE(left, v, leftOk);
-            const Extended aR = EVALUATE(right, v, rightOk);
+            const Extended aL = LinearCoefficient(left, v, leftOk);
+            const Extended aR = LinearCoefficient(right, v, rightOk);
             if (!leftOk || !rightOk)
                 return refuse(notGood);
-            if (!add(v, negated ? -aL + aR - d : aL - aR + d))
+            if (!add(v, negated ? aR - aL : aL - aR))
                 return refuse(QString::fromLatin1(LpModelTooLargeMessage));
         }
         if ((RowRelation[r] == lpAtLeast && !add(0, -1)) || !add(0, 1))

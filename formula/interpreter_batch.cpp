@@ -399,7 +399,7 @@ template <bool Masked>
             break;
         case dIntPower: {
             const long long n = static_cast<long long>(in.value);
-            if (n > 0) {
+            if (n > 0 && n <= static_cast<long long>(MaxDoubleGain)) {
                 // IntPowerD's loop, over the block: the same products in the same order.
                 // A value that is not finite stays so; an underflow is handed over.
                 double r[Block], power[Block];

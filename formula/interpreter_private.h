@@ -121,9 +121,20 @@ inline bool ToDouble(TExtendedBits b, double& d)
 
 inline bool ToDouble(const Extended& v, double& d) { return ToDouble(BitsOf(v), d); }
 
-// b^n for whole n. NeedExtended on overflow or underflow, Undefined for 0^-n.
+// The double run keeps its 15-16 digits only where an operand's rounding is not
+// multiplied: b^n carries n times the relative rounding of b, b^e about e times it and
+// e^x x times the rounding of x, and ln v near 1 about 1/(v - 1) times the rounding of v
+// (the compiler writes b^(365x) as exp(365x ln b)), so (1 + 0.1/365)^10950 in double is
+// wrong in the 11th digit. Beyond this gain the Extended run, whose roundings are 2048 times finer, decides:
+// a shown number then equals the Extended computation to the digits shown.
+constexpr double MaxDoubleGain = 16;
+
+// b^n for whole n. NeedExtended on overflow or underflow and beyond MaxDoubleGain,
+// Undefined for 0^-n.
 inline TFast IntPowerD(double b, long long n, double& result)
 {
+    if (n > static_cast<long long>(MaxDoubleGain) || n < -static_cast<long long>(MaxDoubleGain))
+        return TFast::NeedExtended;
     if (n == 2) {
         result = b * b;
     } else {
@@ -163,7 +174,7 @@ inline TFast RealPowerD(double b, double e, double& result)
         if (static_cast<double>(n) == e)
             return IntPowerD(b, n, result);
     }
-    if (b < 0 || !(std::fabs(e) < 2147483647.0))
+    if (b < 0 || !(std::fabs(e) <= MaxDoubleGain))
         return TFast::NeedExtended;
     double t;
     if (b == static_cast<double>(EulerE))
@@ -392,9 +403,9 @@ inline TExtendedBits BitsOfDouble(double x)
     X(Cos, , std::cos(v)) \
     X(Tan, const double s = std::sin(top); const double co = std::cos(top); GUARD(co != 0);, s / co) \
     X(Cot, const double s = std::sin(top); const double co = std::cos(top); GUARD(s != 0);, co / s) \
-    X(Exp, if (!(top > -708 && top < 709)) BAIL;, std::exp(v)) \
-    X(Ln, GUARD(top > 0);, std::log(v)) \
-    X(Log10, GUARD(top > 0);, std::log10(v)) \
+    X(Exp, if (!(std::fabs(top) <= MaxDoubleGain)) BAIL;, std::exp(v)) \
+    X(Ln, GUARD(top > 0); if (!(std::fabs(top - 1) >= 1 / MaxDoubleGain)) BAIL;, std::log(v)) \
+    X(Log10, GUARD(top > 0); if (!(std::fabs(top - 1) >= 1 / MaxDoubleGain)) BAIL;, std::log10(v)) \
     X(Sqrt, GUARD(top >= 0);, std::sqrt(v)) \
     X(Sign, , v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0)) \
     X(Int, , std::floor(v)) \

@@ -183,9 +183,10 @@ void WriteShortString(TStreamWriter& stream, const QString& text)
 QString ReadShortString(TStreamReader& stream)
 {
     const qint32 n = stream.readInt32();
-    if (n <= 0)
+    if (n == 0)
         return QString();
-    if (n > kMaxRecordBytes)
+    // A length no writer makes is damage.
+    if (n < 0 || n > kMaxRecordBytes)
         throw StreamError("stream: bad string length");
     QByteArray bytes = stream.readBytes(n).mid(1);
     const int nul = bytes.indexOf('\0');
@@ -238,7 +239,9 @@ QStringList ReadStringList(TStreamReader& stream)
 {
     const qint32 count = stream.readInt32();
     QStringList list;
-    if (count <= 0)
+    if (count < 0)
+        throw StreamError("stream: negative count");
+    if (count == 0)
         return list;
     stream.requireAvailable(count, 4); // every record is at least its int32
     for (qint32 i = 0; i < count; ++i)

@@ -404,10 +404,7 @@ bool tfunctielijst::SaveToFile(const QString& fileName)
 
 TLoadResult tfunctielijst::LoadFromStream(TStreamReader& r, int version)
 {
-    // Later versions count up from ours; a field far beyond them (a text file, say)
-    // is no graph file at all.
-    constexpr int HighestPlausibleVersion = 1000;
-    if (version > FileVersion && version <= HighestPlausibleVersion) {
+    if (VersionVerdict(version, FileVersion) == TDocumentLoad::Newer) {
         Warn(GraphFileMessage::Newer);
         return TLoadResult::Refused;
     }

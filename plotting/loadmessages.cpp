@@ -11,6 +11,13 @@ QString LoadMessage::CannotOpen(const QString& name)
     return QStringLiteral("Het bestand %1 kan niet worden gelezen.").arg(name);
 }
 
+TDocumentLoad VersionVerdict(int version, int own)
+{
+    if (version > HighestPlausibleVersion)
+        return TDocumentLoad::Damaged;
+    return version > own ? TDocumentLoad::Newer : TDocumentLoad::Loaded;
+}
+
 void ShowLoadMessage(TDocumentLoad result, const QString& name)
 {
     QString text;

@@ -27,6 +27,15 @@ enum class TDocumentLoad {
     Damaged,    // truncated or impossible contents: nothing taken
 };
 
+// Versions count up one at a time from a program's own: a version field far beyond
+// it (the first bytes of a text file or a picture given a document's name) marks a file
+// that is damaged, not one made by a later version.
+inline constexpr int HighestPlausibleVersion = 1000;
+
+// Newer for a version above `own` up to HighestPlausibleVersion, Damaged above that,
+// Loaded for the rest (the reader decides about the versions it knows).
+TDocumentLoad VersionVerdict(int version, int own);
+
 // The one warning of a failed load (nothing for Loaded); `name` is the file as the
 // user chose it.
 void ShowLoadMessage(TDocumentLoad result, const QString& name);

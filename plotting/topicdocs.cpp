@@ -10,6 +10,7 @@
 #include "formula/savefile.h"
 #include "formula/stream.h"
 #include "plotting/compilefun.h"
+#include "plotting/loadmessages.h"
 
 namespace {
 
@@ -69,6 +70,16 @@ std::unique_ptr<T> loadUrl(const QString& url, bool* ok, std::unique_ptr<T> (*fa
         return fallback();
     }
     return loadBytes<T>(body, ok, fallback);
+}
+
+// The version at the head of a body; one far beyond ours is damage.
+int readVersion(TStreamReader& stream)
+{
+    const int version = stream.readInt32();
+    LoadedFileVersion = version;
+    if (VersionVerdict(version, FileVersion) == TDocumentLoad::Damaged)
+        throw StreamError("topic document: no such version");
+    return version;
 }
 
 // An optional function or curve: a presence byte, then the record when it is 1.
@@ -234,8 +245,7 @@ std::unique_ptr<tdvobject> tdvobject::CreateFromBytes(const QByteArray& bytes, b
 void tdvobject::LoadFromStream(TStreamReader& stream)
 {
     tdvobject d;
-    const int version = stream.readInt32();
-    LoadedFileVersion = version;
+    const int version = readVersion(stream);
     d.Axes = t_assen::CreateFromStream(stream, version);
     d.Formula = tfunctie::CreateFromStream(stream, version);
     d.ExtraFunction = readOptionalFunction(stream, version);
@@ -331,8 +341,7 @@ std::unique_ptr<tsecdvobject> tsecdvobject::CreateFromBytes(const QByteArray& by
 void tsecdvobject::LoadFromStream(TStreamReader& stream)
 {
     tsecdvobject d;
-    const int version = stream.readInt32();
-    LoadedFileVersion = version;
+    const int version = readVersion(stream);
     d.Axes = t_assen::CreateFromStream(stream, version);
     d.Formula = tfunctie::CreateFromStream(stream, version);
     d.Step = stream.readExtended();
@@ -431,8 +440,7 @@ std::unique_ptr<tlindvobject> tlindvobject::CreateFromBytes(const QByteArray& by
 void tlindvobject::LoadFromStream(TStreamReader& stream)
 {
     tlindvobject d;
-    const int version = stream.readInt32();
-    LoadedFileVersion = version;
+    const int version = readVersion(stream);
     d.Axes = t_assen::CreateFromStream(stream, version);
     d.FormulaX = tfunctie::CreateFromStream(stream, version);
     d.FormulaY = tfunctie::CreateFromStream(stream, version);
@@ -603,8 +611,7 @@ void txyobject::LoadFromStream(TStreamReader& stream)
 {
     txyobject d;
     d.Axes = twoVariableAxes();
-    const int version = stream.readInt32();
-    LoadedFileVersion = version;
+    const int version = readVersion(stream);
     for (Extended* v : {&d.XFrom, &d.XTo, &d.YFrom, &d.YTo, &d.ZFrom, &d.ZTo, &d.Phi, &d.Theta})
         *v = stream.readExtended();
     for (QString* t : {&d.XFromText, &d.XToText, &d.YFromText, &d.YToText, &d.ZFromText, &d.ZToText, &d.PhiText,

@@ -8,6 +8,7 @@
 #include "formula/stream.h"
 #include "formula/profile.h"
 #include "plotting/compilefun.h"
+#include "plotting/loadmessages.h"
 
 // --- tzoekfunctie ----------------------------------------------------------------
 
@@ -152,6 +153,8 @@ bool tzoeklijst::store(const QString& fileName) const
 void tzoeklijst::loadrest(TStreamReader& stream)
 {
     LoadedFileVersion = stream.readInt32();
+    if (VersionVerdict(LoadedFileVersion, FileVersion) == TDocumentLoad::Damaged)
+        throw StreamError("exercise list: no such version");
     stream.readByte(); // header byte, not used
     const qint32 count = stream.readInt32();
     // Every category takes at least its name and its count (4 bytes each).

@@ -12,6 +12,7 @@
 #include "formula/numbertext.h"
 #include "formula/stream.h"
 #include "formula/textcodec.h"
+#include "plotting/loadmessages.h"
 
 
 QFont ReadLessonFont(TStreamReader& stream)
@@ -74,6 +75,8 @@ tles::TLoadResult tles::LoadFromStream(TStreamReader& stream)
     try {
         const qint32 version = stream.readInt32();
         LoadedFileVersion = version;
+        if (VersionVerdict(version, LessonVersion) == TDocumentLoad::Damaged)
+            throw StreamError("lesson: no such version");
         if (version > LessonVersion) {
             ShowMessageDialog(LessonNewerVersionMessage, QString(), mtWarning, {mbOK});
             return TLoadResult::NewerVersion;

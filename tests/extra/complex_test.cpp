@@ -91,6 +91,39 @@ TEST(ComplexEvaluate, FormulasAsTyped)
     }
 }
 
+// A negative whole power fails only on a zero divisor and when the result itself is no
+// value: small bases give large values, large ones small values, down to 0 by underflow.
+TEST(ComplexEvaluate, NegativePowersOfSmallAndLargeBases)
+{
+    const struct {
+        const char* formula;
+        long double zRe, zIm;
+        bool defined;
+        long double wRe, wIm;
+    } cases[] = {
+        {"z^(-1)", 1e-20L, 0, true, 1e20L, 0},
+        {"z^(-1)", 1e-30L, 1e-30L, true, 5e29L, -5e29L},
+        {"z^(-2)", 1e60L, 0, true, 1e-120L, 0},
+        {"z^(-5)", 1e90L, 0, true, 1e-450L, 0},
+        {"z^(-60)", 1e90L, 0, true, 0, 0},
+        {"z^(-3)", 0, 2, true, 0, 0.125L},
+        {"z^(-3)", 1e-40L, 0, false, 0, 0}, // 1e120: beyond the limit of a value
+        {"z^(-1)", 0, 0, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        bool defined = !c.defined;
+        const TComplex w = Eval(c.formula, 0, {c.zRe, c.zIm}, defined);
+        EXPECT_EQ(defined, c.defined) << c.formula << " at " << double(c.zRe) << "+" << double(c.zIm) << "i";
+        if (!c.defined || !defined)
+            continue;
+        const auto near = [](long double got, long double want) {
+            return want == 0 ? std::fabs(got) < 1e-300L : std::fabs(got / want - 1) < 1e-15L;
+        };
+        EXPECT_TRUE(near(w.Re, c.wRe)) << c.formula << ": " << double(w.Re);
+        EXPECT_TRUE(near(w.Im, c.wIm)) << c.formula << ": " << double(w.Im);
+    }
+}
+
 TEST(ComplexEvaluate, DamagedCodeIsUndefined)
 {
     struct TCodeCase {

@@ -14,6 +14,8 @@
 #include "formula/dialogs.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
+#include "formula/funtab.h"
+#include "formula/globals.h"
 #include "formula/numberedit.h"
 #include "plotting/axes.h"
 #include "plotting/axisdialogs.h"
@@ -180,4 +182,77 @@ TEST_F(ComplexDialog, MainMenuEndsWithMinusFive)
 {
     dialog.MainMenuClick();
     EXPECT_EQ(dialog.ModalResult(), ComplexMainMenuResult);
+}
+
+namespace {
+bool UnitRegistered()
+{
+    TFunDesc* entry = nullptr;
+    return FunctionNames->Find("i", entry) && entry && entry->Code == ComplexUnitCode;
+}
+
+TComplex At(const tcomplexobject& doc, TComplex z, bool& defined)
+{
+    TComplex w;
+    ComplexEvaluate(*doc.Formula, z, doc, w, defined);
+    return w;
+}
+} // namespace
+
+// "i" is a name from the topic's start to its end, however many dialogs come and go,
+// and a document read before the topic opened knows it too.
+TEST_F(ComplexDialog, TheUnitOutlivesEveryDialogAndEveryReading)
+{
+    {
+        auto doc = tcomplexobject::CreateDefault();
+        doc->Formula = tfunctie::CreateFromText(QStringLiteral("z*i+1"));
+        const QByteArray bytes = doc->ToBytes();
+        ASSERT_FALSE(UnitRegistered());
+        auto read = tcomplexobject::CreateFromBytes(bytes); // as from the command line
+        ASSERT_TRUE(read);
+        bool defined = false;
+        const TComplex w = At(*read, {2, 0}, defined);
+        ASSERT_TRUE(defined);
+        EXPECT_EQ(w.Re, 1);
+        EXPECT_EQ(w.Im, 2);
+    }
+    TComplexUnitName topic;
+    for (int round = 0; round < 3; ++round) {
+        Tdefcomplexform second;
+        second.prepareform();
+        second.Formule1->SetFunction(tfunctie::CreateFromText(QStringLiteral("z*i+1")));
+        second.Formule1->Oncorrect(*second.Formule1);
+        EXPECT_TRUE(second.Formule1->Correct) << round;
+        TDialogScript dialogs;
+        second.ClickOk();
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << round;
+        EXPECT_TRUE(UnitRegistered()) << round;
+        bool defined = false;
+        const TComplex w = At(*CurrentComplexDocument, {2, 0}, defined);
+        ASSERT_TRUE(defined) << round;
+        EXPECT_EQ(w.Re, 1) << round;
+        EXPECT_EQ(w.Im, 2) << round;
+    }
+}
+
+// OK never takes what the editor frames red: "pi" typed as letters is p times i with an
+// unknown p; the pi sign is pi.
+TEST_F(ComplexDialog, OkRefusesWhatTheEditorRefuses)
+{
+    TComplexUnitName topic;
+    Formula("pi*z");
+    dialog.Formule1->Oncorrect(*dialog.Formule1);
+    EXPECT_FALSE(dialog.Formule1->Correct);
+    EXPECT_EQ(OkMessages(), QStringList{"Geen complexe functie"});
+
+    dialog.prepareform();
+    Formula("\x1E*z");
+    dialog.Formule1->Oncorrect(*dialog.Formule1);
+    EXPECT_TRUE(dialog.Formule1->Correct);
+    ASSERT_TRUE(OkMessages().isEmpty());
+    bool defined = false;
+    const TComplex w = At(*CurrentComplexDocument, {2, 1}, defined);
+    ASSERT_TRUE(defined);
+    EXPECT_NEAR(double(w.Re), 2 * std::numbers::pi, 1e-15);
+    EXPECT_NEAR(double(w.Im), std::numbers::pi, 1e-15);
 }

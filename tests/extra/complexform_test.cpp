@@ -143,6 +143,13 @@ TEST_F(ComplexWindow, TypedTracePointUsesTheDecimalSeparatorOfTheSettings)
     EXPECT_NE(window->Label7->text(), "...");
     window->Edit2->setText(QStringLiteral("abc")); // ignored, no message
     EXPECT_TRUE(window->WCrossShown());
+    // A number with junk after it is no number either: the point stays where it was.
+    const QString u = window->Label7->text(), v = window->Label8->text();
+    for (const char* junk : {"2abc", "21/01e4000-3", "2,5,", "1e"}) {
+        window->Edit2->setText(QString::fromLatin1(junk));
+        EXPECT_EQ(window->Label7->text(), u) << junk;
+        EXPECT_EQ(window->Label8->text(), v) << junk;
+    }
 }
 
 TEST_F(ComplexWindow, FunctionButtonOkCancelAndMainMenu)

@@ -2,6 +2,9 @@
 // minimum, parameters, Cancel, OK and "Sluiten", its two warnings, and its files.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QCoreApplication>
 #include <QAction>
 #include <QFile>
@@ -299,4 +302,25 @@ TEST(DefRecurForm, KeyboardTypingReparsesAndEscapeCancels)
     QTest::keyClick(&f.form, Qt::Key_Escape);
     EXPECT_EQ(f.form.result(), mrCancel);
     EXPECT_EQ(CurrentSequenceDocument->ToBytes(), before);
+}
+
+// On opening the formula column already fills the grid less 42 pixels, and the dialog,
+// with or without the parameter panel, lies on the free screen at a third of the room
+// left over (at 800x600 too).
+TEST(DefRecurForm, OpensWithAFullFormulaColumnAndWholeOnTheScreen)
+{
+    TDialogFixture f(trecurobject::CreateDefault());
+    EXPECT_EQ(f.form.DrawGrid2->ColWidth(1), f.form.DrawGrid2->width() - 42);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int round = 0; round < 2; ++round) {
+        const QRect g = f.form.geometry();
+        EXPECT_TRUE(free.contains(g)) << round << ": " << g.top() << ".." << g.bottom() << " in " << free.top()
+                                      << ".." << free.bottom();
+        EXPECT_EQ(g.top(), free.top() + (free.height() - g.height()) / 3) << round << " height " << g.height() << " free " << free.height() << " allowed " << f.doc().ParametersAllowed;
+        f.form.parameterbutton->click();
+        QCoreApplication::processEvents();
+    }
+    f.form.resize(f.form.width() + 60, f.form.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.form.DrawGrid2->ColWidth(1), f.form.DrawGrid2->width() - 42);
 }

@@ -15,6 +15,7 @@
 #include "extra/geld.h"
 #include "extra/geldcharts.h"
 #include "extra/geldformules.h"
+#include "extra/geldmodel.h"
 #include "extra/lifechart.h"
 #include "extra/lifetable.h"
 #include "formula/dialogs.h"
@@ -23,6 +24,7 @@
 #include "formula/functie.h"
 #include "formula/globals.h"
 #include "formula/numberedit.h"
+#include "formula/painting.h"
 #include "plotting/compilefun.h"
 #include "plotting/functielijst.h"
 #include "plotting/listgrid.h"
@@ -203,6 +205,23 @@ TEST_F(FinanceWindow, TermsBandZoomAndFormulasWindow)
     ASSERT_TRUE(w->FormulasWindow);
     EXPECT_TRUE(w->FormulasWindow->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(w->FormulasWindow->FormulaPicture(1).isNull());
+    // Each term's formula is drawn in the term's colour: its darkest pixels are that
+    // colour, and no pixel is black.
+    for (int i = 0; i < 6; ++i) {
+        const QImage picture = w->FormulasWindow->FormulaPicture(i).convertToFormat(QImage::Format_RGB32);
+        const QColor colour = ColorFromTColor(TermColour(i));
+        int inColour = 0, black = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                inColour += c == colour;
+                black += c == QColor(Qt::black);
+            }
+        EXPECT_GT(inColour, 10) << i;
+        if (colour != QColor(Qt::black)) {
+            EXPECT_EQ(black, 0) << i;
+        }
+    }
     KeepPicture(w->FormulasWindow->grab(), QStringLiteral("finance_formulas.png"));
     Show(*w, Tgeldform::tabAnnuity);
     EXPECT_FALSE(w->FormulasWindow);
@@ -288,6 +307,26 @@ TEST_F(FinanceWindow, BondPriceDurationVolatility)
     EXPECT_EQ(w->Label54->text().toStdString(), "1,000");
 }
 
+TEST_F(FinanceWindow, BondControlsStayPutWhenFiguresChange)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabBond);
+    const auto places = [&] {
+        QList<QRect> r;
+        for (QWidget* c : {static_cast<QWidget*>(w->Checkgetallen3), static_cast<QWidget*>(w->Checkcw3),
+                 static_cast<QWidget*>(w->CheckBox2), static_cast<QWidget*>(w->Label14)})
+            r << QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+        return r;
+    };
+    const QList<QRect> before = places();
+    w->CheckBox2->setChecked(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(places(), before);
+    w->tnumberedit3->SetExpressionText(QStringLiteral("99999999999"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(places(), before);
+}
+
 TEST_F(FinanceWindow, ToolbarFollowsTheTabAndPicturesArePageControl)
 {
     auto w = Open();
@@ -362,6 +401,28 @@ TEST_F(FinanceWindow, LifeInsuranceValues)
     for (QLabel* l : {w->Label37, w->Label41, w->Label52, w->Label45, w->Label67})
         EXPECT_EQ(l->text().toStdString(), "...");
     EXPECT_NE(w->Label68->text().toStdString(), "...");
+}
+
+TEST_F(FinanceWindow, LifeInsuranceInterestRefusesMinusAndShowsNoValueAsDots)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabLifeInsurance);
+    w->tnumberedit8->setFocus();
+    w->tnumberedit8->selectAll();
+    QTest::keyClicks(w->tnumberedit8, QStringLiteral("-3"));
+    EXPECT_EQ(w->tnumberedit8->text().toStdString(), "3");
+
+    // At -100 % (typed as an expression) the discount factor is 1/0: no value, no "NAN".
+    w->tnumberedit7->SetExpressionText(QStringLiteral("250"));
+    w->LMDSpinEdit6->setValue(60);
+    w->tnumberedit11->SetExpressionText(QStringLiteral("50"));
+    w->LMDSpinEdit10->setValue(65);
+    w->tnumberedit8->SetExpressionText(QStringLiteral("0-100"));
+    for (QLabel* l : {w->Label37, w->Label38, w->Label52, w->Label53, w->Label67, w->Label68}) {
+        EXPECT_EQ(l->text().toStdString(), "...") << l->objectName().toStdString();
+    }
+    for (QLabel* l : {w->Label33, w->Label37, w->Label41, w->Label52, w->Label45, w->Label67})
+        EXPECT_FALSE(l->text().contains(QStringLiteral("NAN"))) << l->objectName().toStdString();
 }
 
 TEST_F(FinanceWindow, SurvivalGraphsSelectionAndTrace)

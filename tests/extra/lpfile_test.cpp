@@ -129,6 +129,31 @@ TEST(LpFile, DamagedOrForeignFilesGiveNoDocument)
     }
 }
 
+// Counts and lengths are checked against what they can be: bytes 20..39 inverted turn the
+// constraint count 3 into -4, which is damage, and the current model stays.
+TEST(LpFile, InvertedCountIsDamageAndTheModelStays)
+{
+    QTemporaryDir dir;
+    auto d = t_lp::Create();
+    d->Objective = QStringLiteral("x+y");
+    d->Constraints = {QStringLiteral("x <= 4"), QStringLiteral("y <= 3"), QStringLiteral("x + y >= 1")};
+    d->Explanation = {QStringLiteral("Een som.")};
+    QByteArray bytes = d->ToBytes();
+    ASSERT_EQ(bytes.mid(22, 4), QByteArray::fromHex("03000000"));
+    for (int i = 20; i < 40; ++i)
+        bytes[i] = char(~bytes[i]);
+    const QString path = dir.filePath(QStringLiteral("kapot.lp"));
+    writeFile(path, bytes);
+    CurrentLpModel = sample(false);
+    const QByteArray before = CurrentLpModel->ToBytes();
+    TDialogScript dialogs;
+    LoadLpStartDocument(path, false);
+    EXPECT_EQ(dialogs.messages(), QStringList{"Dit bestand is beschadigd\rKan bestand niet laden."});
+    ASSERT_TRUE(CurrentLpModel);
+    EXPECT_EQ(CurrentLpModel->ToBytes(), before);
+    CurrentLpModel.reset();
+}
+
 TEST(LpFile, FilesAndTheStartArgument)
 {
     QTemporaryDir dir;

@@ -121,6 +121,20 @@ TEST(LpWindow, OutcomesThatGiveNoReportOrNoPicture)
     EXPECT_FALSE(t.pictureButton);
 }
 
+// Right-hand sides beyond 2^64 are numbers like any other: x + y <= b gives the maximum b.
+TEST(LpWindow, LargeRightHandSidesSolve)
+{
+    LpWindow t;
+    for (const char* b : {"18000000000000000000", "19000000000000000000", "100000000000000000000000"}) {
+        TDialogScript dialogs;
+        t.reports = 0;
+        t.set(QStringLiteral("x + y"), QStringLiteral("x + y <= ") + QString::fromLatin1(b), false);
+        t.w->StartbuttonClick();
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << b << ": " << dialogs.messages().join('|').toStdString();
+        EXPECT_EQ(t.reports, 1) << b;
+    }
+}
+
 TEST(LpWindow, ReportSavesExactBytesCopiesAndReportsAFailedSave)
 {
     LpWindow t;

@@ -245,6 +245,24 @@ TEST_F(SequencesWindow, MoreThanThreeParametersLetTheComboBoxChooseWhatTheSlider
     EXPECT_EQ(*SequenceTerm(0, 2), 1 + 1 + 10 + 1);
 }
 
+// The default view -5..25: zooming in puts the origin out of sight, so the axes take a
+// label margin there; zooming out must still bring the view back within a pixel.
+TEST_F(SequencesWindow, ZoomInThenOutWithoutABandGivesThePreviousView)
+{
+    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
+    window->ViewBounds = {-5, 25, -10, 10};
+    window->tekenenscherm();
+    const TViewBounds before = window->ViewBounds;
+    window->Zoom(false);
+    window->Zoom(true);
+    const Extended px = std::fabs(window->Drawing.Mapping.XUnitsPerPixel);
+    const Extended py = std::fabs(window->Drawing.Mapping.YUnitsPerPixel);
+    EXPECT_NEAR(double(window->ViewBounds.XMin), -5, double(px));
+    EXPECT_NEAR(double(window->ViewBounds.XMax), 25, double(px));
+    EXPECT_NEAR(double(window->ViewBounds.YMin), double(before.YMin), double(py));
+    EXPECT_NEAR(double(window->ViewBounds.YMax), double(before.YMax), double(py));
+}
+
 TEST_F(SequencesWindow, ZoomingWithoutABandUsesTheMiddleHalfAndBandsOfTenPixelsOrLessDoNotCount)
 {
     open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));

@@ -220,3 +220,35 @@ TEST(InterpreterBatch, RandomProgramsAgreeWithTheDoubleEntry)
 }
 
 } // namespace
+
+// A whole power multiplies the rounding of its base by the exponent: the double entry
+// and the batch hand such powers to the Extended run, and both give its digits. Expected
+// values from 60-digit decimal arithmetic.
+TEST(InterpreterBatch, LongPowersCarryTheDigitsOfTheExtendedRun)
+{
+    const struct {
+        const char* formula;
+        double x;
+        double exact;
+    } cases[] = {
+        {"1000*(1+0.1/365)^(365*x)", 30, 20077.2857955194378213766641490198991874662},
+        {"1000*(1+0.1/365)^(365*x)", 50, 148311.559608756198457296462426153202068470},
+        {"1000*(1+0.1/365)^(365*x)", 100, 21996318.7135816430588141756953947234031434},
+        {"(1+x/100)^200", 2, 52.4848973787086346833916944165031812293950},
+        {"(1+x/100)^200", 5, 17292.5808151599859948476232811067730715845},
+        {"(1+x/100)^200", 8, 4838949.58490018981717397254757251385019817},
+    };
+    for (const auto& c : cases) {
+        TCompiledCode code;
+        ASSERT_TRUE(Compile(c.formula, code)) << c.formula;
+        bool d = false;
+        const double single = EvaluateCodeDouble(code, -NoValue, NoValue, false, false, d, c.x);
+        ASSERT_TRUE(d) << c.formula;
+        double batch = 0;
+        bool bd = false;
+        EvaluateCodeBatch(code, -NoValue, NoValue, false, false, &c.x, &batch, &bd, 1);
+        ASSERT_TRUE(bd) << c.formula;
+        EXPECT_EQ(std::memcmp(&single, &batch, sizeof batch), 0) << c.formula << " at " << c.x;
+        EXPECT_NEAR(single / c.exact, 1, 2e-15) << c.formula << " at " << c.x; // double alone: 1e-12
+    }
+}
