@@ -104,8 +104,12 @@ Tlindvform::Tlindvform(QWidget* parent) : TTopicForm(HelpContextSystem, parent)
         s->setChildrenCollapsible(false);
         s->setSizes({1000, 1000});
     }
-    for (TPlotView* v : {PaintBox1, PaintBox2, PaintBox3, PaintBox4})
-        v->OnResize = [this] { rebuildscherm(); };
+    // A resize of the window resizes all four panes in one layout pass: one rebuild
+    // (queued, or at the first paint of a pane that comes before it) serves them all.
+    for (TPlotView* v : {PaintBox1, PaintBox2, PaintBox3, PaintBox4}) {
+        v->OnResize = [this] { scheduleRebuild(); };
+        v->installEventFilter(this);
+    }
 
     auto* panel = new QWidget(outer);
     panel->setMinimumWidth(180);
@@ -255,27 +259,51 @@ bool Tlindvform::stepAndDraw(TSystemPoint& s, int method, Extended h, TPanePaint
     const TSystemPoint old = s;
     if (!SystemStep(formulas(), method, h, s))
         return false;
-    p.Phase.drawLine(PixelOf(PhaseMapping, old.x, old.y), PixelOf(PhaseMapping, s.x, s.y));
-    p.XT.drawLine(PixelOf(XTMapping, old.t, old.x), PixelOf(XTMapping, s.t, s.x));
-    p.YT.drawLine(PixelOf(YTMapping, old.t, old.y), PixelOf(YTMapping, s.t, s.y));
-    p.Oblique.setPen(QPen(CurveRed, 1));
-    p.Oblique.drawLine(ObliquePixel(ObliqueMap, old.t, old.x, old.y), ObliquePixel(ObliqueMap, s.t, s.x, s.y));
-    p.Oblique.setPen(QPen(Maroon, 1));
-    p.Oblique.drawLine(ObliquePixel(ObliqueMap, old.t, old.x, 0), ObliquePixel(ObliqueMap, s.t, s.x, 0));
+    static const QPen red(CurveRed, 1), maroon(Maroon, 1);
+    p.PhaseLines.Add(QLine(PixelOf(PhaseMapping, old.x, old.y), PixelOf(PhaseMapping, s.x, s.y)), red);
+    p.XTLines.Add(QLine(PixelOf(XTMapping, old.t, old.x), PixelOf(XTMapping, s.t, s.x)), red);
+    p.YTLines.Add(QLine(PixelOf(YTMapping, old.t, old.y), PixelOf(YTMapping, s.t, s.y)), red);
+    p.ObliqueLines.Add(
+        QLine(ObliquePixel(ObliqueMap, old.t, old.x, old.y), ObliquePixel(ObliqueMap, s.t, s.x, s.y)), red);
+    p.ObliqueLines.Add(QLine(ObliquePixel(ObliqueMap, old.t, old.x, 0), ObliquePixel(ObliqueMap, s.t, s.x, 0)), maroon);
     return true;
 }
 
 Tlindvform::TPanePainters::TPanePainters(Tlindvform& w)
-    : Phase(&w.PaintBox4->Base), XT(&w.PaintBox2->Base), YT(&w.PaintBox3->Base), Oblique(&w.PaintBox1->Base)
+    : Phase(&w.PaintBox4->Base), XT(&w.PaintBox2->Base), YT(&w.PaintBox3->Base), Oblique(&w.PaintBox1->Base),
+      PhaseLines(Phase), XTLines(XT), YTLines(YT), ObliqueLines(Oblique)
 {
     for (QPainter* p : {&Phase, &XT, &YT})
         p->setPen(QPen(CurveRed, 1));
 }
 
+void Tlindvform::scheduleRebuild()
+{
+    if (rebuildPending_)
+        return;
+    rebuildPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (rebuildPending_)
+                rebuildscherm();
+        },
+        Qt::QueuedConnection);
+}
+
+bool Tlindvform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (rebuildPending_ && event->type() == QEvent::Paint)
+        rebuildscherm();
+    return TTopicForm::eventFilter(watched, event);
+}
+
 void Tlindvform::rebuildscherm()
 {
+    rebuildPending_ = false;
     if (!PaintBox1 || !Doc().Axes || !XTAxes)
         return;
+    ++Rebuilds;
     drawPanes();
     ReplayedSteps = 0;
     if (usable()) {

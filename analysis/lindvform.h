@@ -11,6 +11,7 @@
 
 #include "analysis/dvstep.h"
 #include "analysis/lindvpanes.h"
+#include "plotting/linebatch.h"
 #include "plotting/runcontrol.h"
 #include "shell/topicform.h"
 
@@ -74,6 +75,7 @@ public:
     TSystemMarkers Markers;
     std::vector<tlinsolve> Solutions;
     int ReplayedSteps = 0; // of the last full redraw
+    int Rebuilds = 0;      // full redraws so far
 
     QLabel* Label1 = nullptr; // method
     QLabel* Label4 = nullptr; // step
@@ -87,13 +89,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void save(bool askName);
-    // Painters open on the four back buffers for a run of steps.
+    void scheduleRebuild();
+    // Painters open on the four back buffers for a run of steps; the curve pieces go out
+    // in batches, at the latest when the painters close.
     struct TPanePainters {
         explicit TPanePainters(Tlindvform& window);
         QPainter Phase, XT, YT, Oblique;
+        TLineBatch PhaseLines, XTLines, YTLines, ObliqueLines;
     };
     // One step from `point` drawn into the four back buffers; false when it failed.
     bool stepAndDraw(TSystemPoint& point, int method, Extended h, TPanePainters& painters);
@@ -105,6 +111,7 @@ private:
     bool usable() const;
 
     int runRecord_ = -1;
+    bool rebuildPending_ = false;
     TSystemPoint runPoint_;
     Extended savedX_ = 0, savedY_ = 0, savedT_ = 0;
 };
