@@ -34,6 +34,10 @@ void TLineBatch::Add(const QLine& line, const QPen& pen)
         r.Box = QRect();
     }
     TRun& r = runs_[size_t(at)];
+    // A line of no length on the end of the run's last line adds no pixel (a line
+    // takes both its end pixels): a curve of small steps has many.
+    if (line.p1() == line.p2() && !r.Lines.empty() && r.Lines.back().p2() == line.p1())
+        return;
     r.Lines.push_back(line);
     r.Box = r.Box.isNull() ? box : r.Box.united(box);
 }
