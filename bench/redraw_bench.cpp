@@ -22,6 +22,9 @@
 #include "analysis/lindvpanes.h"
 #include "analysis/xysurface.h"
 #include "bench/recorder.h"
+#include "extra/complex.h"
+#include "extra/complexobject.h"
+#include "extra/complexpicture.h"
 #include "extra/geld.h"
 #include "extra/geldcharts.h"
 #include "formula/functie.h"
@@ -294,6 +297,37 @@ void TermsRedraw(benchmark::State& state)
     state.counters["width"] = s.Window->PaintBox6->Base.width();
 }
 
+// ---- the complex grid at its finest sampling -------------------------------------------------
+
+struct TComplexScene {
+    TComplexUnitName Unit;
+    std::unique_ptr<tcomplexobject> Doc = tcomplexobject::CreateDefault();
+    TComplexPicture Picture;
+    // The two planes side by side on the screen.
+    const QSize Plane{620, 900};
+    TComplexScene()
+    {
+        Doc->Formula = tfunctie::CreateFromText(QStringLiteral("sin(z)/(z^2+1)"));
+        Doc->CompileFormula();
+        Picture.Document = Doc.get();
+        Picture.TakeViews();
+        Picture.Multiplier = 11;
+        Picture.Redraw(Plane, Plane);
+        Picture.AddGrid();
+        Picture.AddPolarGrid();
+        Picture.AddRectangle(-1, -1, 1.5L, 2, clRed);
+        Picture.AddEllipse(-0.5L, -0.5L, 1, 0.8L, clGreen);
+    }
+};
+
+void ComplexRedraw(benchmark::State& state)
+{
+    TComplexScene s;
+    for (auto _ : state)
+        s.Picture.Redraw(s.Plane, s.Plane);
+    state.counters["evaluations"] = double(ComplexEvaluationCount) / double(state.iterations() + 1);
+}
+
 // ---- pictures to compare builds ---------------------------------------------------------------
 
 int Dump(const QString& dir)
@@ -354,6 +388,14 @@ int Dump(const QString& dir)
             save(s.Window->PaintBox6->Base, QString("terms-%1").arg(y));
         }
     }
+    {
+        TComplexScene s;
+        save(s.Picture.ZImage, "complex-z");
+        save(s.Picture.WImage, "complex-w");
+        s.Picture.PointsOnly = true;
+        s.Picture.Redraw(s.Plane, s.Plane);
+        save(s.Picture.WImage, "complex-w-points");
+    }
     return failures;
 }
 
@@ -378,6 +420,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("system window resize", SystemResize)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("terms, six terms at 1000 years", TermsRedraw)
         ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("complex grid, polar grid, rectangle, ellipse at k=11", ComplexRedraw)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
