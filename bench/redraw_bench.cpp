@@ -5,8 +5,11 @@
 //
 // Usage: redraw_bench [benchmark options]
 //        redraw_bench --dump folder   (the pictures of each redraw, to compare builds byte for byte)
+//        redraw_bench --drag steps    (under a display: the 3-D view's frames a second while the
+//                                      angle is dragged, the window maximised, 3-D view alone)
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "analysis/dvstep.h"
 #include "analysis/lindvform.h"
 #include "analysis/lindvpanes.h"
+#include "analysis/xyform.h"
 #include "analysis/xysurface.h"
 #include "bench/recorder.h"
 #include "extra/complex.h"
@@ -36,6 +40,8 @@
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
 
+#include <QElapsedTimer>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -399,13 +405,58 @@ int Dump(const QString& dir)
     return failures;
 }
 
+// The two-variable window maximised with its 3-D view alone; the phi bar moved a degree at
+// a time for three seconds, each move handled as a drag's mouse move is (the redraw, then
+// the events, the paint among them). Frames are the 3-D view's paints.
+int Drag(int steps)
+{
+    CurrentTwoVariableDocument = SurfaceDocument("x^2+y^2", steps);
+    auto w = std::make_unique<Txyform>();
+    w->prepareform();
+    w->showMaximized();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000)
+        QApplication::processEvents();
+    struct TCounter : QObject {
+        int Frames = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Frames += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    w->PaintBox1->installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
+    int value = w->LMDTrackBar1->value(), direction = 1, moves = 0;
+    while (clock.elapsed() < 3000) {
+        if (value + direction > 90 || value + direction < -90)
+            direction = -direction;
+        value += direction;
+        w->LMDTrackBar1->setValue(value);
+        ++moves;
+        QApplication::processEvents();
+    }
+    const double seconds = clock.elapsed() / 1000.0;
+    std::printf("surface %dx%d on %dx%d: %.1f frames a second (%d moves in %.1f s)\n", steps, steps,
+        w->PaintBox1->width(), w->PaintBox1->height(), counter.Frames / seconds, moves, seconds);
+    w.reset();
+    CurrentTwoVariableDocument.reset();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool drag = argc > 2 && std::strcmp(argv[1], "--drag") == 0;
+    if (!drag)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitProgramGlobals();
+    if (drag)
+        return Drag(std::atoi(argv[2]));
     if (argc > 2 && std::strcmp(argv[1], "--dump") == 0)
         return Dump(QString::fromLocal8Bit(argv[2]));
     benchmark::RegisterBenchmark("surface angle drag, filled, lines, axes", SurfaceDrag)
