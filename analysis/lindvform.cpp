@@ -259,14 +259,24 @@ bool Tlindvform::stepAndDraw(TSystemPoint& s, int method, Extended h, TPanePaint
     const TSystemPoint old = s;
     if (!SystemStep(formulas(), method, h, s))
         return false;
-    static const QPen red(CurveRed, 1), maroon(Maroon, 1);
-    p.PhaseLines.Add(QLine(PixelOf(PhaseMapping, old.x, old.y), PixelOf(PhaseMapping, s.x, s.y)), red);
-    p.XTLines.Add(QLine(PixelOf(XTMapping, old.t, old.x), PixelOf(XTMapping, s.t, s.x)), red);
-    p.YTLines.Add(QLine(PixelOf(YTMapping, old.t, old.y), PixelOf(YTMapping, s.t, s.y)), red);
-    p.ObliqueLines.Add(
-        QLine(ObliquePixel(ObliqueMap, old.t, old.x, old.y), ObliquePixel(ObliqueMap, s.t, s.x, s.y)), red);
-    p.ObliqueLines.Add(QLine(ObliquePixel(ObliqueMap, old.t, old.x, 0), ObliquePixel(ObliqueMap, s.t, s.x, 0)), maroon);
+    drawStep(pixelsOf(old), pixelsOf(s), p);
     return true;
+}
+
+Tlindvform::TStepPixels Tlindvform::pixelsOf(const TSystemPoint& s) const
+{
+    return {PixelOf(PhaseMapping, s.x, s.y), PixelOf(XTMapping, s.t, s.x), PixelOf(YTMapping, s.t, s.y),
+        ObliquePixel(ObliqueMap, s.t, s.x, s.y), ObliquePixel(ObliqueMap, s.t, s.x, 0)};
+}
+
+void Tlindvform::drawStep(const TStepPixels& a, const TStepPixels& b, TPanePainters& p)
+{
+    static const QPen red(CurveRed, 1), maroon(Maroon, 1);
+    p.PhaseLines.Add(QLine(a.Phase, b.Phase), red);
+    p.XTLines.Add(QLine(a.XT, b.XT), red);
+    p.YTLines.Add(QLine(a.YT, b.YT), red);
+    p.ObliqueLines.Add(QLine(a.Oblique, b.Oblique), red);
+    p.ObliqueLines.Add(QLine(a.Shadow, b.Shadow), maroon);
 }
 
 Tlindvform::TPanePainters::TPanePainters(Tlindvform& w)
@@ -310,17 +320,30 @@ void Tlindvform::rebuildscherm()
         // Replays count apart from the run: they never touch the document, the running
         // record or the controls, and one that fails or passes the end stops quietly.
         const Extended end = Doc().TTo;
+        const TSystemFunction fg = formulas();
         TPanePainters painters(*this);
-        for (const tlinsolve& r : Solutions) {
-            TSystemPoint s{r.t, r.x, r.y};
-            const Extended h = r.forward ? r.step : -r.step;
-            for (int i = 0; i < r.steps; ++i) {
-                if (!stepAndDraw(s, r.method, h, painters))
-                    break;
-                ++ReplayedSteps;
-                if (s.t > end)
-                    break;
+        for (tlinsolve& r : Solutions) {
+            if (r.PointsSteps != r.steps || r.PointsEnd != end) {
+                r.Points.assign(1, TSystemPoint{r.t, r.x, r.y});
+                TSystemPoint s = r.Points.front();
+                const Extended h = r.forward ? r.step : -r.step;
+                for (int i = 0; i < r.steps; ++i) {
+                    if (!SystemStep(fg, r.method, h, s))
+                        break;
+                    r.Points.push_back(s);
+                    if (s.t > end)
+                        break;
+                }
+                r.PointsSteps = r.steps;
+                r.PointsEnd = end;
             }
+            TStepPixels last = pixelsOf(r.Points.front());
+            for (std::size_t i = 1; i < r.Points.size(); ++i) {
+                const TStepPixels next = pixelsOf(r.Points[i]);
+                drawStep(last, next, painters);
+                last = next;
+            }
+            ReplayedSteps += int(r.Points.size()) - 1;
         }
     }
     toonpositie(true);

@@ -29,6 +29,11 @@ struct tlinsolve {
     int method = 2;
     int steps = 0; // live steps
     bool forward = true;
+    // The points its replay reached, kept for the next full redraw (a resize redraws
+    // the same curves on new panes) while its steps and the end of the t range stay.
+    std::vector<TSystemPoint> Points;
+    int PointsSteps = -1;
+    Extended PointsEnd = 0;
 };
 
 class Tlindvform : public TTopicForm {
@@ -103,6 +108,13 @@ private:
     };
     // One step from `point` drawn into the four back buffers; false when it failed.
     bool stepAndDraw(TSystemPoint& point, int method, Extended h, TPanePainters& painters);
+    // A point's pixels in the four panes, and its shadow's in the oblique one.
+    struct TStepPixels {
+        QPoint Phase, XT, YT, Oblique, Shadow;
+    };
+    TStepPixels pixelsOf(const TSystemPoint& point) const;
+    // The curve piece between two points in the four panes.
+    void drawStep(const TStepPixels& from, const TStepPixels& to, TPanePainters& painters);
     void drawPanes();
     void showMarkers(bool updateScreen);
     void fieldTyped(tnumberedit* e, Extended& target, QString& text);

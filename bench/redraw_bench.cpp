@@ -36,6 +36,7 @@
 #include "formula/numberedit.h"
 #include "plotting/compilefun.h"
 #include "plotting/functielijst.h"
+#include "plotting/linebatch.h"
 #include "plotting/plotview.h"
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
@@ -184,7 +185,9 @@ struct TSystemPrimitives {
         const auto px = [](const TAxesMapping& mp, Extended a, Extended b) {
             return QPoint(RoundToPixel(mp.XScale * a + mp.XOffset), RoundToPixel(mp.YScale * b + mp.YOffset));
         };
-        std::vector<QLine> lp, lxt, lyt, lo, ls;
+        // Batched as the window batches them, so the same lines reach the engine.
+        const QPen red(QColor(255, 0, 0), 1), maroon(QColor(128, 0, 0), 1);
+        TLineBatch lp(phase), lxt(xt), lyt(yt), lo(oblique);
         const TSystemFunction fg = SystemFormulas(*d.FormulaX, *d.FormulaY);
         for (const tlinsolve& r : w.Solutions) {
             TSystemPoint s{r.t, r.x, r.y};
@@ -192,24 +195,15 @@ struct TSystemPrimitives {
                 const TSystemPoint o = s;
                 if (!SystemStep(fg, r.method, r.forward ? r.step : -r.step, s))
                     break;
-                lp.emplace_back(px(w.PhaseMapping, o.x, o.y), px(w.PhaseMapping, s.x, s.y));
-                lxt.emplace_back(px(w.XTMapping, o.t, o.x), px(w.XTMapping, s.t, s.x));
-                lyt.emplace_back(px(w.YTMapping, o.t, o.y), px(w.YTMapping, s.t, s.y));
-                lo.emplace_back(ObliquePixel(w.ObliqueMap, o.t, o.x, o.y), ObliquePixel(w.ObliqueMap, s.t, s.x, s.y));
-                ls.emplace_back(ObliquePixel(w.ObliqueMap, o.t, o.x, 0), ObliquePixel(w.ObliqueMap, s.t, s.x, 0));
+                lp.Add(QLine(px(w.PhaseMapping, o.x, o.y), px(w.PhaseMapping, s.x, s.y)), red);
+                lxt.Add(QLine(px(w.XTMapping, o.t, o.x), px(w.XTMapping, s.t, s.x)), red);
+                lyt.Add(QLine(px(w.YTMapping, o.t, o.y), px(w.YTMapping, s.t, s.y)), red);
+                lo.Add(QLine(ObliquePixel(w.ObliqueMap, o.t, o.x, o.y), ObliquePixel(w.ObliqueMap, s.t, s.x, s.y)), red);
+                lo.Add(QLine(ObliquePixel(w.ObliqueMap, o.t, o.x, 0), ObliquePixel(w.ObliqueMap, s.t, s.x, 0)), maroon);
                 if (s.t > d.TTo)
                     break;
             }
         }
-        const QPen red(QColor(255, 0, 0), 1), maroon(QColor(128, 0, 0), 1);
-        for (auto [p, v] : {std::pair{&phase, &lp}, {&xt, &lxt}, {&yt, &lyt}}) {
-            p->setPen(red);
-            p->drawLines(v->data(), int(v->size()));
-        }
-        oblique.setPen(maroon);
-        oblique.drawLines(ls.data(), int(ls.size()));
-        oblique.setPen(red);
-        oblique.drawLines(lo.data(), int(lo.size()));
     }
     int Count() const
     {
@@ -227,8 +221,16 @@ void SystemRebuild(benchmark::State& state)
     std::vector<QImage> panes;
     for (TPlotView* v : {s.Window->PaintBox1, s.Window->PaintBox2, s.Window->PaintBox3, s.Window->PaintBox4})
         panes.push_back(QImage(v->Base.size(), QImage::Format_RGB32));
+    // 0: the curves' points kept from the last rebuild (a resize); 1: computed anew.
+    const bool computed = state.range(0) != 0;
     Compare(
-        state, [&] { s.Window->rebuildscherm(); },
+        state,
+        [&] {
+            if (computed)
+                for (tlinsolve& r : s.Window->Solutions)
+                    r.PointsSteps = -1;
+            s.Window->rebuildscherm();
+        },
         [&](QPainter&) {
             for (std::size_t i = 0; i < panes.size(); ++i) {
                 panes[i].fill(Qt::white);
@@ -466,6 +468,9 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("system rebuild, ten curves of 7000 steps", SystemRebuild)
+        ->ArgName("computed")
+        ->Arg(0)
+        ->Arg(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("system window resize", SystemResize)->Unit(benchmark::kMillisecond);
