@@ -40,6 +40,7 @@
 #include "plotting/plotview.h"
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
+#include "topics/increasemodel.h"
 
 #include <QElapsedTimer>
 #include <QSlider>
@@ -336,6 +337,56 @@ void ComplexRedraw(benchmark::State& state)
     state.counters["evaluations"] = double(ComplexEvaluationCount) / double(state.iterations() + 1);
 }
 
+// ---- the increase diagram of 50,000 steps ----------------------------------------------------
+
+struct TIncreaseScene {
+    std::unique_ptr<tfunctie> F;
+    TIncreaseModel Model;
+    TViewBounds View{-25, 25, -30, 30};
+    TAxesMapping Mapping;
+    std::vector<TIncreaseBar> Bars;
+    QImage Image{ScreenWidth, ScreenHeight, QImage::Format_RGB32};
+    explicit TIncreaseScene(const char* formula, Extended dx = 0.001L)
+    {
+        F = tfunctie::CreateFromText(QString::fromLatin1(formula));
+        auto axes = t_assen::Create();
+        axes->HorzName = "x";
+        axes->VertName = "y";
+        CompileFunction(*F, *axes, false);
+        Model.Begin = View.XMin;
+        Model.Dx = dx;
+        Mapping.XScale = ScreenWidth / (View.XMax - View.XMin);
+        Mapping.XOffset = ScreenWidth / 2.0L;
+        Mapping.XUnitsPerPixel = 1 / Mapping.XScale;
+        Mapping.XAtLeftEdge = View.XMin;
+        Mapping.YScale = -ScreenHeight / (View.YMax - View.YMin);
+        Mapping.YOffset = ScreenHeight / 2.0L;
+        Extended largest = 0;
+        Bars = Model.Steps(*F, View, Mapping, largest);
+    }
+    void Draw(QPaintDevice& device, TIncreaseStyle style)
+    {
+        QPainter p(&device);
+        DrawIncreaseDiagram(p, Bars, style, false, Model.Dx, Mapping.XScale, 2);
+    }
+};
+
+void IncreaseRedraw(benchmark::State& state)
+{
+    TIncreaseScene s("sin(x)*x");
+    TRecordedPicture recorded(s.Image.size());
+    s.Draw(recorded, TIncreaseStyle::Bars);
+    Compare(
+        state,
+        [&] {
+            s.Image.fill(Qt::white);
+            s.Draw(s.Image, TIncreaseStyle::Bars);
+        },
+        [&](QPainter& p) { recorded.Replay(p); }, s.Image.size());
+    state.counters["primitives"] = recorded.Primitives();
+    state.counters["steps"] = double(s.Bars.size());
+}
+
 // ---- pictures to compare builds ---------------------------------------------------------------
 
 int Dump(const QString& dir)
@@ -394,6 +445,22 @@ int Dump(const QString& dir)
             s.Window->LMDSpinEdit13->setValue(y);
             s.Window->tekenperiod();
             save(s.Window->PaintBox6->Base, QString("terms-%1").arg(y));
+        }
+    }
+    {
+        struct Case {
+            const char* formula;
+            Extended dx;
+        } cases[] = {{"sin(x)*x", 0.001L}, {"x^2/20-10", 0.01L}, {"3", 0.001L}, {"ln(x)", 0.05L}, {"sin(x)*x", 0.7L}};
+        int n = 0;
+        for (const Case& c : cases) {
+            TIncreaseScene s(c.formula, c.dx);
+            for (TIncreaseStyle style : {TIncreaseStyle::Bars, TIncreaseStyle::Arrows, TIncreaseStyle::Staircase}) {
+                s.Image.fill(Qt::white);
+                s.Draw(s.Image, style);
+                save(s.Image, QString("increase-%1-style%2").arg(n).arg(int(style)));
+            }
+            ++n;
         }
     }
     {
@@ -475,6 +542,9 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("system window resize", SystemResize)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("terms, six terms at 1000 years", TermsRedraw)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("increase diagram, 50,000 bars", IncreaseRedraw)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("complex grid, polar grid, rectangle, ellipse at k=11", ComplexRedraw)
