@@ -31,7 +31,7 @@ struct tlinsolve {
     bool forward = true;
     // The points its replay reached, kept for the next full redraw (a resize redraws
     // the same curves on new panes) while its steps and the end of the t range stay.
-    std::vector<TSystemPoint> Points;
+    std::vector<TSystemPoint> Points{};
     int PointsSteps = -1;
     Extended PointsEnd = 0;
 };
