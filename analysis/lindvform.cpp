@@ -104,8 +104,12 @@ Tlindvform::Tlindvform(QWidget* parent) : TTopicForm(HelpContextSystem, parent)
         s->setChildrenCollapsible(false);
         s->setSizes({1000, 1000});
     }
-    for (TPlotView* v : {PaintBox1, PaintBox2, PaintBox3, PaintBox4})
-        v->OnResize = [this] { rebuildscherm(); };
+    // A resize of the window resizes all four panes in one layout pass: one rebuild
+    // (queued, or at the first paint of a pane that comes before it) serves them all.
+    for (TPlotView* v : {PaintBox1, PaintBox2, PaintBox3, PaintBox4}) {
+        v->OnResize = [this] { scheduleRebuild(); };
+        v->installEventFilter(this);
+    }
 
     auto* panel = new QWidget(outer);
     panel->setMinimumWidth(180);
@@ -255,44 +259,91 @@ bool Tlindvform::stepAndDraw(TSystemPoint& s, int method, Extended h, TPanePaint
     const TSystemPoint old = s;
     if (!SystemStep(formulas(), method, h, s))
         return false;
-    p.Phase.drawLine(PixelOf(PhaseMapping, old.x, old.y), PixelOf(PhaseMapping, s.x, s.y));
-    p.XT.drawLine(PixelOf(XTMapping, old.t, old.x), PixelOf(XTMapping, s.t, s.x));
-    p.YT.drawLine(PixelOf(YTMapping, old.t, old.y), PixelOf(YTMapping, s.t, s.y));
-    p.Oblique.setPen(QPen(CurveRed, 1));
-    p.Oblique.drawLine(ObliquePixel(ObliqueMap, old.t, old.x, old.y), ObliquePixel(ObliqueMap, s.t, s.x, s.y));
-    p.Oblique.setPen(QPen(Maroon, 1));
-    p.Oblique.drawLine(ObliquePixel(ObliqueMap, old.t, old.x, 0), ObliquePixel(ObliqueMap, s.t, s.x, 0));
+    drawStep(pixelsOf(old), pixelsOf(s), p);
     return true;
 }
 
+Tlindvform::TStepPixels Tlindvform::pixelsOf(const TSystemPoint& s) const
+{
+    return {PixelOf(PhaseMapping, s.x, s.y), PixelOf(XTMapping, s.t, s.x), PixelOf(YTMapping, s.t, s.y),
+        ObliquePixel(ObliqueMap, s.t, s.x, s.y), ObliquePixel(ObliqueMap, s.t, s.x, 0)};
+}
+
+void Tlindvform::drawStep(const TStepPixels& a, const TStepPixels& b, TPanePainters& p)
+{
+    static const QPen red(CurveRed, 1), maroon(Maroon, 1);
+    p.PhaseLines.Add(QLine(a.Phase, b.Phase), red);
+    p.XTLines.Add(QLine(a.XT, b.XT), red);
+    p.YTLines.Add(QLine(a.YT, b.YT), red);
+    p.ObliqueLines.Add(QLine(a.Oblique, b.Oblique), red);
+    p.ObliqueLines.Add(QLine(a.Shadow, b.Shadow), maroon);
+}
+
 Tlindvform::TPanePainters::TPanePainters(Tlindvform& w)
-    : Phase(&w.PaintBox4->Base), XT(&w.PaintBox2->Base), YT(&w.PaintBox3->Base), Oblique(&w.PaintBox1->Base)
+    : Phase(&w.PaintBox4->Base), XT(&w.PaintBox2->Base), YT(&w.PaintBox3->Base), Oblique(&w.PaintBox1->Base),
+      PhaseLines(Phase), XTLines(XT), YTLines(YT), ObliqueLines(Oblique)
 {
     for (QPainter* p : {&Phase, &XT, &YT})
         p->setPen(QPen(CurveRed, 1));
 }
 
+void Tlindvform::scheduleRebuild()
+{
+    if (rebuildPending_)
+        return;
+    rebuildPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (rebuildPending_)
+                rebuildscherm();
+        },
+        Qt::QueuedConnection);
+}
+
+bool Tlindvform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (rebuildPending_ && event->type() == QEvent::Paint)
+        rebuildscherm();
+    return TTopicForm::eventFilter(watched, event);
+}
+
 void Tlindvform::rebuildscherm()
 {
+    rebuildPending_ = false;
     if (!PaintBox1 || !Doc().Axes || !XTAxes)
         return;
+    ++Rebuilds;
     drawPanes();
     ReplayedSteps = 0;
     if (usable()) {
         // Replays count apart from the run: they never touch the document, the running
         // record or the controls, and one that fails or passes the end stops quietly.
         const Extended end = Doc().TTo;
+        const TSystemFunction fg = formulas();
         TPanePainters painters(*this);
-        for (const tlinsolve& r : Solutions) {
-            TSystemPoint s{r.t, r.x, r.y};
-            const Extended h = r.forward ? r.step : -r.step;
-            for (int i = 0; i < r.steps; ++i) {
-                if (!stepAndDraw(s, r.method, h, painters))
-                    break;
-                ++ReplayedSteps;
-                if (s.t > end)
-                    break;
+        for (tlinsolve& r : Solutions) {
+            if (r.PointsSteps != r.steps || r.PointsEnd != end) {
+                r.Points.assign(1, TSystemPoint{r.t, r.x, r.y});
+                TSystemPoint s = r.Points.front();
+                const Extended h = r.forward ? r.step : -r.step;
+                for (int i = 0; i < r.steps; ++i) {
+                    if (!SystemStep(fg, r.method, h, s))
+                        break;
+                    r.Points.push_back(s);
+                    if (s.t > end)
+                        break;
+                }
+                r.PointsSteps = r.steps;
+                r.PointsEnd = end;
             }
+            TStepPixels last = pixelsOf(r.Points.front());
+            for (std::size_t i = 1; i < r.Points.size(); ++i) {
+                const TStepPixels next = pixelsOf(r.Points[i]);
+                drawStep(last, next, painters);
+                last = next;
+            }
+            ReplayedSteps += int(r.Points.size()) - 1;
         }
     }
     toonpositie(true);

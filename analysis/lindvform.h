@@ -11,6 +11,7 @@
 
 #include "analysis/dvstep.h"
 #include "analysis/lindvpanes.h"
+#include "plotting/linebatch.h"
 #include "plotting/runcontrol.h"
 #include "shell/topicform.h"
 
@@ -28,6 +29,11 @@ struct tlinsolve {
     int method = 2;
     int steps = 0; // live steps
     bool forward = true;
+    // The points its replay reached, kept for the next full redraw (a resize redraws
+    // the same curves on new panes) while its steps and the end of the t range stay.
+    std::vector<TSystemPoint> Points{};
+    int PointsSteps = -1;
+    Extended PointsEnd = 0;
 };
 
 class Tlindvform : public TTopicForm {
@@ -74,6 +80,7 @@ public:
     TSystemMarkers Markers;
     std::vector<tlinsolve> Solutions;
     int ReplayedSteps = 0; // of the last full redraw
+    int Rebuilds = 0;      // full redraws so far
 
     QLabel* Label1 = nullptr; // method
     QLabel* Label4 = nullptr; // step
@@ -87,16 +94,27 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void save(bool askName);
-    // Painters open on the four back buffers for a run of steps.
+    void scheduleRebuild();
+    // Painters open on the four back buffers for a run of steps; the curve pieces go out
+    // in batches, at the latest when the painters close.
     struct TPanePainters {
         explicit TPanePainters(Tlindvform& window);
         QPainter Phase, XT, YT, Oblique;
+        TLineBatch PhaseLines, XTLines, YTLines, ObliqueLines;
     };
     // One step from `point` drawn into the four back buffers; false when it failed.
     bool stepAndDraw(TSystemPoint& point, int method, Extended h, TPanePainters& painters);
+    // A point's pixels in the four panes, and its shadow's in the oblique one.
+    struct TStepPixels {
+        QPoint Phase, XT, YT, Oblique, Shadow;
+    };
+    TStepPixels pixelsOf(const TSystemPoint& point) const;
+    // The curve piece between two points in the four panes.
+    void drawStep(const TStepPixels& from, const TStepPixels& to, TPanePainters& painters);
     void drawPanes();
     void showMarkers(bool updateScreen);
     void fieldTyped(tnumberedit* e, Extended& target, QString& text);
@@ -105,6 +123,7 @@ private:
     bool usable() const;
 
     int runRecord_ = -1;
+    bool rebuildPending_ = false;
     TSystemPoint runPoint_;
     Extended savedX_ = 0, savedY_ = 0, savedT_ = 0;
 };

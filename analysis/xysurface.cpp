@@ -200,20 +200,29 @@ TSurfaceStats DrawSurface(QPainter& p, int width, int height, const TSurfaceGrid
                     penColour = Qt::black;
                     p.setPen(black);
                 }
-                const auto line = [&](int a, int b) {
+                // An edge shared with the next cell of the row (1-2) or of the next row
+                // (4-3) is drawn again, the same way, by that cell after its fill, and
+                // only black lines and fills come between: its first drawing leaves no
+                // pixel and is left out. The lines of a cell go out in one call.
+                QLine cellLines[4];
+                int count = 0;
+                const auto line = [&](int a, int b, bool drawnAgain) {
                     if (Present(c[a]) && Present(c[b])) {
-                        p.drawLine(c[a], c[b]);
+                        if (!drawnAgain)
+                            cellLines[count++] = QLine(c[a], c[b]);
                         ++stats.Lines;
                     }
                 };
                 if (options.YConstant) {
-                    line(0, 1);
-                    line(3, 2);
+                    line(0, 1, false);
+                    line(3, 2, r + 1 < order.Rows.size());
                 }
                 if (options.XConstant) {
-                    line(0, 3);
-                    line(1, 2);
+                    line(0, 3, false);
+                    line(1, 2, k + 1 < n);
                 }
+                if (count > 0)
+                    p.drawLines(cellLines, count);
             }
         }
         std::swap(prevWorld, world);

@@ -161,7 +161,9 @@ bool GeneralPower(const TComplex& a, const TComplex& b, const TCut& cut, TComple
     return Exp(Mul(b, l), out);
 }
 
-bool FitsWhole(Extended v) { return std::fabs(v) < 2147483648.0L && v == std::nearbyint(v); }
+// rintl is nearbyint in the rounding mode the program keeps, without the library call
+// that saves and restores the floating-point state for every value.
+bool FitsWhole(Extended v) { return std::fabs(v) < 2147483648.0L && v == __builtin_rintl(v); }
 
 using CZ = std::complex<long double>;
 CZ ToStd(const TComplex& c) { return {c.Re, c.Im}; }
@@ -252,7 +254,7 @@ bool Evaluate(const TCompiledCode& code, const TComplex& z, const TCut& cut, TCo
                     break;
                 }
                 const TComplex a = s[sp - 2];
-                const Extended qv = std::nearbyint(s[sp - 1].Re), pv = std::nearbyint(s[sp].Re);
+                const Extended qv = __builtin_rintl(s[sp - 1].Re), pv = __builtin_rintl(s[sp].Re);
                 const bool baseIsE = isE[sp - 2];
                 sp -= 2;
                 isE[sp] = false;

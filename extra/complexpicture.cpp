@@ -10,6 +10,7 @@
 #include "extra/complexobject.h"
 #include "formula/functie.h"
 #include "formula/globals.h"
+#include "plotting/linebatch.h"
 
 namespace {
 constexpr Extended TwoPi = 6.283185307179586476925286766559L;
@@ -172,6 +173,8 @@ void TComplexPicture::segment(Extended x0, Extended y0, Extended x1, Extended y1
     const QColor c = ColorFromTColor(colour);
     QPainter p(&WImage);
     p.setPen(c);
+    const QPen pen(c);
+    TLineBatch lines(p); // one colour: one call
     bool previous = false;
     QPoint last;
     for (int i = 0; i <= m; ++i) {
@@ -185,7 +188,7 @@ void TComplexPicture::segment(Extended x0, Extended y0, Extended x1, Extended y1
             if (WImage.rect().contains(q))
                 WImage.setPixelColor(q, c);
         } else if (previous) {
-            p.drawLine(last, q);
+            lines.Add(QLine(last, q), pen);
         }
         last = q;
         previous = true;
@@ -200,6 +203,8 @@ void TComplexPicture::ellipse(Extended cx, Extended cy, Extended a, Extended b, 
     pz.setPen(c);
     QPainter p(&WImage);
     p.setPen(c);
+    const QPen pen(c);
+    TLineBatch zLines(pz), lines(p); // one colour each: one call each
     bool previous = false;
     QPoint last, lastZ;
     for (int i = 0; i <= m; ++i) {
@@ -207,7 +212,7 @@ void TComplexPicture::ellipse(Extended cx, Extended cy, Extended a, Extended b, 
         const Extended x = cx + a * std::cos(t), y = cy + b * std::sin(t);
         const QPoint zq = ZPixel(x, y);
         if (i > 0)
-            pz.drawLine(lastZ, zq);
+            zLines.Add(QLine(lastZ, zq), pen);
         lastZ = zq;
         TComplex w;
         if (!Image(x, y, w)) {
@@ -219,7 +224,7 @@ void TComplexPicture::ellipse(Extended cx, Extended cy, Extended a, Extended b, 
             if (WImage.rect().contains(q))
                 WImage.setPixelColor(q, c);
         } else if (previous) {
-            p.drawLine(last, q);
+            lines.Add(QLine(last, q), pen);
         }
         last = q;
         previous = true;

@@ -790,38 +790,11 @@ void Tgeldform::tekenperiod()
 {
     if (!tnumberedit12->correct || !tnumberedit13->correct)
         return;
-    t_assen& axes = *TermsDocument->Axes;
     PaintBox6->ResizeLayers();
-    const int w = PaintBox6->Base.width(), hgt = PaintBox6->Base.height();
     QPainter p(&PaintBox6->Base);
     p.setFont(font());
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, w - 1, hgt - 1);
-    bool logX = false, logY = false;
-    axes.ComputeTicks(w, hgt, axes.XMin, axes.XMax, axes.YMin, axes.YMax, false, false, logX, logY);
-    axes.Draw(w, hgt, p, axes.XMin, axes.XMax, axes.YMin, axes.YMax, false, false, TermsMapping, TermsPlacement);
-    const Extended k = tnumberedit12->value, pc = tnumberedit13->value;
-    if (k > 0 && pc >= 0) {
-        const auto px = [&](Extended x) { return RoundToPixel(TermsMapping.XScale * x + TermsMapping.XOffset); };
-        const auto py = [&](Extended y) { return RoundToPixel(TermsMapping.YScale * y + TermsMapping.YOffset); };
-        for (int i = int(TermList.size()) - 1; i >= 0; --i) {
-            const ttermijn& t = *TermList[std::size_t(i)];
-            if (!t.Shown)
-                continue;
-            const QColor c = Colour(t.Colour);
-            p.setPen(c);
-            const auto steps = TermSteps(k, pc, t.PeriodsPerYear, TermYears, axes.XMin, axes.XMax);
-            for (const TTermStep& s : steps) {
-                p.drawLine(px(s.T1), py(s.Before), px(s.T2), py(s.Before));
-                p.drawLine(px(s.T2), py(s.Before), px(s.T2), py(s.After));
-            }
-            if (!steps.empty()) {
-                p.setBrush(c);
-                p.drawEllipse(QPoint(px(steps.back().T2), py(steps.back().After)), 2, 2);
-                p.setBrush(Qt::NoBrush);
-            }
-        }
-    }
+    DrawTermsGraph(p, PaintBox6->Base.width(), PaintBox6->Base.height(), *TermsDocument->Axes, TermList,
+        tnumberedit12->value, tnumberedit13->value, TermYears, TermsMapping, TermsPlacement);
     p.end();
     PaintBox6->ShowBase();
 }

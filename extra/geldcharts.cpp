@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "formula/numbertext.h"
+#include "plotting/columnlines.h"
 #include "plotting/numberline.h"
 
 namespace {
@@ -251,4 +252,113 @@ int DrawBondChart(QPainter& p, int width, int height, int h, Extended face, Exte
         p.setPen(QPen(Qt::black, 1));
     }
     return g;
+}
+
+namespace {
+// The first k in [from, to) for which `holds` is true, or `to`; `holds` is false up to
+// some k and true from there on. Doubling strides find a k that holds, halving ones the
+// first.
+template <typename Holds>
+long long FirstHolding(long long from, long long to, const Holds& holds)
+{
+    long long lo = from, hi = to, stride = 1; // false below lo, true at hi (or hi == to)
+    while (lo < to) {
+        const long long at = lo + stride - 1;
+        if (at >= to)
+            break;
+        if (holds(at)) {
+            hi = at;
+            break;
+        }
+        lo = at + 1;
+        stride *= 2;
+    }
+    while (lo < hi) {
+        const long long mid = lo + (hi - lo) / 2;
+        if (holds(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return hi;
+}
+
+// One term's staircase: per step k a level segment from (t1, before) to (t2, before)
+// and an upright one at t2 up to the value after it, t1 = k / periods, t2 = (k + 1) /
+// periods. The value never falls (a percentage of at least 0), so the rows of the steps
+// within one pixel column join into one run from the value the column starts with to
+// the value it ends with: columns and rows are worked out only where a step enters a
+// new column (found by search), and the segments become a line or two a column. The
+// value itself is multiplied step by step, as the terms' formulas do.
+// Returns false when no step lies in the view; else `end` is the last step's corner.
+bool DrawTermStaircase(QPainter& p, const TAxesMapping& m, Extended capital, Extended percent, int periods,
+    int years, Extended xMin, Extended xMax, QPoint& end)
+{
+    if (!(capital > 0) || !(percent >= 0) || periods <= 0 || years <= 0 || !(m.XScale > 0))
+        return false;
+    const auto px = [&](Extended x) { return RoundToPixel(m.XScale * x + m.XOffset); };
+    const auto py = [&](Extended y) { return RoundToPixel(m.YScale * y + m.YOffset); };
+    const auto t = [&](long long k) { return Extended(k) / periods; };
+    const Extended factor = percent / periods / 100 + 1;
+    const long long count = (long long)std::min(years, MaxFinanceYears) * periods;
+    // Steps in view: t1 < xMax and t2 > xMin.
+    const long long first = FirstHolding(0, count, [&](long long k) { return t(k + 1) > xMin; });
+    const long long last = FirstHolding(first, count, [&](long long k) { return !(t(k) < xMax); });
+    if (first >= last)
+        return false;
+    Extended value = capital; // after k steps
+    long long k = 0;
+    const auto advance = [&](long long to) {
+        for (; k < to; ++k)
+            value *= factor;
+    };
+    advance(first);
+    TColumnLines lines;
+    int row = py(value);
+    int column = px(t(first + 1));
+    lines.Level(px(t(first)), column, row);
+    int runFrom = row;
+    for (long long step = first; step < last;) {
+        // The first later step whose corner t2 lies in another column.
+        const long long next = FirstHolding(step + 1, last, [&](long long j) { return px(t(j + 1)) != column; });
+        advance(next);
+        row = py(value);
+        lines.Upright(column, runFrom, row);
+        if (next == last)
+            break;
+        const int to = px(t(next + 1));
+        lines.Level(column, to, row);
+        column = to;
+        runFrom = row;
+        step = next;
+    }
+    end = QPoint(column, row);
+    lines.Draw(p);
+    return true;
+}
+} // namespace
+
+void DrawTermsGraph(QPainter& p, int w, int hgt, t_assen& axes, const std::vector<std::unique_ptr<ttermijn>>& terms,
+    Extended k, Extended pc, int years, TAxesMapping& mapping, TAxesPlacement& placement)
+{
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, w - 1, hgt - 1);
+    bool logX = false, logY = false;
+    axes.ComputeTicks(w, hgt, axes.XMin, axes.XMax, axes.YMin, axes.YMax, false, false, logX, logY);
+    axes.Draw(w, hgt, p, axes.XMin, axes.XMax, axes.YMin, axes.YMax, false, false, mapping, placement);
+    if (!(k > 0 && pc >= 0))
+        return;
+    for (int i = int(terms.size()) - 1; i >= 0; --i) {
+        const ttermijn& t = *terms[std::size_t(i)];
+        if (!t.Shown)
+            continue;
+        const QColor c = ColorFromTColor(t.Colour);
+        p.setPen(c);
+        QPoint end;
+        if (DrawTermStaircase(p, mapping, k, pc, t.PeriodsPerYear, years, axes.XMin, axes.XMax, end)) {
+            p.setBrush(c);
+            p.drawEllipse(end, 2, 2);
+            p.setBrush(Qt::NoBrush);
+        }
+    }
 }

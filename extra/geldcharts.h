@@ -1,7 +1,11 @@
 #pragma once
 // The bar charts of the annuity and bond tabs, drawn from the schedules of
 // geldmodel.h on a picture of any size; h is the window's text line height.
+#include <memory>
+#include <vector>
+
 #include "extra/geldmodel.h"
+#include "plotting/axes.h"
 
 class QPainter;
 
@@ -45,3 +49,10 @@ inline constexpr TColor BondPresentValueColour = clGreen;
 // Returns the number line's x.
 int DrawBondChart(QPainter& p, int width, int height, int h, Extended face, Extended nominalPercent,
     const TBond& b, const TBondChartOptions& options);
+
+// The "Termijnen" graph: a frame, the axes and, with a capital above 0 and a percentage
+// of at least 0, the staircase of every shown term (the last term first) with a dot at
+// its end. Returns the axes' mapping and placement in `mapping` and `placement`.
+void DrawTermsGraph(QPainter& p, int width, int height, t_assen& axes,
+    const std::vector<std::unique_ptr<ttermijn>>& terms, Extended capital, Extended percent, int years,
+    TAxesMapping& mapping, TAxesPlacement& placement);

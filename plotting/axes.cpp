@@ -228,5 +228,9 @@ int RoundToPixel(Extended x)
         return -16000;
     if (x > 16000)
         return 16000;
-    return static_cast<int>(RoundHalfEven(x));
+    // The processor rounds to nearest with halves to even (the mode the program never
+    // changes), as RoundHalfEven does, without its library calls: a redraw rounds
+    // hundreds of thousands of pixels. The whole number goes through double, exactly,
+    // so the conversion needs no change of the rounding mode.
+    return static_cast<int>(static_cast<double>(__builtin_rintl(x)));
 }

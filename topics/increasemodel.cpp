@@ -188,7 +188,18 @@ void DrawIncreaseDiagram(QPainter& p, const std::vector<TIncreaseBar>& bars, TIn
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
+    // A step drawn with the very pixels, colours and shape of the one before it adds no
+    // pixel (each step sets its own pens and brushes, and the second drawing covers what
+    // the first did): with thousands of steps a pixel column, most are such repeats.
+    const auto sameDrawing = [](const TIncreaseBar& a, const TIncreaseBar& b) {
+        return a.Px == b.Px && a.Py == b.Py && a.Px2 == b.Px2 && a.Pe == b.Pe && a.Axis == b.Axis
+            && a.Colour == b.Colour && (a.Inc == 0) == (b.Inc == 0) && (a.Inc >= 0) == (b.Inc >= 0);
+    };
+    const TIncreaseBar* previous = nullptr;
     for (const TIncreaseBar& b : bars) {
+        if (previous && sameDrawing(*previous, b))
+            continue;
+        previous = &b;
         const QColor c = ColorFromTColor(b.Colour);
         if (style != TIncreaseStyle::Staircase) {
             p.setPen(Qt::black);

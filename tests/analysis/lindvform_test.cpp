@@ -1,7 +1,7 @@
 // The system window offscreen and its panes: the oblique mapping, the markers where
 // dx/dt vanishes and with the direction off, the pale-yellow quadrant and floor, drop
-// lines, runs that end past the t range or go back past 0, refused starts, typed starts
-// and a resize in the middle of a run.
+// lines, runs that end past the t range or go back past 0, refused starts, typed starts,
+// a resize in the middle of a run, and one rebuild for a resize of the window.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -235,6 +235,25 @@ TEST_F(SystemWindow, AResizeMidRunKeepsTheRecordsCount)
     window->doorgaanbutton->click();
     EXPECT_EQ(window->Solutions[0].steps, steps + 1);
     window->Stopbutton->click();
+}
+
+TEST_F(SystemWindow, AResizeOfTheWindowRebuildsOnce)
+{
+    runToTheEnd();
+    const int steps = window->Solutions[0].steps;
+    QCoreApplication::processEvents();
+    struct Case {
+        QSize size;
+    } cases[] = {{{1100, 760}}, {{800, 600}}};
+    for (const Case& c : cases) {
+        const int before = window->Rebuilds;
+        window->resize(c.size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->Rebuilds, before + 1) << c.size.width();
+        for (TPlotView* v : {window->PaintBox1, window->PaintBox2, window->PaintBox3, window->PaintBox4})
+            EXPECT_EQ(v->Base.size(), v->size()) << c.size.width();
+        EXPECT_EQ(window->ReplayedSteps, steps);
+    }
 }
 
 TEST_F(SystemWindow, CancelledDefinitionRestoresTheDocument)

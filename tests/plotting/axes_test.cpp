@@ -6,6 +6,7 @@
 
 #include "formula/editnode.h"
 #include "formula/globals.h"
+#include "formula/numbertext.h"
 #include "formula/profile.h"
 #include "formula/stream.h"
 #include "plotting/axes.h"
@@ -407,6 +408,18 @@ TEST(AxesCopy, CopiesSettingsButNotTicksFourthNameOrReservedValues)
     b->Reserved1 = a->Reserved1;
     b->Reserved2 = a->Reserved2;
     EXPECT_EQ(saved(*b), saved(*a));
+}
+
+TEST(RoundToPixel, AgreesWithTheNumberTextsRounding)
+{
+    // Next to a half, and across the whole range of pixels.
+    EXPECT_EQ(RoundToPixel(std::nextafter(2.5L, 0.0L)), 2);
+    EXPECT_EQ(RoundToPixel(std::nextafter(2.5L, 3.0L)), 3);
+    EXPECT_EQ(RoundToPixel(std::nextafter(-2.5L, 0.0L)), -2);
+    for (int i = -4000; i <= 4000; ++i) {
+        const Extended x = i * 3.7L + i / 7.0L; // within -16000..16000
+        EXPECT_EQ(RoundToPixel(x), int(RoundHalfEven(x))) << double(x);
+    }
 }
 
 } // namespace

@@ -107,6 +107,46 @@ TEST_F(IncreaseModel, ZeroIncreaseInBarsIsTheShortLine)
     EXPECT_EQ(img.pixelColor(150, 250), QColor(Qt::white));
 }
 
+// Steps drawn together give the picture of the same steps drawn one call each, in every
+// style, when neighbours repeat one another exactly or differ in one thing only.
+TEST_F(IncreaseModel, RepeatedStepsLeaveThePictureOfStepByStep)
+{
+    const TIncreaseBar base{0.5L, 1, 2, 1, 40, 60, 40, 30, 80, clLime};
+    // Each variant twice between repeats of the base, so a variant taken for a repeat
+    // would leave pixels out.
+    std::vector<TIncreaseBar> variants(5, base);
+    variants[0].Py = 63;
+    variants[1].Pe = 20;
+    variants[2].Inc = -1;
+    variants[3].Px2 = 45;
+    variants[4].Axis = 90;
+    std::vector<TIncreaseBar> bars{base, base};
+    for (const TIncreaseBar& v : variants)
+        bars.insert(bars.end(), {v, v, base});
+    // No increase: the short line reaches a column the wide bar leaves; another colour
+    // last, where nothing covers it.
+    TIncreaseBar wide = base, flat = base, red = base;
+    wide.Px2 = flat.Px2 = 45;
+    flat.Inc = 0;
+    red.Colour = clRed;
+    bars.insert(bars.end(), {wide, flat, flat, base, red, red});
+    for (TIncreaseStyle style : {TIncreaseStyle::Bars, TIncreaseStyle::Arrows, TIncreaseStyle::Staircase}) {
+        QImage together(120, 100, QImage::Format_RGB32), oneByOne(120, 100, QImage::Format_RGB32);
+        together.fill(Qt::white);
+        oneByOne.fill(Qt::white);
+        {
+            QPainter p(&together);
+            DrawIncreaseDiagram(p, bars, style, false, 0.01L, 100, 2);
+        }
+        {
+            QPainter p(&oneByOne);
+            for (const TIncreaseBar& one : bars)
+                DrawIncreaseDiagram(p, {one}, style, false, 0.01L, 100, 2);
+        }
+        EXPECT_EQ(together, oneByOne) << int(style);
+    }
+}
+
 TEST_F(IncreaseModel, StepFieldAndStyleChoices)
 {
     TIncreaseModel model;
