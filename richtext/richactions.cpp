@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -15,6 +14,7 @@
 #include <QTimer>
 
 #include "formula/dialogs.h"
+#include "formula/fontchoice.h"
 #include "formula/savefile.h"
 #include "richtext/itemproperties.h"
 #include "richtext/richclipboard.h"
@@ -522,13 +522,17 @@ void AddEditingActions(TRichActionList& list)
             always},
         {"TrvActionFonts", "Lettertype...", "",
             [](TRichEditor& e) {
-                bool ok = false;
-                const QFont font = QFontDialog::getFont(&ok, e.currentFont(), &e);
-                if (!ok)
+                // Only what the user changed is applied: a confirmed dialog leaves the
+                // text's own font, whatever stand-in the dialog showed for it.
+                const QFont stored = e.currentFont();
+                QFont font = stored;
+                if (!AskFontDialog(font, &e))
                     return;
                 QTextCursor c = e.textCursor();
-                RichEdit::SetFontName(c, font.family());
-                RichEdit::SetFontSize(c, font.pointSizeF());
+                if (font.family() != stored.family())
+                    RichEdit::SetFontName(c, font.family());
+                if (font.pointSizeF() != stored.pointSizeF())
+                    RichEdit::SetFontSize(c, font.pointSizeF());
                 e.setTextCursor(c);
             },
             always},

@@ -759,6 +759,77 @@ TEST_F(Launcher, PlanThatCannotBeOpenedLeavesTheShownOne)
     EXPECT_TRUE(form->Player->Panel3->isVisible());
 }
 
+// A damaged plan gives its one message and leaves the plan shown, in both modes.
+TEST_F(Launcher, ADamagedPlanLeavesTheShownOne)
+{
+    const QByteArray good = [&] {
+        QFile f(SavePlan("heel.brv", {"x", "y"}));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QByteArray flipped = good;
+    for (qsizetype i = 4; i < flipped.size(); i += 7)
+        flipped[i] = char(~flipped[i]);
+    QByteArray huge = good;
+    huge.replace(12, 4, QByteArray::fromHex("ffffff7f")); // the root's name as 0x7fffffff bytes
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut in half", good.left(good.size() / 2)},
+        {"bytes flipped", flipped},
+        {"a length of 0x7fffffff", huge},
+        {"empty", QByteArray()},
+        {"a text file", "Dit is een tekstbestand.\r\n"},
+    };
+    for (bool authoring : {false, true}) {
+        auto form = Start(authoring ? QStringList{"MARPEL", SavePlan("les1.brv", {"a"})}
+                                    : QStringList{SavePlan("les1.brv", {"a"})});
+        for (const auto& c : cases) {
+            QFile file(path("kapot.brv"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+            file.close();
+            tstartplanning* shown = CurrentPlan;
+            const int before = int(dialogs.shown().size());
+            form->chooseOpenFile = [&] { return file.fileName(); };
+            form->OpenClick();
+            EXPECT_EQ(int(dialogs.shown().size()), before + 1) << c.what << authoring;
+            EXPECT_EQ(CurrentPlan, shown) << c.what << authoring;
+            EXPECT_EQ(Names(*form->PlanTree), QStringList{"a"}) << c.what << authoring;
+            EXPECT_EQ(form->windowTitle(), "les1.brv  - Kavendo") << c.what << authoring;
+            QFile again(file.fileName());
+            again.open(QIODevice::ReadOnly);
+            EXPECT_EQ(again.readAll(), c.bytes) << c.what; // never overwritten
+        }
+    }
+}
+
+// Characters the plan file's code page lacks are named before the save; the teacher
+// may save anyway or go back and keep them.
+TEST_F(Launcher, CharactersOutsideTheCodePageAreWarnedAboutBeforeSaving)
+{
+    auto form = Start({"MARPEL", SavePlan("les1.brv", {"a"})});
+    CurrentPlan->Root->Children[0]->Name = QString::fromUtf8("Hoek \u03a9");
+    CurrentPlan->Modified = 1;
+    QFile file(CurrentPlan->FullPath);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray before = file.readAll();
+    file.close();
+    dialogs.answer(mrNo);
+    EXPECT_FALSE(form->BewaarClick());
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8("De tekst \"Hoek \u03a9\" kan niet worden bewaard in het lesplan "
+                                                               "en wordt \"Hoek ?\".\rToch bewaren?")});
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_TRUE(CurrentPlan->Modified);
+    dialogs.answer(mrYes);
+    EXPECT_TRUE(form->BewaarClick());
+    auto reopened = tstartplanning::CreateFromFile(CurrentPlan->FullPath);
+    EXPECT_EQ(reopened->Root->Children[0]->Name, "Hoek ?");
+}
+
 // ---------------------------------------------------------------- player
 
 
@@ -1081,6 +1152,10 @@ TEST_F(Launcher, ItemEditorControlsOfTheWindowWriteTheirField)
         EXPECT_TRUE(c.written());
         EXPECT_TRUE(CurrentPlan->Modified);
     }
+    QStringList popup;
+    for (const QAction* a : form->PopupMenu1->actions())
+        popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(popup, (QStringList{"Edit", "Font itemlijst", "Kleur itemlijst", "-", "Copy", "Paste"}));
     // "Paste" waits for a copied item.
     emit form->PopupMenu1->aboutToShow();
     EXPECT_FALSE(form->PasteItemAction->isEnabled());
