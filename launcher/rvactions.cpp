@@ -493,7 +493,10 @@ bool TrvActionsResource::LoadFile(TRichEditor& editor, const QString& fileName)
     if (file.size() <= TRichLimits::MaxDocumentBytes && file.open(QIODevice::ReadOnly))
         result = LoadAnyRichDocument(*doc, file.readAll());
     if (result != TRichLoadResult::Ok) {
-        ShowMessageDialog(QStringLiteral("Het bestand %1 kan niet worden gelezen.").arg(QFileInfo(fileName).fileName()),
+        const QString name = QFileInfo(fileName).fileName();
+        ShowMessageDialog(result == TRichLoadResult::TooLarge
+                ? QStringLiteral("Het bestand %1 heeft meer dan 50000 alinea's en kan niet worden gelezen.").arg(name)
+                : QStringLiteral("Het bestand %1 kan niet worden gelezen.").arg(name),
             QString(), mtError, {mbOK});
         return false;
     }

@@ -221,7 +221,15 @@ bool TRichSaveAction::SaveTo(TRichEditor& editor, const QString& fileName)
     if (!doc || fileName.isEmpty())
         return false;
     const bool rtf = fileName.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive);
-    if (!SaveBytesAtomically(fileName, rtf ? WriteRtf(*doc) : SaveRichDocument(*doc)))
+    const QByteArray bytes = rtf ? WriteRtf(*doc) : SaveRichDocument(*doc);
+    // What the reader would refuse is not saved: the old file stays.
+    if (bytes.size() > TRichLimits::MaxDocumentBytes) {
+        ShowMessageDialog(QStringLiteral("Het document is te groot om te bewaren: een bestand van meer dan 128 MB "
+                                         "kan niet meer worden gelezen."),
+            QString(), mtWarning, {mbOK});
+        return false;
+    }
+    if (!SaveBytesAtomically(fileName, bytes))
         return false;
     doc->setModified(false);
     if (FileNameOf(editor) != fileName)
@@ -442,8 +450,10 @@ void InsertChosenFile(TRichEditor& e, const QString& caption, const QString& fil
         return;
     }
     QTextCursor c = e.textCursor();
-    if (InsertFileBytes(*e.RichDocument(), c, file.readAll()) == TPasteResult::Refused)
-        ShowMessageDialog(CannotInsertMessage, QString(), mtWarning, {mbOK});
+    const TPasteResult result = InsertFileBytes(*e.RichDocument(), c, file.readAll());
+    if (result == TPasteResult::Refused || result == TPasteResult::TooLarge)
+        ShowMessageDialog(result == TPasteResult::TooLarge ? TooLargeToInsertMessage : CannotInsertMessage, QString(),
+            mtWarning, {mbOK});
     else
         e.setTextCursor(c);
 }

@@ -29,6 +29,7 @@ enum class TRichLoadResult {
     NotThisForm,  // not the layer's form (for example another program's document)
     NewerVersion, // a later form version
     Damaged,      // truncated, inconsistent or beyond the limits
+    TooLarge,     // more paragraphs than an import may bring (TRichLimits::MaxParagraphs)
 };
 
 bool IsRichFormBytes(const QByteArray& bytes);
