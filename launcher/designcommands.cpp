@@ -49,7 +49,7 @@ private:
 // The comment goes back into the plan, not into a file: closing asks nothing.
 class TCommentForm : public Trichviewform {
 public:
-    explicit TCommentForm(QWidget* parent) : Trichviewform(parent, {}) {}
+    explicit TCommentForm(QWidget* parent) : Trichviewform(parent, {}) { SetDocumentName(QStringLiteral("Commentaar")); }
 
 protected:
     void reject() override { QDialog::reject(); }

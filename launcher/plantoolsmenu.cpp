@@ -68,6 +68,7 @@ void ConnectPlanTools(TstarterForm& form)
     // The overview shows in the rich-text editor window, written with its style sheet.
     const TOverviewViewer editorWindow = [&form](const TOverviewFill& fill) {
         Trichviewform window(&form, {});
+        window.SetDocumentName(QStringLiteral("Overzicht"));
         fill(*window.Document(), window.RVStyle1);
         RunToolDialog(&window);
     };

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -386,6 +385,11 @@ void TstarterForm::BuildAuthoringPage()
     TestFilesButton = ToolButton(QStringLiteral("Test files"), Panel1, buttons);
     TitlesButton = ToolButton(QStringLiteral("Titels\nVormgeving"), Panel1, buttons);
     buttons->addStretch(1);
+    // The column is as wide as its widest caption needs ("Tekstverwerker"), never cut.
+    int widest = 0;
+    for (const QPushButton* b : Panel1->findChildren<QPushButton*>())
+        widest = std::max(widest, b->sizeHint().width());
+    Panel1->setFixedWidth(std::max(92, widest + buttons->contentsMargins().left() + buttons->contentsMargins().right()));
     // On a low screen the button column scrolls rather than pushing the window taller.
     auto* buttonScroll = new TFittingScrollArea(page);
     buttonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -1032,8 +1036,8 @@ void TstarterForm::OpenClick()
     if (!ConfirmDropPlan())
         return;
     const QString path = chooseOpenFile ? chooseOpenFile()
-                                        : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                              ToQtFileFilter(QStringLiteral("Brivantobestand(*.BRV)|*.BRV")));
+                                        : AskOpenFileName(this, QString(), QString(),
+                                              QStringLiteral("Brivantobestand(*.BRV)|*.BRV"));
     if (path.isEmpty())
         return;
     OpenPlanFile(path);
@@ -1088,8 +1092,8 @@ bool TstarterForm::BewaarAlsClick()
     if (CurrentPlan->FromUrl)
         ExtractUrlFileName(CurrentPlan->FullPath, proposed);
     const QString path = chooseSaveFile ? chooseSaveFile(proposed)
-                                        : QFileDialog::getSaveFileName(this, QString(), proposed,
-                                              ToQtFileFilter(QStringLiteral("Brivantobestand(*.brv)|*.brv")));
+                                        : AskSaveFileName(this, QString(), proposed,
+                                              QStringLiteral("Brivantobestand(*.brv)|*.brv"));
     if (path.isEmpty())
         return false;
     QString chosen = path;

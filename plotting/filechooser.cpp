@@ -43,6 +43,8 @@ TFileDialogReply RunFileDialog(const TFileDialogRequest& request, QWidget* paren
         return Answerer()(request);
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The labels read as the filters name them; the patterns do their work unseen.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = QtFileFilters(request.Filter);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(request.DefaultExtension);

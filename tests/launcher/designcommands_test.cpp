@@ -227,6 +227,13 @@ TEST_F(Design, HeaderDialogHandlersAndRemoveButtons)
             !dialog.Button4->isHidden()};
     };
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));
+    // The picture buttons keep their place whichever remove buttons show.
+    const auto places = [&] {
+        QApplication::processEvents();
+        return std::vector<QRect>{
+            dialog.BitBtn1->geometry(), dialog.SpeedButton7->geometry(), dialog.SpeedButton8->geometry()};
+    };
+    const std::vector<QRect> placed = places();
 
     // No file chosen, or a file that is no picture: the place keeps its picture.
     QString file;
@@ -252,8 +259,10 @@ TEST_F(Design, HeaderDialogHandlersAndRemoveButtons)
     dialog.BitBtn5->click();
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, true}));
     EXPECT_GT(dialog.PaintBox1->grab().toImage().pixelColor(middle).red(), 200);
+    EXPECT_EQ(places(), placed);
     dialog.Button1->click();
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(places(), placed);
     EXPECT_TRUE(dialog.Picture(TForm2::LeftSlot).IsEmpty());
 
     // Colours and fonts: the shape and the preview clock follow the chosen colour.
@@ -707,6 +716,8 @@ TEST_F(Design, CommentIsThePlansOwnAndIsSaved)
     QString typed = "Let op: hoofdstuk 4 eerst.";
     form->Design->run = [&](QDialog& d) {
         auto& w = dynamic_cast<Trichviewform&>(d);
+        EXPECT_EQ(w.windowTitle(), "Commentaar - RVF texteditor"); // no file, and nothing changed yet
+        EXPECT_FALSE(w.Document()->isModified());
         shown = w.Document()->toPlainText();
         if (!typed.isEmpty())
             QTextCursor(w.Document()).insertText(typed);

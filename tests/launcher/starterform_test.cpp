@@ -40,6 +40,7 @@
 #include "launcher/playerpage.h"
 #include "launcher/starterform.h"
 #include "launcher/starterlogic.h"
+#include "launcher/zipfiles.h"
 #include "richtext/richdocument.h"
 #include "richtext/richstorage.h"
 #include "richtext/richviewer.h"
@@ -830,6 +831,48 @@ TEST_F(Launcher, CharactersOutsideTheCodePageAreWarnedAboutBeforeSaving)
     EXPECT_EQ(reopened->Root->Children[0]->Name, "Hoek ?");
 }
 
+// After "Controleer updates" the page on the right is the new plan's selected item, not
+// the old plan's page.
+TEST_F(Launcher, AnUpdatedPlanShowsItsSelectedItem)
+{
+    const auto withPage = [](const QString& page) {
+        return [page](tstartplanning& p) {
+            p.Root->Children[0]->HasPage = 1;
+            p.Root->Children[0]->Page = std::make_unique<tRVF>(tRVF{PageOf(page)});
+        };
+    };
+    QTemporaryDir src;
+    const QString fresh = SavePlan("Les1.brv", {"nieuw"}, withPage("Welkom bij de nieuwe les"));
+    ASSERT_TRUE(QFile::rename(fresh, src.filePath("Les1.brv")));
+    ASSERT_EQ(WriteZipArchive(src.filePath("les1.zip"), {{"Les1.brv", src.filePath("Les1.brv")}}), 1);
+    QFile zip(src.filePath("les1.zip"));
+    zip.open(QIODevice::ReadOnly);
+    const QByteArray package = zip.readAll();
+    THttpTestServer server([&](QTcpSocket* socket, const QByteArray&) {
+        THttpTestServer::send(socket, "200 OK", "Content-Type: application/zip\r\n", package);
+    });
+    const QString old = SavePlan("Les1.brv", {"oud"}, [&](tstartplanning& p) {
+        withPage("Volgende les")(p);
+        p.UpdateAddress = server.url("/upd");
+    });
+    auto form = Start({old});
+    ASSERT_EQ(form->ViewerDocument->toPlainText(), "Volgende les");
+    form->PlayerUpdateAction->trigger();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Nieuwe kavendo geladen."});
+    ASSERT_EQ(CurrentPlan->Root->Children.size(), 1);
+    EXPECT_EQ(CurrentPlan->Root->Children[0]->Name, "nieuw");
+    EXPECT_EQ(form->SelectedPlayerItem(), CurrentPlan->Root->Children[0]);
+    EXPECT_EQ(form->ViewerDocument->toPlainText(), "Welkom bij de nieuwe les");
+}
+
+TEST_F(Launcher, TheButtonsBelowTheTreeShowTheirWholeCaption)
+{
+    auto form = Start({"MARPEL"});
+    for (const QPushButton* b : form->Panel1->findChildren<QPushButton*>())
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    EXPECT_EQ(form->OnTopEditorButton->text(), "Ontop RVF\nTekstverwerker");
+}
+
 // ---------------------------------------------------------------- player
 
 
@@ -1018,6 +1061,9 @@ TEST_F(Launcher, HelpAndAboutBox)
         auto& about = dynamic_cast<TAboutBox&>(box);
         seen << about.windowTitle() << about.ProductName->text() << about.Version->text() << about.OKButton->text()
              << about.Label1->text();
+        const QImage icon = about.ProgramIcon->pixmap().toImage();
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixelColor(icon.width() / 2, 4).alpha(), 255); // a picture, not an empty square
         KeepPicture(about.grab(), "launcher-about.png");
     };
     form->InfoAction->trigger();
