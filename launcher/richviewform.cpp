@@ -314,6 +314,10 @@ bool Trichviewform::OpenFile(const QString& fileName)
 bool Trichviewform::WriteFile(const QString& fileName)
 {
     const QByteArray bytes = m_filterIndex == 0 ? SaveRichDocument(*m_doc) : WriteRtf(*m_doc);
+    if (bytes.size() > TRichLimits::MaxDocumentBytes) { // its reader would refuse it: the old file stays
+        ShowMessageDialog(TooLargeToSaveMessage, QString(), mtError, {mbOK});
+        return false;
+    }
     if (!SaveBytesAtomically(fileName, bytes)) {
         ShowMessageDialog(QStringLiteral("Het bestand %1 kan niet worden bewaard.").arg(QDir::toNativeSeparators(fileName)),
             QString(), mtError, {mbOK});

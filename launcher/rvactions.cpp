@@ -557,8 +557,11 @@ void TrvActionsResource::AddOwnActions()
         const QString name = TRichSaveAction::AskFileName ? TRichSaveAction::AskFileName(e) : QString();
         if (name.isEmpty() || !save)
             return;
-        if (!save->SaveTo(e, name))
-            ShowMessageDialog(QStringLiteral("Het bestand %1 kan niet worden bewaard.").arg(QFileInfo(name).fileName()),
+        QString failure;
+        if (!save->SaveTo(e, name, &failure))
+            ShowMessageDialog(failure.isEmpty()
+                    ? QStringLiteral("Het bestand %1 kan niet worden bewaard.").arg(QFileInfo(name).fileName())
+                    : failure,
                 QString(), mtError, {mbOK});
     });
     add("TrvActionPrintPreview", [this](TRichEditor& e) { PreviewDocument(e); }, always);

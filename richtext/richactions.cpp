@@ -215,7 +215,7 @@ void TRichSaveAction::SetFileName(TRichEditor& editor, const QString& fileName)
     emit DocumentFileChanged(&editor, fileName, fileName.isEmpty());
 }
 
-bool TRichSaveAction::SaveTo(TRichEditor& editor, const QString& fileName)
+bool TRichSaveAction::SaveTo(TRichEditor& editor, const QString& fileName, QString* failure)
 {
     TRichDocument* doc = editor.RichDocument();
     if (!doc || fileName.isEmpty())
@@ -224,9 +224,8 @@ bool TRichSaveAction::SaveTo(TRichEditor& editor, const QString& fileName)
     const QByteArray bytes = rtf ? WriteRtf(*doc) : SaveRichDocument(*doc);
     // What the reader would refuse is not saved: the old file stays.
     if (bytes.size() > TRichLimits::MaxDocumentBytes) {
-        ShowMessageDialog(QStringLiteral("Het document is te groot om te bewaren: een bestand van meer dan 128 MB "
-                                         "kan niet meer worden gelezen."),
-            QString(), mtWarning, {mbOK});
+        if (failure)
+            *failure = TooLargeToSaveMessage;
         return false;
     }
     if (!SaveBytesAtomically(fileName, bytes))
@@ -244,8 +243,11 @@ void TRichSaveAction::ExecuteOn(TRichEditor& editor)
         name = AskFileName(editor);
     if (name.isEmpty())
         return;
-    if (!SaveTo(editor, name))
-        ShowMessageDialog(QStringLiteral("Het bestand %1 kan niet worden opgeslagen.").arg(QFileInfo(name).fileName()),
+    QString failure;
+    if (!SaveTo(editor, name, &failure))
+        ShowMessageDialog(failure.isEmpty()
+                ? QStringLiteral("Het bestand %1 kan niet worden opgeslagen.").arg(QFileInfo(name).fileName())
+                : failure,
             QString(), mtError, {mbOK});
 }
 

@@ -34,6 +34,10 @@ enum class TRichLoadResult {
 
 bool IsRichFormBytes(const QByteArray& bytes);
 
+// Said when a document is too large for its readers to take back, so it is not saved.
+inline const QString TooLargeToSaveMessage =
+    QStringLiteral("Het document is te groot om te bewaren: een bestand van meer dan 128 MB kan niet meer worden gelezen.");
+
 QByteArray SaveRichDocument(const TRichDocument& doc);
 
 // Parses without touching any document; on failure tree is left empty.

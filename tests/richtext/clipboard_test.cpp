@@ -17,6 +17,7 @@
 
 #include "formula/dialogs.h"
 #include "richsample.h"
+#include "richtext/richactions.h"
 #include "richtext/richclipboard.h"
 #include "richtext/richeditor.h"
 #include "richtext/richstorage.h"
@@ -250,6 +251,27 @@ TEST(RichPasteLimits, APasteThatSavesOpensAgainAndTooMuchIsRefusedWhole)
     EXPECT_LE(saved.size(), TRichLimits::MaxDocumentBytes);
     TRichDocument back;
     EXPECT_EQ(LoadRichDocument(back, saved), TRichLoadResult::Ok);
+
+    // A document that holds more all the same (built by other means than a paste) is
+    // not saved: the message says why and the old file stays as it was.
+    for (int i = 0; i < 2; ++i) {
+        QTextCursor end(&doc);
+        end.movePosition(QTextCursor::End);
+        doc.InsertImage(end, doc.AddImage(bmp));
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("groot.rvf"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("oud");
+    old.close();
+    TRichSaveAction save;
+    QString failure;
+    EXPECT_FALSE(save.SaveTo(editor, file, &failure));
+    EXPECT_EQ(failure, QStringLiteral("Het document is te groot om te bewaren: een bestand van meer dan 128 MB kan "
+                                      "niet meer worden gelezen."));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "oud");
 }
 
 TEST(RichEditorDrop, OwnFormDropKeepsQuestionCells)
