@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "formula/dialogs.h"
+#include "formula/filenamedialog.h"
 
 namespace {
 // "*.brv" -> "*.[bB][rR][vV]"; "*.*" (every file) -> "*".
@@ -24,28 +24,10 @@ QString AnyCasePattern(const QString& pattern)
     }
     return out;
 }
-// Qt reads a name with double quotes as a list of quoted names: such a name is
-// refused before the dialog closes.
-class TLauncherFileDialog : public QFileDialog {
-public:
-    using QFileDialog::QFileDialog;
-
-protected:
-    void accept() override
-    {
-        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (acceptMode() == AcceptSave && edit && edit->text().contains(QLatin1Char('"'))) {
-            ShowMessageDialog(QuotedFileNameMessage, QString(), mtWarning, {mbOK});
-            return;
-        }
-        QFileDialog::accept();
-    }
-};
-
 QString RunLauncherFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
     bool save)
 {
-    TLauncherFileDialog dialog(parent, caption);
+    TFileNameDialog dialog(parent, caption);
     PrepareFileDialog(dialog, filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

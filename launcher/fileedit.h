@@ -15,12 +15,10 @@ QString ToQtFileFilter(const QString& filter);
 class QFileDialog;
 // The launcher's file dialogs: Qt's own, with the filters of ToQtFileFilter shown by
 // their names only ("Brivantobestand(*.BRV)", "BMP bestanden"), the any-case patterns
-// unseen. A save dialog takes a typed name whole: one with a double quote, which Qt
-// would split into other names, is refused with a message and the dialog stays.
+// unseen. A save dialog takes a typed name whole (TFileNameDialog).
 void PrepareFileDialog(QFileDialog& dialog, const QString& filter);
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
-inline const QString QuotedFileNameMessage = QStringLiteral("Een bestandsnaam kan geen \" bevatten.");
 
 class FileEdit : public QWidget {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include <QTextTable>
 
 #include "formula/dialogs.h"
+#include "formula/filenamedialog.h"
 #include "formula/platform.h"
 #include "launcher/editortools.h"
 #include "richtext/embeddedcontrols.h"
@@ -34,7 +35,7 @@ TEditorFileReply ChooseEditorFile(const TEditorFileRequest& request)
 {
     if (EditorFileChooser)
         return EditorFileChooser(request);
-    QFileDialog dialog(QApplication::activeWindow(), request.caption);
+    TFileNameDialog dialog(QApplication::activeWindow(), request.caption);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filters);

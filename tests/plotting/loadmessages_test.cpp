@@ -1,10 +1,19 @@
-// The shared loader messages of the topic documents, and the quiet graph body that
-// keeps a topic document's load down to one message.
+// The shared loader messages of the topic documents, the quiet graph body that keeps
+// a topic document's load down to one message, and the file dialog they share.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "formula/dialogs.h"
 #include "formula/globals.h"
 #include "formula/stream.h"
+#include "plotting/filechooser.h"
 #include "plotting/loadmessages.h"
 
 TEST(LoadMessages, OneWarningPerFailureAndNoneOnSuccess)
@@ -59,4 +68,35 @@ TEST(LoadMessages, GraphBodyIsQuietOnlyWhileTheGuardLives)
     TDialogScript dialogs;
     readBody(FileVersion, damaged);
     EXPECT_EQ(dialogs.messages(), QStringList{GraphFileMessage::Damaged});
+}
+
+// The graphing program's file dialog: filters shown by their names, and a save name
+// typed with quotes refused with a message instead of becoming another name.
+TEST(FileChooser, LabelsByNameAndAQuotedSaveNameRefused)
+{
+    QTemporaryDir dir;
+    QStringList labels;
+    TDialogScript dialogs;
+    QTimer::singleShot(0, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(fd);
+        const auto* types = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        for (int i = 0; types && i < types->count(); ++i)
+            labels << types->itemText(i);
+        auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        edit->setText(QStringLiteral("Kopie \"x\".grf"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(fd->isVisible());
+        edit->setText(QStringLiteral("Kopie x.grf"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::Save;
+    request.Filter = QStringLiteral("Grafiek bestanden(*.grf)|*.grf;*.grp");
+    request.InitialFolder = dir.path();
+    const TFileDialogReply reply = RunFileDialog(request);
+    EXPECT_EQ(labels, QStringList{QStringLiteral("Grafiek bestanden(*.grf)")});
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Een bestandsnaam kan geen \" bevatten.")});
+    ASSERT_TRUE(reply.Accepted);
+    EXPECT_EQ(reply.FileName, dir.filePath(QStringLiteral("Kopie x.grf")));
 }
