@@ -21,6 +21,7 @@
 #include "launcher/checkresults.h"
 #include "launcher/fileedit.h"
 #include "launcher/programpaths.h"
+#include "tests/support/filedialogs.h"
 
 namespace {
 
@@ -151,11 +152,9 @@ TEST(LauncherFileDialog, LabelsAsGivenMatchingInAnyCaseAndQuotedNamesRefused)
     for (const auto& c : cases) {
         QStringList labels, listed;
         QTimer::singleShot(0, [&] {
-            auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QFileDialog* fd = ActiveFileDialog();
             ASSERT_TRUE(fd);
-            const auto* types = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            for (int i = 0; types && i < types->count(); ++i)
-                labels << types->itemText(i);
+            labels = FilterLabels(*fd);
             auto* view = fd->findChild<QListView*>(QStringLiteral("listView"));
             QTRY_VERIFY_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()) >= 1, 3000);
             for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
@@ -171,14 +170,10 @@ TEST(LauncherFileDialog, LabelsAsGivenMatchingInAnyCaseAndQuotedNamesRefused)
     TDialogScript dialogs;
     QString saved;
     QTimer::singleShot(0, [&] {
-        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QFileDialog* fd = ActiveFileDialog();
         ASSERT_TRUE(fd);
-        auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        edit->setText(QStringLiteral("Kopie \"x\".brv"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_TRUE(fd->isVisible()); // the dialog stays for another name
-        edit->setText(QStringLiteral("Kopie x.brv"));
-        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(TypeNameAndEnter(*fd, QStringLiteral("Kopie \"x\".brv"))); // it stays for another name
+        EXPECT_FALSE(TypeNameAndEnter(*fd, QStringLiteral("Kopie x.brv")));
     });
     saved = AskSaveFileName(nullptr, QString(), dir.path(), QStringLiteral("Brivantobestand(*.brv)|*.brv"));
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Een bestandsnaam kan geen \" bevatten.")});

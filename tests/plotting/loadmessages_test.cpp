@@ -2,12 +2,7 @@
 // a topic document's load down to one message, and the file dialog they share.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 #include "formula/dialogs.h"
@@ -15,6 +10,7 @@
 #include "formula/stream.h"
 #include "plotting/filechooser.h"
 #include "plotting/loadmessages.h"
+#include "tests/support/filedialogs.h"
 
 TEST(LoadMessages, OneWarningPerFailureAndNoneOnSuccess)
 {
@@ -78,17 +74,11 @@ TEST(FileChooser, LabelsByNameAndAQuotedSaveNameRefused)
     QStringList labels;
     TDialogScript dialogs;
     QTimer::singleShot(0, [&] {
-        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QFileDialog* fd = ActiveFileDialog();
         ASSERT_TRUE(fd);
-        const auto* types = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        for (int i = 0; types && i < types->count(); ++i)
-            labels << types->itemText(i);
-        auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        edit->setText(QStringLiteral("Kopie \"x\".grf"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_TRUE(fd->isVisible());
-        edit->setText(QStringLiteral("Kopie x.grf"));
-        QTest::keyClick(edit, Qt::Key_Return);
+        labels = FilterLabels(*fd);
+        EXPECT_TRUE(TypeNameAndEnter(*fd, QStringLiteral("Kopie \"x\".grf"))); // it stays for another name
+        EXPECT_FALSE(TypeNameAndEnter(*fd, QStringLiteral("Kopie x.grf")));
     });
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Save;
