@@ -598,6 +598,17 @@ TEST_F(Launcher, NestedPlanThatCannotBeOpenedKeepsTheStack)
     EXPECT_EQ(b->PreviousPlan, a);
     EXPECT_FALSE(form->close());
     EXPECT_EQ(CurrentPlan, a);
+
+    // A damaged plan below gives its message and no empty plan on the stack.
+    QFile damaged(path("kapot.brv"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("geen lesplan");
+    damaged.close();
+    CurrentPlan->Root->Children[0]->PlanFile = damaged.fileName();
+    const int before = int(dialogs.shown().size());
+    form->StartSelectedItem();
+    EXPECT_EQ(CurrentPlan, a);
+    EXPECT_EQ(int(dialogs.shown().size()), before + 1);
 }
 
 TEST_F(Launcher, RenamedNodeIsSavedAndReopened)
