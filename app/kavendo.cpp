@@ -3,6 +3,7 @@
 
 #include "formula/dialogs.h"
 #include "formula/qttranslations.h"
+#include "launcher/aboutbox.h"
 #include "launcher/intform.h"
 #include "launcher/programpaths.h"
 #include "launcher/checkresults.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavendo"));
+    QApplication::setWindowIcon(LauncherIcon());
     InstallDutchQtTranslations(app);
     UseDialogCaptions(TDialogCaptions::Launcher);
     // Documents of the launcher may hold edit boxes.

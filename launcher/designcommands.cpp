@@ -12,6 +12,7 @@
 
 #include "launcher/copyplan.h"
 #include "launcher/fileedit.h"
+#include "launcher/guidesettings.h"
 #include "launcher/fontbackground.h"
 #include "launcher/headerform.h"
 #include "launcher/pictureform.h"
@@ -48,7 +49,7 @@ private:
 // The comment goes back into the plan, not into a file: closing asks nothing.
 class TCommentForm : public Trichviewform {
 public:
-    explicit TCommentForm(QWidget* parent) : Trichviewform(parent, {}) {}
+    explicit TCommentForm(QWidget* parent) : Trichviewform(parent, {}) { SetDocumentName(QStringLiteral("Commentaar")); }
 
 protected:
     void reject() override { QDialog::reject(); }
@@ -134,8 +135,10 @@ void TDesignCommands::CopyFromPlanClick()
     const QString name = dialog.bestandbrivanto->fileName().trimmed();
     if (name.isEmpty())
         return;
-    // A plan file that cannot be read whole gives its reader's message and nothing.
-    std::unique_ptr<tstartplanning> other = tstartplanning::CreateFromFile(QDir::current().absoluteFilePath(name));
+    // A plan file that cannot be read whole gives its reader's message and nothing. A
+    // relative name lies beside the plan (or, for a plan without a folder, the launcher).
+    const QString base = CurrentPlan->Folder.isEmpty() || CurrentPlan->FromUrl ? LauncherFolder() : CurrentPlan->Folder;
+    std::unique_ptr<tstartplanning> other = tstartplanning::CreateFromFile(QDir(base).absoluteFilePath(name));
     if (!other || other->FullPath.isEmpty())
         return;
     const TCopyParts parts = dialog.Parts();

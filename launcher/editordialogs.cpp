@@ -25,6 +25,7 @@
 #include <QTextTable>
 #include <QVBoxLayout>
 
+#include "formula/fontchoice.h"
 #include "formula/platform.h"
 #include "richtext/richclipboard.h"
 #include "richtext/richdocument.h"
@@ -286,7 +287,9 @@ TFontExDialog::TFontExDialog(const TFontExValues& v, QWidget* parent)
     setWindowTitle(QStringLiteral("Lettertype"));
     auto* form = new QFormLayout;
     family = new QFontComboBox(this);
-    family->setCurrentFont(QFont(v.family));
+    family->setCurrentFont(FontShownInDialog(QFont(v.family)));
+    storedFamily_ = v.family;
+    shownFamily_ = family->currentFont().family();
     size = new QComboBox(this);
     size->setEditable(true);
     for (int s : QFontDatabase::standardSizes())
@@ -344,6 +347,8 @@ TFontExValues TFontExDialog::Values() const
 {
     TFontExValues v;
     v.family = family->currentFont().family();
+    if (v.family == shownFamily_)
+        v.family = storedFamily_;
     bool ok = false;
     const qreal s = size->currentText().toDouble(&ok);
     v.size = ok && s > 0 ? s : 0; // 0: the size stays

@@ -113,6 +113,9 @@ public:
 
 private:
     void UpdateSample();
+    // The text's own family and the installed one the box shows for it: left as shown,
+    // the family stays the text's own.
+    QString storedFamily_, shownFamily_;
 };
 
 // Bullets and numbering ------------------------------------------------------------------

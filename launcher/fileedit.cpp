@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "formula/filenamedialog.h"
+
 namespace {
 // "*.brv" -> "*.[bB][rR][vV]"; "*.*" (every file) -> "*".
 QString AnyCasePattern(const QString& pattern)
@@ -22,7 +24,46 @@ QString AnyCasePattern(const QString& pattern)
     }
     return out;
 }
+QString RunLauncherFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+    bool save)
+{
+    TFileNameDialog dialog(parent, caption);
+    PrepareFileDialog(dialog, filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!start.isEmpty()) {
+        const QFileInfo info(start);
+        if (info.isDir()) {
+            dialog.setDirectory(start);
+        } else {
+            if (info.path() != QLatin1String("."))
+                dialog.setDirectory(info.absolutePath());
+            dialog.selectFile(info.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
 } // namespace
+
+void PrepareFileDialog(QFileDialog& dialog, const QString& filter)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(ToQtFileFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    return RunLauncherFileDialog(parent, caption, start, filter, false);
+}
+
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    return RunLauncherFileDialog(parent, caption, start, filter, true);
+}
 
 QString ToQtFileFilter(const QString& filter)
 {
@@ -75,8 +116,8 @@ void FileEdit::browse()
         chosen = chooser_(fileName(), qtFilter);
     } else {
         const QFileInfo start(fileName());
-        chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Openen"),
-            fileName().isEmpty() ? QString() : start.absolutePath(), qtFilter);
+        chosen = AskOpenFileName(this, QStringLiteral("Openen"), fileName().isEmpty() ? QString() : start.absolutePath(),
+            filter_);
     }
     if (!chosen.isEmpty())
         setFileName(chosen);

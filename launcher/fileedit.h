@@ -12,6 +12,14 @@ class QToolButton;
 // "name|*.ext;*.x|..." as a Qt file-dialog filter, the patterns matching in any case.
 QString ToQtFileFilter(const QString& filter);
 
+class QFileDialog;
+// The launcher's file dialogs: Qt's own, with the filters of ToQtFileFilter shown by
+// their names only ("Brivantobestand(*.BRV)", "BMP bestanden"), the any-case patterns
+// unseen. A save dialog takes a typed name whole (TFileNameDialog).
+void PrepareFileDialog(QFileDialog& dialog, const QString& filter);
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+
 class FileEdit : public QWidget {
     Q_OBJECT
 public:

@@ -132,6 +132,12 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent)
     bg->addWidget(Button1, 2, 0);
     bg->addWidget(Button2, 2, 1);
     bg->addWidget(Button3, 2, 2);
+    // A remove button that comes or goes leaves the picture buttons where they are.
+    for (QPushButton* b : {Button1, Button2, Button3}) {
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
+    }
     lower->addWidget(back);
     kopLayout->addLayout(lower);
     kopLayout->addStretch(1);
@@ -183,6 +189,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent)
     ag->addWidget(PaintBox1);
     ag->addWidget(BitBtn5);
     ag->addWidget(Button4);
+    {
+        QSizePolicy keep = Button4->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        Button4->setSizePolicy(keep);
+    }
     ag->addStretch(1);
     ig->addWidget(background, 2, 0, 1, 2);
     ig->setRowStretch(3, 1);
@@ -351,7 +362,7 @@ void TForm2::ChoosePicture(TSlot slot)
 {
     const QString path = chooseFile ? chooseFile() : [this] {
         QFileDialog dialog(this);
-        dialog.setNameFilter(ToQtFileFilter(QStringLiteral("BMP bestanden|*.BMP|JPEG bestanden|*.JPG")));
+        PrepareFileDialog(dialog, QStringLiteral("BMP bestanden|*.BMP|JPEG bestanden|*.JPG"));
         dialog.setDefaultSuffix(QStringLiteral("BMP"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()

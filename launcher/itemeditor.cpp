@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -450,8 +449,8 @@ void TItemEditor::ParameterFileClick()
         return;
     QString chosen = chooseParameterFile
         ? chooseParameterFile(item->GraphingParameterFile)
-        : QFileDialog::getSaveFileName(&form_, QStringLiteral("Opslaan"), item->GraphingParameterFile,
-              ToQtFileFilter(QStringLiteral("*.tqgrf|*.tqgrf")));
+        : AskSaveFileName(&form_, QStringLiteral("Opslaan"), item->GraphingParameterFile,
+              QStringLiteral("*.tqgrf|*.tqgrf"));
     if (chosen.isEmpty())
         return;
     if (QFileInfo(chosen).suffix().isEmpty())

@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -205,8 +204,8 @@ void Tpictureform::bepaalafmetingen()
 void Tpictureform::OpenClick()
 {
     const QString path = chooseFile ? chooseFile()
-                                    : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                          ToQtFileFilter(QStringLiteral("*.bmp;*.jpg|*.bmp;*.jpg")));
+                                    : AskOpenFileName(this, QString(), QString(),
+                                          QStringLiteral("*.bmp;*.jpg|*.bmp;*.jpg"));
     if (path.isEmpty())
         return;
     LoadPlanPicture(path, Picture);

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "formula/painting.h"
 #include "formula/stream.h" // tRVF: a page (RVF, in old plans RTF) as its bytes
@@ -121,13 +122,19 @@ public:
     tstartplanning& operator=(const tstartplanning&) = delete;
 
     // Plan files; see planfile.cpp. A file that cannot be opened gives no plan.
-    static std::unique_ptr<tstartplanning> CreateFromFile(const QString& path);
+    // A newer or damaged file gives the new plan of FromBytes, readable false.
+    static std::unique_ptr<tstartplanning> CreateFromFile(const QString& path, bool* readable = nullptr);
     // A failed download gives a new plan that keeps the address and FromUrl.
     static std::unique_ptr<tstartplanning> CreateFromUrl(const QString& url);
     // Reads a whole plan file image into a new plan. A newer or damaged image gives a
     // Dutch warning and a new, empty plan (ok false); nothing half-read is kept.
     static std::unique_ptr<tstartplanning> FromBytes(const QByteArray& bytes, bool* ok = nullptr);
+    // Whether FromBytes would read the image, without a word to the user.
+    static bool IsReadable(const QByteArray& bytes);
     QByteArray SaveToBytes() const;
+    // The texts (names, titles, paths) with characters the plan file's code page lacks,
+    // which it would store as "?"; in file order.
+    QStringList TextsNotStorable() const;
     // Writes the plan to FullPath atomically; false (and Modified kept) when it fails.
     bool SaveToFile();
 

@@ -10,6 +10,7 @@
 #include "formula/download.h"
 #include "formula/savefile.h"
 #include "formula/stream.h"
+#include "formula/textcodec.h"
 #include "launcher/guidesettings.h"
 #include "launcher/plan.h"
 #include "richtext/richdocument.h"
@@ -192,11 +193,17 @@ struct TReadIO {
 struct TWriteIO {
     static constexpr bool reading = false;
     TStreamWriter& out;
+    QStringList* lost = nullptr; // when set: every text whose characters the code page lacks
     static constexpr qint32 version = PlanWriteVersion;
 
     void i32(qint32 v) { out.writeInt32(v); }
     void byte(quint8 v) { out.writeByte(v); }
-    void str(const QString& s) { WriteLongString(out, s); }
+    void str(const QString& s)
+    {
+        if (lost && FromWin1252(ToWin1252(s)) != s)
+            lost->append(s);
+        WriteLongString(out, s);
+    }
     void blob(const tRVF& r) { WriteBlob(out, r.Bytes); }
     template <std::size_t N> void bytes(const std::array<quint8, N>& a)
     {
@@ -566,20 +573,27 @@ bool IsPlanBitmap(const QByteArray& bytes)
     }
 }
 
-std::unique_ptr<tstartplanning> tstartplanning::FromBytes(const QByteArray& bytes, bool* ok)
+namespace {
+
+QByteArray WritePlanImage(const tstartplanning& plan, QStringList* lost);
+
+// Reads a whole plan image; null, with the warning's text in failure, when it is newer
+// or damaged.
+std::unique_ptr<tstartplanning> ReadPlanImage(const QByteArray& bytes, QString& failure)
 {
-    if (ok)
-        *ok = false;
     auto plan = std::make_unique<tstartplanning>();
     try {
         TStreamReader in(bytes);
         const qint32 version = in.readInt32();
         PlanFileVersion = version;
+        // No plan was ever written with a version this far beyond the program's own: the
+        // word is text or noise, not a newer plan.
+        if (version > 1000)
+            throw TDamaged();
         if (version >= 43) {
-            ShowMessageDialog(QStringLiteral("Dit bestand is aangemaakt met latere versie van de Kavendo\r"
-                                             "Kan bestand niet laden."),
-                QString(), mtWarning, {mbOK});
-            return std::make_unique<tstartplanning>();
+            failure = QStringLiteral("Dit bestand is aangemaakt met latere versie van de Kavendo\r"
+                                     "Kan bestand niet laden.");
+            return nullptr;
         }
         TReadIO io{in, bytes, version};
         if (version >= 33)
@@ -587,30 +601,65 @@ std::unique_ptr<tstartplanning> tstartplanning::FromBytes(const QByteArray& byte
         plan->Root = ReadItem(io, 0);
         PlanFields(io, *plan);
     } catch (const StreamError&) {
-        ShowMessageDialog(QStringLiteral("Fout bij laden"), QString(), mtWarning, {mbOK});
-        return std::make_unique<tstartplanning>();
+        failure = QStringLiteral("Fout bij laden");
+        return nullptr;
     }
     if (PlanFileVersion < 38)
         plan->Root->SetItemLayout(plan->SpacerWidth, plan->TextColumnWidth, plan->LayoutSpare4);
     plan->Modified = 0;
-    if (ok)
-        *ok = true;
     return plan;
+}
+
+} // namespace
+
+std::unique_ptr<tstartplanning> tstartplanning::FromBytes(const QByteArray& bytes, bool* ok)
+{
+    QString failure;
+    auto plan = ReadPlanImage(bytes, failure);
+    if (ok)
+        *ok = bool(plan);
+    if (plan)
+        return plan;
+    ShowMessageDialog(failure, QString(), mtWarning, {mbOK});
+    return std::make_unique<tstartplanning>();
+}
+
+bool tstartplanning::IsReadable(const QByteArray& bytes)
+{
+    const qint32 version = PlanFileVersion; // a plan being read elsewhere keeps its version
+    QString failure;
+    const bool readable = bool(ReadPlanImage(bytes, failure));
+    PlanFileVersion = version;
+    return readable;
 }
 
 QByteArray tstartplanning::SaveToBytes() const
 {
+    return WritePlanImage(*this, nullptr);
+}
+
+QStringList tstartplanning::TextsNotStorable() const
+{
+    QStringList lost;
+    WritePlanImage(*this, &lost);
+    return lost;
+}
+
+namespace {
+QByteArray WritePlanImage(const tstartplanning& plan, QStringList* lost)
+{
     QByteArray bytes;
     TStreamWriter out(&bytes);
-    TWriteIO io{out};
+    TWriteIO io{out, lost};
     out.writeInt32(PlanWriteVersion);
-    io.bytes(Reserved8);
+    io.bytes(plan.Reserved8);
     // The walkers take the fields by reference for both directions; writing changes nothing.
-    auto& self = const_cast<tstartplanning&>(*this);
+    auto& self = const_cast<tstartplanning&>(plan);
     WriteItem(io, bytes, *self.Root);
     PlanFields(io, self);
     return bytes;
 }
+} // namespace
 
 bool tstartplanning::SaveToFile()
 {
@@ -622,8 +671,10 @@ bool tstartplanning::SaveToFile()
     return true;
 }
 
-std::unique_ptr<tstartplanning> tstartplanning::CreateFromFile(const QString& path)
+std::unique_ptr<tstartplanning> tstartplanning::CreateFromFile(const QString& path, bool* readable)
 {
+    if (readable)
+        *readable = false;
     const QString local = LocalForm(path);
     QFile file(local);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPlanBytes) {
@@ -632,6 +683,8 @@ std::unique_ptr<tstartplanning> tstartplanning::CreateFromFile(const QString& pa
     }
     bool ok = false;
     auto plan = FromBytes(file.readAll(), &ok);
+    if (readable)
+        *readable = ok;
     if (ok) { // a refused file leaves a plan that is new in every way, names included
         plan->FullPath = QFileInfo(local).absoluteFilePath();
         plan->Folder = FolderOf(plan->FullPath);

@@ -29,13 +29,7 @@ public:
         host.showSelectedItem = [this] { form_.toonstarter(); };
         host.savePlan = [this] { return form_.BewaarClick(); };
         hooks.keepOrSaveModified = [this] { return form_.ConfirmDropPlan(); };
-        hooks.replacePlan = [this](std::unique_ptr<tstartplanning> plan) {
-            form_.ReplaceShownPlan(std::move(plan));
-            form_.prepform();
-            form_.vultreeview(form_.TreeView1);
-            form_.RebuildPlayerTree();
-            form_.prepareform();
-        };
+        hooks.replacePlan = [this](std::unique_ptr<tstartplanning> plan) { form_.ShowUpdatedPlan(std::move(plan)); };
     }
 
     TPlanToolsHost host;
@@ -74,6 +68,7 @@ void ConnectPlanTools(TstarterForm& form)
     // The overview shows in the rich-text editor window, written with its style sheet.
     const TOverviewViewer editorWindow = [&form](const TOverviewFill& fill) {
         Trichviewform window(&form, {});
+        window.SetDocumentName(QStringLiteral("Overzicht"));
         fill(*window.Document(), window.RVStyle1);
         RunToolDialog(&window);
     };

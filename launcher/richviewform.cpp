@@ -1,5 +1,7 @@
 #include "launcher/richviewform.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -124,9 +126,18 @@ Trichviewform::Trichviewform(QWidget* parent, const QStringList& arguments)
     m_doc->setModified(false);
     m_firstActivation = true;
 
-    resize(863, 518 + MainMenu1->sizeHint().height());
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // The window's size, but never wider or higher than the screen leaves room for
+    // (with its frame and title bar), so that its title-bar buttons stay on the screen.
+    QSize size(863, 518 + MainMenu1->sizeHint().height());
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        size = size.boundedTo(room.size() - QSize(16, 40));
+        resize(size);
+        const QPoint topLeft = room.center() - rect().center();
+        move(std::max(topLeft.x(), room.left()), std::max(topLeft.y(), room.top()));
+    } else {
+        resize(size);
+    }
 }
 
 Trichviewform::~Trichviewform() = default;
@@ -231,10 +242,20 @@ void Trichviewform::DocumentFileChanged(TRichEditor* changed, const QString& fil
     if (changed != editor)
         return;
     QString name = QFileInfo(fileName).fileName();
+    if (name.isEmpty() && !m_documentName.isEmpty()) {
+        name = m_documentName;
+        isNew = false;
+    }
     if (name.isEmpty())
         name = TrvActionsResource::DefaultFileName;
     m_resource.SetPrintTitle(name);
     setWindowTitle(name + (isNew ? QStringLiteral(" (*)") : QString()) + QStringLiteral(" - RVF texteditor"));
+}
+
+void Trichviewform::SetDocumentName(const QString& name)
+{
+    m_documentName = name;
+    DocumentFileChanged(editor, m_fileName, m_fileName.isEmpty());
 }
 
 bool Trichviewform::SaveIfNeeded()
@@ -293,6 +314,10 @@ bool Trichviewform::OpenFile(const QString& fileName)
 bool Trichviewform::WriteFile(const QString& fileName)
 {
     const QByteArray bytes = m_filterIndex == 0 ? SaveRichDocument(*m_doc) : WriteRtf(*m_doc);
+    if (bytes.size() > TRichLimits::MaxDocumentBytes) { // its reader would refuse it: the old file stays
+        ShowMessageDialog(TooLargeToSaveMessage, QString(), mtError, {mbOK});
+        return false;
+    }
     if (!SaveBytesAtomically(fileName, bytes)) {
         ShowMessageDialog(QStringLiteral("Het bestand %1 kan niet worden bewaard.").arg(QDir::toNativeSeparators(fileName)),
             QString(), mtError, {mbOK});

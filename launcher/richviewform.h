@@ -43,6 +43,9 @@ public:
     bool SaveAsClick();
     // Loads a file into the editor (the own form or RTF).
     bool OpenFile(const QString& fileName);
+    // For a window whose document is no file (the plan's comment, an overview): the
+    // caption names it, and a new document there is not marked as unsaved.
+    void SetDocumentName(const QString& name);
 
     QAction *actNew, *actOpen, *actSave, *actSaveAs, *actExit;
     QMenu* Menu(const QString& title) const;
@@ -53,6 +56,7 @@ protected:
     void reject() override;
 
 private:
+    QString m_documentName;
     void BuildMenus();
     void FirstActivation();
     void SetFileCaption();

@@ -17,6 +17,7 @@
 #include <QTextTable>
 
 #include "formula/dialogs.h"
+#include "formula/filenamedialog.h"
 #include "formula/platform.h"
 #include "formula/printoutput.h"
 #include "launcher/editortools.h"
@@ -34,7 +35,7 @@ TEditorFileReply ChooseEditorFile(const TEditorFileRequest& request)
 {
     if (EditorFileChooser)
         return EditorFileChooser(request);
-    QFileDialog dialog(QApplication::activeWindow(), request.caption);
+    TFileNameDialog dialog(QApplication::activeWindow(), request.caption);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filters);
@@ -508,7 +509,10 @@ bool TrvActionsResource::LoadFile(TRichEditor& editor, const QString& fileName)
     if (file.size() <= TRichLimits::MaxDocumentBytes && file.open(QIODevice::ReadOnly))
         result = LoadAnyRichDocument(*doc, file.readAll());
     if (result != TRichLoadResult::Ok) {
-        ShowMessageDialog(QStringLiteral("Het bestand %1 kan niet worden gelezen.").arg(QFileInfo(fileName).fileName()),
+        const QString name = QFileInfo(fileName).fileName();
+        ShowMessageDialog(result == TRichLoadResult::TooLarge
+                ? QStringLiteral("Het bestand %1 heeft meer dan 50000 alinea's en kan niet worden gelezen.").arg(name)
+                : QStringLiteral("Het bestand %1 kan niet worden gelezen.").arg(name),
             QString(), mtError, {mbOK});
         return false;
     }
@@ -569,8 +573,11 @@ void TrvActionsResource::AddOwnActions()
         const QString name = TRichSaveAction::AskFileName ? TRichSaveAction::AskFileName(e) : QString();
         if (name.isEmpty() || !save)
             return;
-        if (!save->SaveTo(e, name))
-            ShowMessageDialog(QStringLiteral("Het bestand %1 kan niet worden bewaard.").arg(QFileInfo(name).fileName()),
+        QString failure;
+        if (!save->SaveTo(e, name, &failure))
+            ShowMessageDialog(failure.isEmpty()
+                    ? QStringLiteral("Het bestand %1 kan niet worden bewaard.").arg(QFileInfo(name).fileName())
+                    : failure,
                 QString(), mtError, {mbOK});
     });
     add("TrvActionPrintPreview", [this](TRichEditor& e) { PreviewDocument(e); }, always);

@@ -6,9 +6,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,6 +32,8 @@
 #include <QVBoxLayout>
 
 #include "formula/dialogs.h"
+#include "formula/fontchoice.h"
+#include "formula/textcodec.h"
 #include "formula/download.h"
 #include "formula/helppages.h"
 #include "formula/platform.h"
@@ -385,6 +385,11 @@ void TstarterForm::BuildAuthoringPage()
     TestFilesButton = ToolButton(QStringLiteral("Test files"), Panel1, buttons);
     TitlesButton = ToolButton(QStringLiteral("Titels\nVormgeving"), Panel1, buttons);
     buttons->addStretch(1);
+    // The column is as wide as its widest caption needs ("Tekstverwerker"), never cut.
+    int widest = 0;
+    for (const QPushButton* b : Panel1->findChildren<QPushButton*>())
+        widest = std::max(widest, b->sizeHint().width());
+    Panel1->setFixedWidth(std::max(92, widest + buttons->contentsMargins().left() + buttons->contentsMargins().right()));
     // On a low screen the button column scrolls rather than pushing the window taller.
     auto* buttonScroll = new TFittingScrollArea(page);
     buttonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -606,22 +611,25 @@ bool TstarterForm::AskColour(TColor& colour)
 
 bool TstarterForm::AskFont(TPlanFont& font)
 {
-    QFont f = font.ToQFont();
-    bool ok = false;
-    if (chooseFont)
-        ok = chooseFont(f);
-    else
-        f = QFontDialog::getFont(&ok, f, this);
-    if (!ok)
+    // The plan's fonts mostly name a family this system lacks: the dialog shows its
+    // stand-in, and what the teacher leaves as it was stays as stored.
+    const QFont stored = font.ToQFont();
+    const QFont shown = FontShownInDialog(stored);
+    QFont chosen = shown;
+    if (!(chooseFont ? chooseFont(chosen) : RunFontDialog(chosen, this)))
         return false;
-    TPlanFont chosen = TPlanFont::FromPoints(f.family(), f.pointSize() > 0 ? f.pointSize() : font.Points(),
-        (f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) | (f.underline() ? fsUnderline : 0)
-            | (f.strikeOut() ? fsStrikeOut : 0));
-    if (f.pointSize() <= 0 && f.pixelSize() > 0)
-        chosen.height = -f.pixelSize();
-    chosen.color = font.color;
-    chosen.pitch = font.pitch;
-    font = chosen;
+    const QFont merged = FontChosenInDialog(stored, shown, chosen);
+    TPlanFont result = font;
+    if (merged.family() != stored.family())
+        result.name = merged.family();
+    if (merged.pointSizeF() > 0) // the stored font has a pixel height: only a new size has points
+        result.height = TPlanFont::FromPoints(result.name, qRound(merged.pointSizeF())).height;
+    const auto bit = [&](bool on, qint32 flag) { result.style = on ? result.style | flag : result.style & ~flag; };
+    bit(merged.bold(), fsBold);
+    bit(merged.italic(), fsItalic);
+    bit(merged.underline(), fsUnderline);
+    bit(merged.strikeOut(), fsStrikeOut);
+    font = result;
     return true;
 }
 
@@ -638,10 +646,11 @@ void TstarterForm::BuildPopups()
 {
     PopupMenu1 = new QMenu(this);
     EditItemAction = PopupMenu1->addAction(QStringLiteral("Edit"));
-    CopyItemAction = PopupMenu1->addAction(QStringLiteral("Copy"));
-    PasteItemAction = PopupMenu1->addAction(QStringLiteral("Paste"));
     ItemsFontAction = PopupMenu1->addAction(QStringLiteral("Font itemlijst"));
     ItemsColourAction = PopupMenu1->addAction(QStringLiteral("Kleur itemlijst"));
+    PopupMenu1->addSeparator();
+    CopyItemAction = PopupMenu1->addAction(QStringLiteral("Copy"));
+    PasteItemAction = PopupMenu1->addAction(QStringLiteral("Paste"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PasteItemAction->setEnabled(CopiedItem != nullptr); });
     connect(ItemsFontAction, &QAction::triggered, this, [this] {
         if (AskFont(CurrentPlan->ItemsFont)) {
@@ -854,6 +863,16 @@ void TstarterForm::ReplaceShownPlan(std::unique_ptr<tstartplanning> plan)
     CurrentPlan->PreviousPlan = previous;
 }
 
+void TstarterForm::ShowUpdatedPlan(std::unique_ptr<tstartplanning> plan)
+{
+    ReplaceShownPlan(std::move(plan));
+    prepform();
+    RebuildPlayerTree();
+    LogbookAction->setChecked(CurrentPlan->KeepLogbook);
+    PlayerLogbookAction->setChecked(CurrentPlan->KeepLogbook);
+    AfterPlanOpened();
+}
+
 void TstarterForm::PopPlan()
 {
     editedItem_ = nullptr;
@@ -1017,8 +1036,8 @@ void TstarterForm::OpenClick()
     if (!ConfirmDropPlan())
         return;
     const QString path = chooseOpenFile ? chooseOpenFile()
-                                        : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                              ToQtFileFilter(QStringLiteral("Brivantobestand(*.BRV)|*.BRV")));
+                                        : AskOpenFileName(this, QString(), QString(),
+                                              QStringLiteral("Brivantobestand(*.BRV)|*.BRV"));
     if (path.isEmpty())
         return;
     OpenPlanFile(path);
@@ -1028,8 +1047,9 @@ bool TstarterForm::OpenPlanFile(const QString& path)
 {
     if (AuthoringMode && TabSet1->currentIndex() != 0)
         TabSet1->setCurrentIndex(0);
-    auto plan = tstartplanning::CreateFromFile(path);
-    if (!plan)
+    bool readable = false;
+    auto plan = tstartplanning::CreateFromFile(path, &readable);
+    if (!plan || !readable)
         return false; // the reader has said why; the current plan stays
     Player->CommentVisible = false;
     UseNewPlan(std::move(plan));
@@ -1072,8 +1092,8 @@ bool TstarterForm::BewaarAlsClick()
     if (CurrentPlan->FromUrl)
         ExtractUrlFileName(CurrentPlan->FullPath, proposed);
     const QString path = chooseSaveFile ? chooseSaveFile(proposed)
-                                        : QFileDialog::getSaveFileName(this, QString(), proposed,
-                                              ToQtFileFilter(QStringLiteral("Brivantobestand(*.brv)|*.brv")));
+                                        : AskSaveFileName(this, QString(), proposed,
+                                              QStringLiteral("Brivantobestand(*.brv)|*.brv"));
     if (path.isEmpty())
         return false;
     QString chosen = path;
@@ -1118,6 +1138,14 @@ bool TstarterForm::planningbewaren()
         plan.HeaderLine3Top = Label20->y();
     }
     plan.KeepLogbook = (AuthoringMode ? LogbookAction : PlayerLogbookAction)->isChecked() ? 1 : 0;
+    // The plan file keeps its one code page: the teacher hears of a "?" before it is made.
+    if (const QStringList lost = plan.TextsNotStorable(); !lost.isEmpty()) {
+        const QString text = QStringLiteral("De tekst \"%1\" kan niet worden bewaard in het lesplan en wordt \"%2\".\r"
+                                            "Toch bewaren?")
+                                 .arg(lost.first(), FromWin1252(ToWin1252(lost.first())));
+        if (ShowMessageDialog(text, QString(), mtWarning, {mbYes, mbNo}) != mrYes)
+            return false;
+    }
     if (!plan.SaveToFile()) {
         ShowMessageDialog(QStringLiteral("Het bestand %1 kan niet worden bewaard.").arg(plan.FullPath), QString(),
             mtError, {mbOK});
@@ -1144,8 +1172,12 @@ void TstarterForm::OpenNestedPlan(tstarter* item)
     QString address = path;
     if (IsUrl(address) && UrlExists(address))
         plan = tstartplanning::CreateFromUrl(address);
-    else if (QFileInfo(path).isFile())
-        plan = tstartplanning::CreateFromFile(path);
+    else if (QFileInfo(path).isFile()) {
+        bool readable = false;
+        plan = tstartplanning::CreateFromFile(path, &readable);
+        if (!readable) // the reader has said why
+            plan.reset();
+    }
     if (!plan) {
         Platform().Beep();
         // The plan below stays reachable: a failed nested plan does not cut the stack.

@@ -77,6 +77,9 @@ public:
     bool ReturnToPreviousPlan();
     // Replaces the shown plan, keeping the plans below it (a reload or an update).
     void ReplaceShownPlan(std::unique_ptr<tstartplanning> plan);
+    // The plan an update read again, shown in place of the current one with its first
+    // item selected and shown (the page follows the tree).
+    void ShowUpdatedPlan(std::unique_ptr<tstartplanning> plan);
 
     // ---- display ----
     void prepareform();

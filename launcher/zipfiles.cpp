@@ -1,8 +1,10 @@
 #include "launcher/zipfiles.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -49,23 +51,51 @@ bool IsSpecialFile(zip_t* za, zip_uint64_t index)
     return type != 0 && type != S_IFREG && type != S_IFDIR;
 }
 
+TZipRename& RenameFunction()
+{
+    static TZipRename rename;
+    return rename;
+}
+
+// rename(2) does not follow a link in its last step: a link standing where a file goes
+// is itself replaced, never the file it points to.
 bool RenameOver(const QString& from, const QString& to)
 {
+    if (const TZipRename& hook = RenameFunction())
+        return hook(from, to);
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+bool IsLink(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool Exists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 // No part of the way to path below root may be a file where a folder is needed, nor
-// path itself be a folder where a file goes (or the other way round).
+// path itself be a folder where a file goes (or the other way round); and a folder on
+// the way that is a link must stay inside root, so that nothing lands outside it.
 bool TargetFits(const QString& root, const QString& name, bool folder)
 {
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString path = root;
     for (int i = 0; i < parts.size(); ++i) {
         path += QLatin1Char('/') + parts[i];
-        const QFileInfo info(path);
-        if (!info.exists())
-            return true;
         const bool last = i == parts.size() - 1;
+        if (!Exists(path))
+            return true;
+        if (IsLink(path) && (!last || folder)) {
+            const QString to = QFileInfo(path).canonicalFilePath(); // empty for a dangling link
+            if (to.isEmpty() || !(to == root || to.startsWith(root + QLatin1Char('/'))))
+                return false;
+        }
+        const QFileInfo info(path);
         if (!last || folder) {
             if (!info.isDir())
                 return false;
@@ -76,7 +106,80 @@ bool TargetFits(const QString& root, const QString& name, bool folder)
     return true;
 }
 
+// The moves into place, written down so that a failure puts everything back.
+class TMoveJournal {
+public:
+    explicit TMoveJournal(QString asideFolder) : aside_(std::move(asideFolder)) {}
+    ~TMoveJournal()
+    {
+        if (!done_)
+            rollBack();
+    }
+    void commit() { done_ = true; }
+
+    // The folders of name below root, made one step at a time (mkdir follows no link).
+    bool makeFolders(const QString& root, const QString& name)
+    {
+        QString path = root;
+        for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            path += QLatin1Char('/') + part;
+            if (Exists(path))
+                continue;
+            if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0)
+                return false;
+            steps_.append({TStep::MadeFolder, path, {}});
+        }
+        return true;
+    }
+    // The new file from its place in the scratch folder to target; an old file there
+    // is moved aside first.
+    bool place(const QString& from, const QString& target)
+    {
+        if (Exists(target)) {
+            const QString aside = aside_ + QLatin1Char('/') + QString::number(steps_.size());
+            if (!RenameOver(target, aside))
+                return false;
+            steps_.append({TStep::MovedAside, target, aside});
+        }
+        if (!RenameOver(from, target))
+            return false;
+        steps_.append({TStep::Placed, target, from});
+        return true;
+    }
+
+private:
+    struct TStep {
+        enum { MadeFolder, MovedAside, Placed } kind;
+        QString path, other;
+    };
+    void rollBack()
+    {
+        for (qsizetype i = steps_.size() - 1; i >= 0; --i) {
+            const TStep& s = steps_[i];
+            switch (s.kind) {
+            case TStep::Placed:
+                RenameOver(s.path, s.other);
+                break;
+            case TStep::MovedAside:
+                RenameOver(s.other, s.path);
+                break;
+            case TStep::MadeFolder:
+                ::rmdir(QFile::encodeName(s.path).constData());
+                break;
+            }
+        }
+    }
+    QString aside_;
+    QList<TStep> steps_;
+    bool done_ = false;
+};
+
 } // namespace
+
+TZipRename SetZipRenameForTests(TZipRename rename)
+{
+    return std::exchange(RenameFunction(), std::move(rename));
+}
 
 int WriteZipArchive(const QString& archivePath, const QList<TZipSource>& sources)
 {
@@ -211,8 +314,9 @@ bool TZipPackage::Read(int i, QByteArray& data) const
 
 bool TZipPackage::UnpackInto(const QString& folder) const
 {
-    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!QFileInfo(root).isDir())
+    // The real folder, so that a link on an entry's way can be compared with it.
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty() || !QFileInfo(root).isDir())
         return false;
     for (const TZipEntryInfo& e : entries_)
         if (!TargetFits(root, e.name, e.isFolder()))
@@ -244,16 +348,24 @@ bool TZipPackage::UnpackInto(const QString& folder) const
         if (!out.flush())
             return false;
     }
-    // Everything is unpacked beside the plan on the same disk: each move is a rename.
-    const QDir target(root);
+    // Everything is unpacked beside the plan on the same disk: each move is a rename,
+    // and the old files wait in the scratch folder until every new one is in place.
+    QTemporaryDir aside(root + QStringLiteral("/.kavendo-old-XXXXXX"));
+    if (!aside.isValid())
+        return false;
+    TMoveJournal journal(aside.path());
     for (const TZipEntryInfo& e : entries_) {
         if (e.isFolder()) {
-            target.mkpath(e.name);
+            if (!journal.makeFolders(root, e.name))
+                return false;
             continue;
         }
-        target.mkpath(QFileInfo(target.filePath(e.name)).path());
-        if (!RenameOver(temp.filePath(e.name), target.filePath(e.name)))
+        const qsizetype slash = e.name.lastIndexOf(QLatin1Char('/'));
+        if (slash > 0 && !journal.makeFolders(root, e.name.left(slash)))
+            return false;
+        if (!journal.place(temp.filePath(e.name), root + QLatin1Char('/') + e.name))
             return false;
     }
+    journal.commit();
     return true;
 }

@@ -3,6 +3,7 @@
 // careful reader of the update package a plan fetches from the web. An archive from
 // the web is outside input: every entry is checked before a byte is unpacked, and the
 // unpacked files never leave the target folder.
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
@@ -23,6 +24,11 @@ struct TZipSource {
 // passed over. The number of entries packed, or -1 when no archive could be written
 // (the old archive is then left as it was).
 int WriteZipArchive(const QString& archivePath, const QList<TZipSource>& sources);
+
+// The rename of the moves into place (from, to) -> success; tests put in one that fails
+// half-way. Returns the one it replaces; an empty one restores rename(2).
+using TZipRename = std::function<bool(const QString& from, const QString& to)>;
+TZipRename SetZipRenameForTests(TZipRename rename);
 
 struct TZipLimits {
     int maxEntries = 2000;
@@ -55,8 +61,9 @@ public:
     bool Read(int i, QByteArray& data) const;
 
     // Unpacks every entry into a new temporary folder beside folder, then moves the
-    // files into folder (subfolders made as needed, files replaced). False, with folder
-    // unchanged, when anything fails before the moves.
+    // files into folder (subfolders made as needed, files replaced). All or nothing:
+    // false, with folder as it was, when any step fails, the moves included. A folder
+    // link that leads outside folder refuses the package.
     bool UnpackInto(const QString& folder) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "launcher/zipupdate.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include "formula/dialogs.h"
@@ -29,6 +30,20 @@ public:
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The plan file a package brings must read, or the reload after the unpack would find
+// a plan it cannot open where the good one stood.
+bool PlanOfPackageReads(const TZipPackage& package, const QString& planName)
+{
+    const QList<TZipEntryInfo>& entries = package.Entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i].name != planName)
+            continue;
+        QByteArray bytes;
+        return package.Read(i, bytes) && tstartplanning::IsReadable(bytes);
+    }
+    return true;
+}
+
 } // namespace
 
 QString UpdatePackageAddress(const QString& updateAddress, const QString& planFileName)
@@ -51,11 +66,24 @@ TUpdateResult FetchPlanUpdate(const tstartplanning& plan)
     QByteArray body;
     if (!DownloadUrl(UpdatePackageAddress(plan.UpdateAddress, plan.FileName), body))
         return TUpdateResult::NoUpdate;
-    if (!SaveBytesAtomically(WithZipExtension(plan.FullPath), body))
-        return TUpdateResult::NoUpdate;
     const auto package = TZipPackage::Open(body);
-    if (!package || !package->UnpackInto(QFileInfo(plan.FullPath).absolutePath()))
+    if (!package || !PlanOfPackageReads(*package, FileNamePart(plan.FullPath)))
         return TUpdateResult::Refused;
+    // The package is kept beside the plan; a refused unpack puts back what stood there.
+    const QString local = WithZipExtension(plan.FullPath);
+    QFile old(local);
+    const bool hadOld = old.exists();
+    const QByteArray oldBytes = hadOld && old.open(QIODevice::ReadOnly) ? old.readAll() : QByteArray();
+    old.close();
+    if (!SaveBytesAtomically(local, body))
+        return TUpdateResult::NoUpdate;
+    if (!package->UnpackInto(QFileInfo(plan.FullPath).absolutePath())) {
+        if (hadOld)
+            SaveBytesAtomically(local, oldBytes);
+        else
+            QFile::remove(local);
+        return TUpdateResult::Refused;
+    }
     return TUpdateResult::Updated;
 }
 

@@ -1,6 +1,8 @@
 #include "plotting/filechooser.h"
 
 #include <QFileDialog>
+
+#include "formula/filenamedialog.h"
 #include <QFileInfo>
 
 namespace {
@@ -41,8 +43,10 @@ TFileDialogReply RunFileDialog(const TFileDialogRequest& request, QWidget* paren
 {
     if (Answerer())
         return Answerer()(request);
-    QFileDialog dialog(parent);
+    TFileNameDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The labels read as the filters name them; the patterns do their work unseen.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = QtFileFilters(request.Filter);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(request.DefaultExtension);

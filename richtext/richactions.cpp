@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -15,6 +14,7 @@
 #include <QTimer>
 
 #include "formula/dialogs.h"
+#include "formula/fontchoice.h"
 #include "formula/savefile.h"
 #include "richtext/itemproperties.h"
 #include "richtext/richclipboard.h"
@@ -215,13 +215,20 @@ void TRichSaveAction::SetFileName(TRichEditor& editor, const QString& fileName)
     emit DocumentFileChanged(&editor, fileName, fileName.isEmpty());
 }
 
-bool TRichSaveAction::SaveTo(TRichEditor& editor, const QString& fileName)
+bool TRichSaveAction::SaveTo(TRichEditor& editor, const QString& fileName, QString* failure)
 {
     TRichDocument* doc = editor.RichDocument();
     if (!doc || fileName.isEmpty())
         return false;
     const bool rtf = fileName.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive);
-    if (!SaveBytesAtomically(fileName, rtf ? WriteRtf(*doc) : SaveRichDocument(*doc)))
+    const QByteArray bytes = rtf ? WriteRtf(*doc) : SaveRichDocument(*doc);
+    // What the reader would refuse is not saved: the old file stays.
+    if (bytes.size() > TRichLimits::MaxDocumentBytes) {
+        if (failure)
+            *failure = TooLargeToSaveMessage;
+        return false;
+    }
+    if (!SaveBytesAtomically(fileName, bytes))
         return false;
     doc->setModified(false);
     if (FileNameOf(editor) != fileName)
@@ -236,8 +243,11 @@ void TRichSaveAction::ExecuteOn(TRichEditor& editor)
         name = AskFileName(editor);
     if (name.isEmpty())
         return;
-    if (!SaveTo(editor, name))
-        ShowMessageDialog(QStringLiteral("Het bestand %1 kan niet worden opgeslagen.").arg(QFileInfo(name).fileName()),
+    QString failure;
+    if (!SaveTo(editor, name, &failure))
+        ShowMessageDialog(failure.isEmpty()
+                ? QStringLiteral("Het bestand %1 kan niet worden opgeslagen.").arg(QFileInfo(name).fileName())
+                : failure,
             QString(), mtError, {mbOK});
 }
 
@@ -442,8 +452,10 @@ void InsertChosenFile(TRichEditor& e, const QString& caption, const QString& fil
         return;
     }
     QTextCursor c = e.textCursor();
-    if (InsertFileBytes(*e.RichDocument(), c, file.readAll()) == TPasteResult::Refused)
-        ShowMessageDialog(CannotInsertMessage, QString(), mtWarning, {mbOK});
+    const TPasteResult result = InsertFileBytes(*e.RichDocument(), c, file.readAll());
+    if (result == TPasteResult::Refused || result == TPasteResult::TooLarge)
+        ShowMessageDialog(result == TPasteResult::TooLarge ? TooLargeToInsertMessage : CannotInsertMessage, QString(),
+            mtWarning, {mbOK});
     else
         e.setTextCursor(c);
 }
@@ -522,13 +534,17 @@ void AddEditingActions(TRichActionList& list)
             always},
         {"TrvActionFonts", "Lettertype...", "",
             [](TRichEditor& e) {
-                bool ok = false;
-                const QFont font = QFontDialog::getFont(&ok, e.currentFont(), &e);
-                if (!ok)
+                // Only what the user changed is applied: a confirmed dialog leaves the
+                // text's own font, whatever stand-in the dialog showed for it.
+                const QFont stored = e.currentFont();
+                QFont font = stored;
+                if (!AskFontDialog(font, &e))
                     return;
                 QTextCursor c = e.textCursor();
-                RichEdit::SetFontName(c, font.family());
-                RichEdit::SetFontSize(c, font.pointSizeF());
+                if (font.family() != stored.family())
+                    RichEdit::SetFontName(c, font.family());
+                if (font.pointSizeF() != stored.pointSizeF())
+                    RichEdit::SetFontSize(c, font.pointSizeF());
                 e.setTextCursor(c);
             },
             always},

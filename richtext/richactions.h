@@ -175,7 +175,9 @@ public:
     // Writes the document to fileName (RTF for a name ending in ".rtf", else the
     // own form), atomically; false when it could not be written (nothing
     // changes then). On success the editor is not modified any more.
-    bool SaveTo(TRichEditor& editor, const QString& fileName);
+    // A document its reader would refuse (over 128 MB) is not written: failure then
+    // holds the message that says so.
+    bool SaveTo(TRichEditor& editor, const QString& fileName, QString* failure = nullptr);
     // The file name a document was last opened or saved under (empty: new).
     static QString FileNameOf(const TRichEditor& editor);
     void SetFileName(TRichEditor& editor, const QString& fileName);

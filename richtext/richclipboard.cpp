@@ -130,16 +130,28 @@ QByteArray RtfOf(const QMimeData& data)
     return QByteArray();
 }
 
+// Whether something of that stored size and that many paragraphs may come into doc:
+// a paste keeps the editor quick and the document within what its reader takes.
+bool Fits(const TRichDocument& doc, qint64 bytes, qint64 paragraphs)
+{
+    return paragraphs <= TRichLimits::MaxParagraphs
+        && RichDocumentSizeEstimate(doc) + bytes <= TRichLimits::MaxDocumentBytes;
+}
+
 TPasteResult InsertDocumentBytes(TRichDocument& doc, QTextCursor& cursor, const QByteArray& bytes)
 {
     TRichDocument parsed;
-    bool ok = false;
+    TRichLoadResult result = TRichLoadResult::NotThisForm;
     if (IsRichFormBytes(bytes))
-        ok = LoadRichDocument(parsed, bytes) == TRichLoadResult::Ok;
+        result = LoadRichDocument(parsed, bytes);
     else if (LooksLikeRtf(bytes))
-        ok = LoadRtfDocument(parsed, bytes);
-    if (!ok)
+        result = LoadAnyRichDocument(parsed, bytes);
+    if (result == TRichLoadResult::TooLarge)
+        return TPasteResult::TooLarge;
+    if (result != TRichLoadResult::Ok)
         return TPasteResult::Refused;
+    if (!Fits(doc, RichDocumentSizeEstimate(parsed), parsed.blockCount()))
+        return TPasteResult::TooLarge;
     InsertDocument(doc, cursor, parsed);
     return TPasteResult::Inserted;
 }
@@ -177,6 +189,7 @@ TPasteResult InsertUrls(TRichDocument& doc, QTextCursor& cursor, const QList<QUr
 {
     // Every file must be one the layer can show, or nothing is inserted.
     std::vector<QByteArray> files;
+    qint64 total = 0;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
@@ -186,8 +199,11 @@ TPasteResult InsertUrls(TRichDocument& doc, QTextCursor& cursor, const QList<QUr
         const QByteArray bytes = file.readAll();
         if (DecodeRichImage(bytes).isNull() && !IsRichFormBytes(bytes) && !LooksLikeRtf(bytes))
             return TPasteResult::Refused;
+        total += bytes.size();
         files.push_back(bytes);
     }
+    if (!Fits(doc, total, 0))
+        return TPasteResult::TooLarge;
     size_t next = 0;
     bool first = true;
     for (const QUrl& url : urls) {
@@ -245,6 +261,8 @@ TPasteResult InsertFileBytes(TRichDocument& doc, QTextCursor& cursor, const QByt
 {
     if (IsRichFormBytes(bytes) || LooksLikeRtf(bytes))
         return InsertDocumentBytes(doc, cursor, bytes);
+    if (!Fits(doc, bytes.size(), 0))
+        return TPasteResult::TooLarge;
     return RichEdit::InsertPicture(doc, cursor, bytes) ? TPasteResult::Inserted : TPasteResult::Refused;
 }
 
@@ -264,11 +282,20 @@ TPasteResult PasteMime(TRichDocument& doc, QTextCursor& cursor, const QMimeData&
         result = TPasteResult::Refused;
     } else if (data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(data.imageData());
-        result = !image.isNull() && RichEdit::InsertPicture(doc, cursor, PngOf(image)) ? TPasteResult::Inserted
-                                                                                       : TPasteResult::Refused;
+        const QByteArray png = image.isNull() ? QByteArray() : PngOf(image);
+        if (!png.isEmpty() && !Fits(doc, png.size(), 0))
+            result = TPasteResult::TooLarge;
+        else
+            result = !png.isEmpty() && RichEdit::InsertPicture(doc, cursor, png) ? TPasteResult::Inserted
+                                                                                 : TPasteResult::Refused;
     } else if (data.hasText()) {
-        cursor.insertText(CleanPastedText(data.text()));
-        result = TPasteResult::Inserted;
+        const QString text = CleanPastedText(data.text());
+        if (Fits(doc, text.toUtf8().size() + 32 * (text.count(QLatin1Char('\n')) + 1), text.count(QLatin1Char('\n')) + 1)) {
+            cursor.insertText(text);
+            result = TPasteResult::Inserted;
+        } else {
+            result = TPasteResult::TooLarge;
+        }
     } else if (!data.formats().isEmpty()) {
         result = TPasteResult::Refused;
     }

@@ -17,6 +17,10 @@ class TRichDocument;
 
 inline constexpr char RichMimeType[] = "application/x-plotmira-richtext";
 inline const QString CannotInsertMessage = QStringLiteral("Dit soort gegevens kan niet worden ingevoegd.");
+// A paste or insert beyond what a document may hold (TPasteResult::TooLarge).
+inline const QString TooLargeToInsertMessage = QStringLiteral(
+    "Dit is te veel om in te voegen: een document kan niet meer dan 128 MB bewaren, en een keer plakken of "
+    "inlezen brengt hoogstens 50000 alinea's.");
 
 // The selection as a document of its own, with its pictures and copies of its controls.
 std::unique_ptr<TRichDocument> SelectionDocument(const TRichDocument& doc, const QTextCursor& cursor);
@@ -27,6 +31,7 @@ enum class TPasteResult {
     Inserted,
     Nothing,  // nothing to insert (no data)
     Refused,  // a kind of data that cannot be shown: CannotInsertMessage
+    TooLarge, // more than a document may hold: TooLargeToInsertMessage; nothing changed
 };
 bool CanPasteMime(const QMimeData& data);
 // Replaces the selection with the data, in one undo step.

@@ -367,3 +367,12 @@ QList<QTextTable*> TRichDocument::Tables() const
 }
 
 #include "richdocument.moc"
+
+qint64 RichDocumentSizeEstimate(const TRichDocument& doc)
+{
+    qint64 size = 0;
+    for (const QString& name : doc.ImageNames())
+        size += doc.ImageBytes(name).size();
+    // Every block carries its formats; a few dozen bytes each.
+    return size + doc.toPlainText().toUtf8().size() + qint64(doc.blockCount()) * 32;
+}

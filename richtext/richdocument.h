@@ -71,7 +71,16 @@ struct TRichLimits {
     static constexpr qint64 MaxImageBytes = 32LL * 1024 * 1024;
     static constexpr int MaxImagePixels = 8192;       // width and height of a picture's bitmap
     static constexpr qint64 MaxDocumentBytes = 128LL * 1024 * 1024;
+    static constexpr qint64 MaxTextRunBytes = 16LL * 1024 * 1024; // one stored run of text
+    // What one paste or one RTF import may bring: more would take the editor minutes.
+    static constexpr int MaxParagraphs = 50000;
 };
+
+class TRichDocument;
+// The size the document's own form would take, nearly: its pictures and its text
+// (the formats add little). What is pasted or inserted must keep this within
+// MaxDocumentBytes, so that whatever is saved can be read again.
+qint64 RichDocumentSizeEstimate(const TRichDocument& doc);
 
 class TRichDocument : public QTextDocument {
     Q_OBJECT

@@ -347,12 +347,7 @@ void InsertLink(QTextCursor& cursor, const QString& target, const QString& text)
 {
     TEditBlock block(cursor);
     if (target.isEmpty()) {
-        ChangeCharFormats(cursor, [](QTextCharFormat& f) {
-            f.clearProperty(QTextFormat::IsAnchor);
-            f.clearProperty(QTextFormat::AnchorHref);
-            f.clearForeground();
-            f.setFontUnderline(false);
-        });
+        ChangeCharFormats(cursor, RemoveLinkStyle);
         return;
     }
     auto asLink = [&](QTextCharFormat& f) {
@@ -370,6 +365,32 @@ void InsertLink(QTextCursor& cursor, const QString& target, const QString& text)
     asLink(f);
     cursor.insertText(text.isEmpty() ? target : text, f);
     cursor.setCharFormat(before);
+}
+
+void RemoveLinkStyle(QTextCharFormat& f)
+{
+    f.clearProperty(QTextFormat::IsAnchor);
+    f.clearProperty(QTextFormat::AnchorHref);
+    f.clearForeground();
+    f.setFontUnderline(false);
+}
+
+void LeaveLinkAtItsEnd(QTextCursor& cursor)
+{
+    if (cursor.hasSelection())
+        return;
+    QTextCharFormat f = cursor.charFormat();
+    if (!f.isAnchor())
+        return;
+    if (!cursor.atBlockEnd()) {
+        QTextCursor next = cursor;
+        next.movePosition(QTextCursor::NextCharacter);
+        const QTextCharFormat after = next.charFormat();
+        if (after.isAnchor() && after.anchorHref() == f.anchorHref())
+            return; // inside the link: typing there changes its text
+    }
+    RemoveLinkStyle(f);
+    cursor.setCharFormat(f);
 }
 
 QString LinkAt(const QTextCursor& cursor)

@@ -64,6 +64,11 @@ void InsertLine(TRichDocument& doc, QTextCursor& cursor);
 // the selection.
 void InsertLink(QTextCursor& cursor, const QString& target, const QString& text = QString());
 QString LinkAt(const QTextCursor& cursor);
+// The format without the link: no target, no link colour, not underlined.
+void RemoveLinkStyle(QTextCharFormat& format);
+// Typing after a link (at its end, or in a new paragraph from there) is ordinary text:
+// the typing format of cursor loses the link when cursor stands at the link's end.
+void LeaveLinkAtItsEnd(QTextCursor& cursor);
 void InsertSymbol(QTextCursor& cursor, char32_t codePoint, const QString& family = QString());
 // The page break is a property of the paragraph that begins a new page.
 void InsertPageBreak(QTextCursor& cursor);

@@ -5,6 +5,7 @@
 #include "formula/dialogs.h"
 #include "richtext/richclipboard.h"
 #include "richtext/richdocument.h"
+#include "richtext/richedit.h"
 
 TRichEditor::TRichEditor(QWidget* parent)
     : TRichViewer(parent)
@@ -12,6 +13,17 @@ TRichEditor::TRichEditor(QWidget* parent)
     SetEditing(true);
     SetLinksNeedControlKey(true);
     setAcceptDrops(true);
+    // The typing format is worked out again whenever the caret moves, also by keys that
+    // leave it where it was (End at the end): both signals are watched.
+    const auto leaveLink = [this] {
+        QTextCursor c = textCursor();
+        const QTextCharFormat before = c.charFormat();
+        RichEdit::LeaveLinkAtItsEnd(c);
+        if (c.charFormat() != before)
+            setCurrentCharFormat(c.charFormat());
+    };
+    connect(this, &QTextEdit::cursorPositionChanged, this, leaveLink);
+    connect(this, &QTextEdit::currentCharFormatChanged, this, leaveLink);
 }
 
 void TRichEditor::SetRichDocument(TRichDocument* doc)
@@ -50,8 +62,9 @@ void TRichEditor::insertFromMimeData(const QMimeData* source)
         return;
     QTextCursor cursor = textCursor();
     const TPasteResult result = PasteMime(*RichDocument(), cursor, *source);
-    if (result == TPasteResult::Refused) {
-        ShowMessageDialog(CannotInsertMessage, QString(), mtWarning, {mbOK});
+    if (result == TPasteResult::Refused || result == TPasteResult::TooLarge) {
+        ShowMessageDialog(result == TPasteResult::TooLarge ? TooLargeToInsertMessage : CannotInsertMessage, QString(),
+            mtWarning, {mbOK});
         emit PasteRefused();
         return;
     }

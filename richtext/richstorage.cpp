@@ -21,7 +21,7 @@
 
 namespace {
 constexpr char kMagic[4] = {'P', 'M', 'R', 'T'};
-constexpr qint64 kMaxString = 16LL * 1024 * 1024;
+constexpr qint64 kMaxString = TRichLimits::MaxTextRunBytes;
 constexpr int kMaxListEntries = 256;
 
 enum TKind : quint8 { kBool = 1, kInt = 2, kDouble = 3, kString = 4, kBrush = 5, kLength = 6, kLengthList = 7,
@@ -358,12 +358,19 @@ private:
             } else {
                 QString plain = text;
                 plain.remove(QChar::ObjectReplacementCharacter);
-                if (plain.isEmpty())
-                    continue;
-                bw.writeByte(TRichFragment::Text);
-                WriteUtf8(bw, plain);
-                WriteProps(bw, f, sChar);
-                ++count;
+                // A run longer than the reader takes is stored as several runs of the
+                // same format, which read back as the one text.
+                constexpr qsizetype kPiece = qsizetype(kMaxString / 3); // UTF-8: at most 3 bytes a unit
+                for (qsizetype at = 0; at < plain.size();) {
+                    qsizetype n = std::min(kPiece, plain.size() - at);
+                    if (at + n < plain.size() && plain.at(at + n - 1).isHighSurrogate())
+                        --n; // a pair stays together
+                    bw.writeByte(TRichFragment::Text);
+                    WriteUtf8(bw, plain.mid(at, n));
+                    WriteProps(bw, f, sChar);
+                    ++count;
+                    at += n;
+                }
             }
         }
         m_w.writeInt32(count);
@@ -772,8 +779,13 @@ TRichLoadResult LoadAnyRichDocument(TRichDocument& doc, const QByteArray& bytes,
         return TRichLoadResult::Ok;
     case TRichKind::RichForm:
         return LoadRichDocument(doc, bytes, hooks);
-    case TRichKind::Rtf:
-        return LoadRtfDocument(doc, bytes, hooks) ? TRichLoadResult::Ok : TRichLoadResult::Damaged;
+    case TRichKind::Rtf: {
+        TRichTree tree;
+        const TRichLoadResult result = ReadRtf(bytes, tree);
+        if (result == TRichLoadResult::Ok)
+            BuildRichDocument(doc, tree, hooks);
+        return result;
+    }
     default:
         return TRichLoadResult::NotThisForm;
     }

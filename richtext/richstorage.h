@@ -29,9 +29,14 @@ enum class TRichLoadResult {
     NotThisForm,  // not the layer's form (for example another program's document)
     NewerVersion, // a later form version
     Damaged,      // truncated, inconsistent or beyond the limits
+    TooLarge,     // more paragraphs than an import may bring (TRichLimits::MaxParagraphs)
 };
 
 bool IsRichFormBytes(const QByteArray& bytes);
+
+// Said when a document is too large for its readers to take back, so it is not saved.
+inline const QString TooLargeToSaveMessage =
+    QStringLiteral("Het document is te groot om te bewaren: een bestand van meer dan 128 MB kan niet meer worden gelezen.");
 
 QByteArray SaveRichDocument(const TRichDocument& doc);
 

@@ -342,9 +342,43 @@ void TRichViewer::mouseMoveEvent(QMouseEvent* event)
     viewport()->setCursor(overLink ? Qt::PointingHandCursor : (isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor));
 }
 
+namespace {
+// The cell after (or before) the cursor's one in reading order, spanned places passed
+// over; false at the table's last (or first) cell.
+bool MoveToNeighbourCell(QTextCursor& cursor, bool forward)
+{
+    QTextTable* table = cursor.currentTable();
+    if (!table)
+        return false;
+    const QTextTableCell here = table->cellAt(cursor);
+    const int columns = table->columns();
+    int index = here.row() * columns + here.column();
+    for (;;) {
+        index += forward ? 1 : -1;
+        if (index < 0 || index >= table->rows() * columns)
+            return false;
+        const QTextTableCell cell = table->cellAt(index / columns, index % columns);
+        if (cell.row() == index / columns && cell.column() == index % columns) { // a cell's own first place
+            cursor = cell.firstCursorPosition();
+            return true;
+        }
+    }
+}
+} // namespace
+
 void TRichViewer::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    // In a table Tab goes to the next cell and Shift+Tab back; outside tables (and
+    // with Ctrl) Tab is a tab character as ever.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !isReadOnly() && !(event->modifiers() & Qt::ControlModifier)
+        && textCursor().currentTable()) {
+        QTextCursor c = textCursor();
+        if (MoveToNeighbourCell(c, key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier)))
+            setTextCursor(c);
+        event->accept();
+        return;
+    }
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     const QTextCursor before = textCursor();
     QTextTable* table = arrow ? before.currentTable() : nullptr;

@@ -87,6 +87,8 @@ public:
         const qsizetype n = m_in.size();
         qsizetype i = 0;
         while (i < n) {
+            if (m_paragraphs > TRichLimits::MaxParagraphs)
+                return false;
             const char c = m_in[i];
             if (c == '{') {
                 ++i;
@@ -110,6 +112,8 @@ public:
         if (m_groups.empty())
             m_groups.push_back(TGroup());
         EndParagraph(true);
+        if (m_paragraphs > TRichLimits::MaxParagraphs)
+            return false;
         if (m_rowOpen)
             EndRow();
         FlushTable();
@@ -119,7 +123,10 @@ public:
         return true;
     }
 
+    bool TooManyParagraphs() const { return m_paragraphs > TRichLimits::MaxParagraphs; }
+
 private:
+    qint64 m_paragraphs = 0;
     TGroup& Top() { return m_groups.back(); }
 
     void PushGroup()
@@ -814,6 +821,7 @@ private:
         FlushRun();
         if (atEnd && !m_paraHasContent && m_para.fragments.empty())
             return;
+        ++m_paragraphs;
         const TParaState& p = Top().para;
         m_para.blockFormat = BlockFormat(p);
         m_para.blockCharFormat = CharFormat(Top().ch);
@@ -1065,13 +1073,23 @@ bool LooksLikeRtf(const QByteArray& bytes)
     return bytes.mid(i, 5) == "{\\rtf";
 }
 
-bool ParseRtf(const QByteArray& bytes, TRichTree& tree)
+TRichLoadResult ReadRtf(const QByteArray& bytes, TRichTree& tree)
 {
     tree = TRichTree();
-    if (!LooksLikeRtf(bytes) || bytes.size() > TRichLimits::MaxDocumentBytes)
-        return false;
+    if (!LooksLikeRtf(bytes))
+        return TRichLoadResult::NotThisForm;
+    if (bytes.size() > TRichLimits::MaxDocumentBytes)
+        return TRichLoadResult::Damaged;
     TRtfParser parser(bytes);
-    return parser.Run(tree);
+    if (parser.Run(tree))
+        return TRichLoadResult::Ok;
+    tree = TRichTree();
+    return parser.TooManyParagraphs() ? TRichLoadResult::TooLarge : TRichLoadResult::Damaged;
+}
+
+bool ParseRtf(const QByteArray& bytes, TRichTree& tree)
+{
+    return ReadRtf(bytes, tree) == TRichLoadResult::Ok;
 }
 
 bool LoadRtfDocument(TRichDocument& doc, const QByteArray& bytes, const TRichLoadHooks* hooks)

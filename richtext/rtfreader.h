@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include "richtext/richmodel.h"
+#include "richtext/richstorage.h"
 
 class TRichDocument;
 
@@ -16,6 +17,9 @@ bool LooksLikeRtf(const QByteArray& bytes);
 
 // False when the bytes are no RTF or exceed the limits; tree is then empty.
 bool ParseRtf(const QByteArray& bytes, TRichTree& tree);
+// As ParseRtf, telling why: NotThisForm, Damaged (beyond the size limits) or TooLarge
+// (more than TRichLimits::MaxParagraphs paragraphs).
+TRichLoadResult ReadRtf(const QByteArray& bytes, TRichTree& tree);
 
 // Parses and, on success, replaces the content of doc (doc keeps what it had otherwise).
 bool LoadRtfDocument(TRichDocument& doc, const QByteArray& bytes, const TRichLoadHooks* hooks = nullptr);

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "formula/dialogs.h"
+#include "formula/filenamedialog.h"
 #include "formula/globals.h"
 #include "formula/numberedit.h"
 #include "formula/numbertext.h"
@@ -72,7 +73,7 @@ QString ChooseWithDialog(QWidget* parent, const TFileChoice& choice)
 {
     if (choice.kind == TFileChoiceKind::Folder)
         return QFileDialog::getExistingDirectory(parent, choice.title, choice.start);
-    QFileDialog dialog(parent, choice.title);
+    TFileNameDialog dialog(parent, choice.title);
     const bool saving = choice.kind == TFileChoiceKind::SaveSettings;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDialog>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -19,10 +20,12 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "../support/fakedesktop.h"
 #include "../support/pictures.h"
 #include "formula/dialogs.h"
+#include "formula/fontchoice.h"
 #include "formula/helppages.h"
 #include "formula/painting.h"
 #include "launcher/analogclock.h"
@@ -224,6 +227,13 @@ TEST_F(Design, HeaderDialogHandlersAndRemoveButtons)
             !dialog.Button4->isHidden()};
     };
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));
+    // The picture buttons keep their place whichever remove buttons show.
+    const auto places = [&] {
+        QApplication::processEvents();
+        return std::vector<QRect>{
+            dialog.BitBtn1->geometry(), dialog.SpeedButton7->geometry(), dialog.SpeedButton8->geometry()};
+    };
+    const std::vector<QRect> placed = places();
 
     // No file chosen, or a file that is no picture: the place keeps its picture.
     QString file;
@@ -249,8 +259,10 @@ TEST_F(Design, HeaderDialogHandlersAndRemoveButtons)
     dialog.BitBtn5->click();
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, true}));
     EXPECT_GT(dialog.PaintBox1->grab().toImage().pixelColor(middle).red(), 200);
+    EXPECT_EQ(places(), placed);
     dialog.Button1->click();
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(places(), placed);
     EXPECT_TRUE(dialog.Picture(TForm2::LeftSlot).IsEmpty());
 
     // Colours and fonts: the shape and the preview clock follow the chosen colour.
@@ -383,17 +395,89 @@ TEST_F(Design, PicturePopupsUseThePictureEditor)
     EXPECT_EQ(screen, form->Notebook1->size());
 }
 
+// The plan's fonts name "MS Sans Serif", which this system lacks. Each font dialog of
+// "Titels en Vormgeving" starts at its button's font (through the family shown for it)
+// and, answered OK without a change, stores it as it was: the saved plan is the same.
+TEST_F(Design, AFontDialogConfirmedUnchangedStoresTheFontAsItWas)
+{
+    auto form = Start(SavePlan("les.brv", {"a"}, [](tstartplanning& p) {
+        p.HeaderLine1Font.color = TColor(0x80000008);
+        p.ItemsFont.pitch = 2;
+        p.PageHeaderFont.style = fsItalic | fsUnderline;
+    }));
+    ASSERT_EQ(CurrentPlan->HeaderLine1Font.name, "MS Sans Serif");
+    ASSERT_EQ(CurrentPlan->HeaderLine1Font.style, fsBold);
+    const QByteArray before = CurrentPlan->SaveToBytes();
+    const auto fonts = [] {
+        QStringList out;
+        for (const TPlanFont* f : {&CurrentPlan->HeaderLine1Font, &CurrentPlan->HeaderLine2Font,
+                 &CurrentPlan->HeaderLine3Font, &CurrentPlan->ContentsSubtitleFont, &CurrentPlan->ContentsTitleFont,
+                 &CurrentPlan->ItemsFont, &CurrentPlan->PageHeaderFont})
+            out << QStringLiteral("%1 %2 %3 %4 %5").arg(f->name).arg(f->style).arg(f->height).arg(f->pitch).arg(f->color);
+        return out;
+    };
+    const QStringList fontsBefore = fonts();
+    QList<QFont> started;
+    bool italicOnce = false;
+    const auto answerFontDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* fd = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!fd)
+                return;
+            started << fd->currentFont();
+            if (italicOnce) { // the teacher picks the slanted style of the family shown
+                QFont f = fd->currentFont();
+                f.setStyleName(QString());
+                f.setItalic(true);
+                fd->setCurrentFont(FontShownInDialog(f));
+            }
+            fd->accept();
+        });
+    };
+    form->Design->run = [&](QDialog& d) {
+        auto& f = As<TForm2>(d);
+        for (TFontButton* b : {f.SpeedButton1, f.SpeedButton2, f.SpeedButton3, f.SpeedButton4, f.SpeedButton5,
+                 f.SpeedButton6, f.SpeedButton9}) {
+            answerFontDialog();
+            b->click();
+        }
+        return int(QDialog::Accepted);
+    };
+    form->TitlesDesignAction->trigger();
+    ASSERT_EQ(started.size(), 7);
+    EXPECT_TRUE(started[0].bold());
+    EXPECT_EQ(started[0].pointSize(), 23);
+    EXPECT_TRUE(started[6].italic());
+    EXPECT_TRUE(started[6].underline());
+    EXPECT_EQ(fonts(), fontsBefore);
+    EXPECT_EQ(CurrentPlan->SaveToBytes(), before);
+
+    // A change is stored as chosen; what was not changed stays the plan's own.
+    italicOnce = true;
+    form->Design->run = [&](QDialog& d) {
+        answerFontDialog();
+        As<TForm2>(d).SpeedButton1->click();
+        return int(QDialog::Accepted);
+    };
+    form->TitlesDesignAction->trigger();
+    const TPlanFont& line1 = CurrentPlan->HeaderLine1Font;
+    EXPECT_EQ(line1.name, "MS Sans Serif");
+    EXPECT_EQ(line1.style, fsBold | fsItalic);
+    EXPECT_EQ(line1.height, TPlanFont::FromPoints("MS Sans Serif", 23).height);
+    EXPECT_EQ(line1.color, TColor(0x80000008));
+}
+
 // ---------------------------------------------------------------- copy from another plan
 
 TEST_F(Design, CopyTakesItemsEachTimeAndTheyAreSavedOnce)
 {
     const QString other = SavePlan("ander.brv", {"X/x1/x2", "Y"}, [](tstartplanning& p) { p.Rights[13] = 1; });
     auto form = Start(SavePlan("les.brv", {"a"}));
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(QDir::rootPath()); // the current folder plays no part
     form->Design->run = [](QDialog& d) {
         auto& f = As<TKopieerform>(d);
         EXPECT_FALSE(f.OkButton->isEnabled());
-        f.bestandbrivanto->setFileName("ander.brv"); // relative: the current folder
+        f.bestandbrivanto->setFileName("ander.brv"); // relative: beside the plan
         EXPECT_TRUE(f.OkButton->isEnabled());
         f.Boxes[cpItems]->setChecked(true);
         return int(QDialog::Accepted);
@@ -401,6 +485,7 @@ TEST_F(Design, CopyTakesItemsEachTimeAndTheyAreSavedOnce)
     form->CopyFromPlanAction->trigger();
     form->CopyFromPlanAction->trigger();
     EXPECT_EQ(Names(*CurrentPlan->Root), (QStringList{"a", "X", "Y", "X", "Y"}));
+    EXPECT_EQ(QDir::currentPath(), QDir::rootPath());
     EXPECT_EQ(form->PlanTree->rowCount(), 5);
     EXPECT_EQ(form->TabSet1->currentIndex(), 0);
     EXPECT_TRUE(CurrentPlan->Modified);
@@ -631,6 +716,8 @@ TEST_F(Design, CommentIsThePlansOwnAndIsSaved)
     QString typed = "Let op: hoofdstuk 4 eerst.";
     form->Design->run = [&](QDialog& d) {
         auto& w = dynamic_cast<Trichviewform&>(d);
+        EXPECT_EQ(w.windowTitle(), "Commentaar - RVF texteditor"); // no file, and nothing changed yet
+        EXPECT_FALSE(w.Document()->isModified());
         shown = w.Document()->toPlainText();
         if (!typed.isEmpty())
             QTextCursor(w.Document()).insertText(typed);

@@ -2,7 +2,12 @@
 // the program-paths dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QListView>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +21,7 @@
 #include "launcher/checkresults.h"
 #include "launcher/fileedit.h"
 #include "launcher/programpaths.h"
+#include "tests/support/filedialogs.h"
 
 namespace {
 
@@ -123,6 +129,55 @@ TEST(FileEdit, FiltersAndBrowsing)
     edit.setChooser([](const QString&, const QString&) { return QString(); }); // cancelled
     QTest::mouseClick(edit.browseButton(), Qt::LeftButton);
     EXPECT_EQ(edit.fileName(), "les.brv");
+}
+
+// What the teacher sees in a file dialog: the filter's own label, every file of its
+// type whatever the case of its name; a save name typed with quotes is refused with a
+// message rather than turned into another name.
+TEST(LauncherFileDialog, LabelsAsGivenMatchingInAnyCaseAndQuotedNamesRefused)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"les.brv", "OUD.BRV", "Plaatje.Bmp", "notities.txt"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        QString filter;
+        QStringList labels;
+        QStringList listed;
+    } cases[] = {
+        {"Brivantobestand(*.BRV)|*.BRV", {"Brivantobestand(*.BRV)"}, {"OUD.BRV", "les.brv"}},
+        {"BMP bestanden|*.BMP|JPEG bestanden|*.JPG", {"BMP bestanden", "JPEG bestanden"}, {"Plaatje.Bmp"}},
+    };
+    for (const auto& c : cases) {
+        QStringList labels, listed;
+        QTimer::singleShot(0, [&] {
+            QFileDialog* fd = ActiveFileDialog();
+            ASSERT_TRUE(fd);
+            labels = FilterLabels(*fd);
+            auto* view = fd->findChild<QListView*>(QStringLiteral("listView"));
+            QTRY_VERIFY_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()) >= 1, 3000);
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+            fd->reject();
+        });
+        EXPECT_TRUE(AskOpenFileName(nullptr, QString(), dir.path(), c.filter).isEmpty());
+        listed.sort();
+        EXPECT_EQ(labels, c.labels) << c.filter.toStdString();
+        EXPECT_EQ(listed, c.listed) << c.filter.toStdString();
+    }
+
+    TDialogScript dialogs;
+    QString saved;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* fd = ActiveFileDialog();
+        ASSERT_TRUE(fd);
+        EXPECT_TRUE(TypeNameAndEnter(*fd, QStringLiteral("Kopie \"x\".brv"))); // it stays for another name
+        EXPECT_FALSE(TypeNameAndEnter(*fd, QStringLiteral("Kopie x.brv")));
+    });
+    saved = AskSaveFileName(nullptr, QString(), dir.path(), QStringLiteral("Brivantobestand(*.brv)|*.brv"));
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Een bestandsnaam kan geen \" bevatten.")});
+    EXPECT_EQ(saved, dir.filePath(QStringLiteral("Kopie x.brv")));
 }
 
 TEST_F(LauncherDialogs, ProgramPathsDialog)

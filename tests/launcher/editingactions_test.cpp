@@ -321,6 +321,19 @@ TEST_F(EditingActions, FontListTableAndLinkDialogs)
     probe.setPosition(8); // outside the selection nothing changed
     EXPECT_NE(probe.charFormat().fontWeight(), QFont::Bold);
 
+    // Text in a family this system lacks: the dialog shows its stand-in and, confirmed
+    // unchanged, leaves the text's own family.
+    QTextCharFormat old;
+    old.setFontFamilies({QStringLiteral("MS Sans Serif")});
+    word.mergeCharFormat(old);
+    editor.setTextCursor(word);
+    QString shownFamily;
+    Answer<TFontExDialog>([&](TFontExDialog& d) { shownFamily = d.family->currentFont().family(); });
+    Run("TrvActionFontEx");
+    EXPECT_NE(shownFamily, "MS Sans Serif");
+    probe.setPosition(3);
+    EXPECT_EQ(probe.charFormat().fontFamilies().toStringList(), QStringList{"MS Sans Serif"});
+
     CaretOutside();
     Answer<TListDialog>([](TListDialog& d) { d.styles->setCurrentRow(4); }); // 1. 2. 3.
     Run("TrvActionParaList");

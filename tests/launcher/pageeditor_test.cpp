@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextTable>
 #include <QToolBar>
 #include <QTest>
 #include <QToolButton>
 
 #include "formula/dialogs.h"
 #include "launcher/editorbars.h"
+#include "launcher/editordialogs.h"
 #include "launcher/editortools.h"
 #include "launcher/guidesettings.h"
 #include "launcher/pageeditor.h"
@@ -168,6 +172,89 @@ TEST_F(PageEditor, CtrlClickFollowsWebLinksOnlyAndThePageTakesThePlansColour)
     EXPECT_EQ(form->PageEditor->RVStyle1.ParaStyles.value(1).Name, "Centered");
     EXPECT_EQ(resource.DefaultColor, ColorFromTColor(CurrentPlan->ItemsColor, Qt::white));
     EXPECT_EQ(editor->palette().color(QPalette::Base), resource.DefaultColor);
+}
+
+// Only the link's own text is a link: what is typed after it, on its line or in a new
+// paragraph, is ordinary text.
+TEST_F(PageEditor, TypingPastALinkIsOrdinaryText)
+{
+    auto form = Start(1024);
+    TRichEditor* editor = form->editor;
+    editor->setFocus();
+    QTest::keyClicks(editor, "Meer op ");
+    EditorDialogRunner = [](QDialog& d) {
+        auto& link = dynamic_cast<THyperlinkDialog&>(d);
+        link.text->setText("site");
+        link.target->setText("https://www.voorbeeld.nl/");
+        return int(QDialog::Accepted);
+    };
+    resource.Action("TrvActionInsertHyperlink")->ExecuteOn(*editor);
+    EditorDialogRunner = nullptr;
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "Volgende");
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_End); // past the link again
+    QTest::keyClicks(editor, " nu");
+    const TRichDocument& doc = *form->EditorDocument;
+    ASSERT_EQ(doc.toPlainText(), "Meer op site nu\nVolgende");
+    QString linked;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor()) {
+                linked += it.fragment().text();
+                EXPECT_EQ(it.fragment().charFormat().anchorHref(), "https://www.voorbeeld.nl/");
+            }
+    EXPECT_EQ(linked, "site");
+    QTextCursor after(doc.findBlockByNumber(1));
+    after.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_FALSE(after.charFormat().fontUnderline());
+    EXPECT_FALSE(after.charFormat().isAnchor());
+    EXPECT_FALSE(doc.findBlockByNumber(1).charFormat().isAnchor());
+
+    // Inside the link typing still changes the link's text.
+    QTextCursor inside(doc.findBlockByNumber(0));
+    inside.setPosition(10); // "Meer op si|te"
+    editor->setTextCursor(inside);
+    QTest::keyClicks(editor, "x");
+    QTextCursor x(doc.findBlockByNumber(0));
+    x.setPosition(11);
+    EXPECT_TRUE(x.charFormat().isAnchor());
+}
+
+// In a table Tab goes to the next cell and Shift+Tab back; elsewhere Tab is a tab.
+TEST_F(PageEditor, TabMovesBetweenTableCellsAndIsATabElsewhere)
+{
+    auto form = Start(1024);
+    TRichEditor* editor = form->editor;
+    editor->setFocus();
+    QTextCursor c(form->EditorDocument.get());
+    c.insertText("a");
+    QTextTable* table = c.insertTable(2, 2);
+    table->mergeCells(0, 0, 1, 2); // the first row is one cell
+    editor->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    const auto cellOf = [&] {
+        const QTextTableCell cell = table->cellAt(editor->textCursor());
+        return QPoint(cell.column(), cell.row());
+    };
+    const QString before = form->EditorDocument->toPlainText();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(cellOf(), QPoint(0, 1)); // past the merged place
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(cellOf(), QPoint(1, 1));
+    QTest::keyClick(editor, Qt::Key_Tab); // the last cell: it stays
+    EXPECT_EQ(cellOf(), QPoint(1, 1));
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(cellOf(), QPoint(0, 1));
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(cellOf(), QPoint(0, 0));
+    EXPECT_EQ(form->EditorDocument->toPlainText(), before);
+
+    QTextCursor outside(form->EditorDocument.get());
+    outside.movePosition(QTextCursor::End);
+    editor->setTextCursor(outside);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_TRUE(form->EditorDocument->toPlainText().endsWith(QLatin1Char('\t')));
 }
 
 TEST_F(PageEditor, PictureOfTheAuthoringPage)

@@ -282,6 +282,45 @@ TEST(PlanFile, NewerFileIsRefused)
     ExpectNewPlan(*opened);
 }
 
+// A version word far beyond any plan ever written is text or noise: damaged, not newer.
+TEST(PlanFile, AVersionAboveAThousandIsDamagedNotNewer)
+{
+    const struct {
+        qint32 version;
+        const char* message;
+    } cases[] = {
+        {1000, "Dit bestand is aangemaakt met latere versie van de Kavendo\rKan bestand niet laden."},
+        {1001, "Fout bij laden"},
+        {0x20746144, "Fout bij laden"}, // "Dat " of a text file
+    };
+    for (const auto& c : cases) {
+        TDialogScript dialogs;
+        TFixture f;
+        f.version = c.version;
+        bool ok = true;
+        auto p = Load(f.build(), dialogs, &ok);
+        EXPECT_FALSE(ok) << c.version;
+        EXPECT_EQ(dialogs.messages(), QStringList{QString::fromLatin1(c.message)}) << c.version;
+        ExpectNewPlan(*p);
+        EXPECT_FALSE(tstartplanning::IsReadable(f.build())) << c.version;
+    }
+    TFixture good;
+    EXPECT_TRUE(tstartplanning::IsReadable(good.build()));
+}
+
+// What the plan file's code page cannot hold is named before a save turns it into "?".
+TEST(PlanFile, TextsOutsideTheCodePageAreFoundInFileOrder)
+{
+    tstartplanning plan;
+    plan.HeaderLine1 = QStringLiteral("Wiskunde \u00e9\u20ac"); // both in the code page
+    plan.Root->Children[0]->Name = QStringLiteral("Hoek \u03a9");
+    plan.ContentsTitle = QStringLiteral("\u221a2 \u2264 \u03c0");
+    EXPECT_EQ(plan.TextsNotStorable(), (QStringList{QStringLiteral("Hoek \u03a9"), QStringLiteral("\u221a2 \u2264 \u03c0")}));
+    plan.Root->Children[0]->Name = QStringLiteral("Hoek");
+    plan.ContentsTitle.clear();
+    EXPECT_TRUE(plan.TextsNotStorable().isEmpty());
+}
+
 TEST(PlanFile, DamagedFilesGiveAnEmptyPlan)
 {
     tstartplanning source;

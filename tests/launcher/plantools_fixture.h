@@ -5,8 +5,10 @@
 #include <memory>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include "launcher/guidesettings.h"
@@ -86,3 +88,24 @@ private:
     std::function<int(QDialog*)> handler_;
     TToolDialogRunner previous_;
 };
+
+// Every entry below folder, hidden ones included, links not followed: a file as its
+// bytes, a folder as "/", a link as "-> " and where it points. Two snapshots that are
+// equal mean nothing in the folder changed.
+inline QMap<QString, QByteArray> FolderSnapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> snapshot;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = QDir(folder).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            snapshot[name] = "-> " + QFile::encodeName(info.symLinkTarget());
+        else if (info.isDir())
+            snapshot[name] = "/";
+        else
+            snapshot[name] = ReadFile(info.filePath());
+    }
+    return snapshot;
+}

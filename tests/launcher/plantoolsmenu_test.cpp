@@ -72,6 +72,7 @@ TEST(PlanToolsMenu, TheOverviewShowsInTheEditorWindow)
     TToolDialogs tools([&](QDialog* d) {
         if (qobject_cast<Trichviewform*>(d)) {
             auto* window = static_cast<Trichviewform*>(d);
+            EXPECT_EQ(window->windowTitle(), "Overzicht - RVF texteditor");
             text = window->Document()->toPlainText();
             window->resize(800, 600);
             KeepPicture(window->grab(), QStringLiteral("overviewwindow.png"));

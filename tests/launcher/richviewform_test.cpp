@@ -2,6 +2,7 @@
 // question of a modified document, a failed save, the font boxes and a picture.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,23 @@ TEST_F(RichViewForm, CreatedWithAnEmptyUntitledDocumentAndOneSuffixPerFontAction
     EXPECT_EQ(second.actOpen->statusTip(), "Opent een document van schijf");
     EXPECT_EQ(resource.Action("TrvActionTableCellBottomBorder")->toolTip(), "Rand Onder");
     EXPECT_EQ(resource.Action("TrvActionIndentDec")->statusTip(), "Verkleint inspringen in paragraaf");
+}
+
+// The window is 863 pixels wide where the screen has room; on a screen of 800 by 600 it
+// fits, frame and title bar included.
+TEST_F(RichViewForm, FitsTheScreensAvailableRoom)
+{
+    Trichviewform window(nullptr, {});
+    const QRect room = window.screen()->availableGeometry();
+    ASSERT_LE(room.width(), 800) << "the test screen is the small one";
+    window.show();
+    QApplication::processEvents();
+    EXPECT_LE(window.frameGeometry().width(), room.width());
+    EXPECT_LE(window.frameGeometry().height(), room.height());
+    EXPECT_GE(window.frameGeometry().left(), room.left());
+    EXPECT_GE(window.frameGeometry().top(), room.top());
+    EXPECT_GE(window.width(), 700); // as wide as it may be
+    KeepPicture(window.grab(), "launcher-rvfeditor-800.png");
 }
 
 TEST_F(RichViewForm, SaveAsWritesTheOwnFormForRvfNamesAndRtfForTheRtfFilter)
@@ -303,7 +321,7 @@ TEST_F(RichViewForm, Picture)
     TRVTableItemInfo(t).EnsureOneRadioSelected();
     form.show();
     QApplication::processEvents();
-    EXPECT_EQ(form.size().width(), 863);
+    EXPECT_EQ(form.size().width(), std::min(863, form.screen()->availableGeometry().width() - 16));
     KeepPicture(form.grab(), "richviewform.png");
     form.resize(800, 600);
     QApplication::processEvents();

@@ -40,6 +40,7 @@
 #include "launcher/playerpage.h"
 #include "launcher/starterform.h"
 #include "launcher/starterlogic.h"
+#include "launcher/zipfiles.h"
 #include "richtext/richdocument.h"
 #include "richtext/richstorage.h"
 #include "richtext/richviewer.h"
@@ -597,6 +598,17 @@ TEST_F(Launcher, NestedPlanThatCannotBeOpenedKeepsTheStack)
     EXPECT_EQ(b->PreviousPlan, a);
     EXPECT_FALSE(form->close());
     EXPECT_EQ(CurrentPlan, a);
+
+    // A damaged plan below gives its message and no empty plan on the stack.
+    QFile damaged(path("kapot.brv"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("geen lesplan");
+    damaged.close();
+    CurrentPlan->Root->Children[0]->PlanFile = damaged.fileName();
+    const int before = int(dialogs.shown().size());
+    form->StartSelectedItem();
+    EXPECT_EQ(CurrentPlan, a);
+    EXPECT_EQ(int(dialogs.shown().size()), before + 1);
 }
 
 TEST_F(Launcher, RenamedNodeIsSavedAndReopened)
@@ -757,6 +769,119 @@ TEST_F(Launcher, PlanThatCannotBeOpenedLeavesTheShownOne)
     EXPECT_EQ(form->Player->Label11->text(), "eerste");
     EXPECT_EQ(form->ViewerDocument->toPlainText(), "Welkom");
     EXPECT_TRUE(form->Player->Panel3->isVisible());
+}
+
+// A damaged plan gives its one message and leaves the plan shown, in both modes.
+TEST_F(Launcher, ADamagedPlanLeavesTheShownOne)
+{
+    const QByteArray good = [&] {
+        QFile f(SavePlan("heel.brv", {"x", "y"}));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QByteArray flipped = good;
+    for (qsizetype i = 4; i < flipped.size(); i += 7)
+        flipped[i] = char(~flipped[i]);
+    QByteArray huge = good;
+    huge.replace(12, 4, QByteArray::fromHex("ffffff7f")); // the root's name as 0x7fffffff bytes
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut in half", good.left(good.size() / 2)},
+        {"bytes flipped", flipped},
+        {"a length of 0x7fffffff", huge},
+        {"empty", QByteArray()},
+        {"a text file", "Dit is een tekstbestand.\r\n"},
+    };
+    for (bool authoring : {false, true}) {
+        auto form = Start(authoring ? QStringList{"MARPEL", SavePlan("les1.brv", {"a"})}
+                                    : QStringList{SavePlan("les1.brv", {"a"})});
+        for (const auto& c : cases) {
+            QFile file(path("kapot.brv"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+            file.close();
+            tstartplanning* shown = CurrentPlan;
+            const int before = int(dialogs.shown().size());
+            form->chooseOpenFile = [&] { return file.fileName(); };
+            form->OpenClick();
+            EXPECT_EQ(int(dialogs.shown().size()), before + 1) << c.what << authoring;
+            EXPECT_EQ(CurrentPlan, shown) << c.what << authoring;
+            EXPECT_EQ(Names(*form->PlanTree), QStringList{"a"}) << c.what << authoring;
+            EXPECT_EQ(form->windowTitle(), "les1.brv  - Kavendo") << c.what << authoring;
+            QFile again(file.fileName());
+            again.open(QIODevice::ReadOnly);
+            EXPECT_EQ(again.readAll(), c.bytes) << c.what; // never overwritten
+        }
+    }
+}
+
+// Characters the plan file's code page lacks are named before the save; the teacher
+// may save anyway or go back and keep them.
+TEST_F(Launcher, CharactersOutsideTheCodePageAreWarnedAboutBeforeSaving)
+{
+    auto form = Start({"MARPEL", SavePlan("les1.brv", {"a"})});
+    CurrentPlan->Root->Children[0]->Name = QString::fromUtf8("Hoek \u03a9");
+    CurrentPlan->Modified = 1;
+    QFile file(CurrentPlan->FullPath);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray before = file.readAll();
+    file.close();
+    dialogs.answer(mrNo);
+    EXPECT_FALSE(form->BewaarClick());
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8("De tekst \"Hoek \u03a9\" kan niet worden bewaard in het lesplan "
+                                                               "en wordt \"Hoek ?\".\rToch bewaren?")});
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_TRUE(CurrentPlan->Modified);
+    dialogs.answer(mrYes);
+    EXPECT_TRUE(form->BewaarClick());
+    auto reopened = tstartplanning::CreateFromFile(CurrentPlan->FullPath);
+    EXPECT_EQ(reopened->Root->Children[0]->Name, "Hoek ?");
+}
+
+// After "Controleer updates" the page on the right is the new plan's selected item, not
+// the old plan's page.
+TEST_F(Launcher, AnUpdatedPlanShowsItsSelectedItem)
+{
+    const auto withPage = [](const QString& page) {
+        return [page](tstartplanning& p) {
+            p.Root->Children[0]->HasPage = 1;
+            p.Root->Children[0]->Page = std::make_unique<tRVF>(tRVF{PageOf(page)});
+        };
+    };
+    QTemporaryDir src;
+    const QString fresh = SavePlan("Les1.brv", {"nieuw"}, withPage("Welkom bij de nieuwe les"));
+    ASSERT_TRUE(QFile::rename(fresh, src.filePath("Les1.brv")));
+    ASSERT_EQ(WriteZipArchive(src.filePath("les1.zip"), {{"Les1.brv", src.filePath("Les1.brv")}}), 1);
+    QFile zip(src.filePath("les1.zip"));
+    zip.open(QIODevice::ReadOnly);
+    const QByteArray package = zip.readAll();
+    THttpTestServer server([&](QTcpSocket* socket, const QByteArray&) {
+        THttpTestServer::send(socket, "200 OK", "Content-Type: application/zip\r\n", package);
+    });
+    const QString old = SavePlan("Les1.brv", {"oud"}, [&](tstartplanning& p) {
+        withPage("Volgende les")(p);
+        p.UpdateAddress = server.url("/upd");
+    });
+    auto form = Start({old});
+    ASSERT_EQ(form->ViewerDocument->toPlainText(), "Volgende les");
+    form->PlayerUpdateAction->trigger();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Nieuwe kavendo geladen."});
+    ASSERT_EQ(CurrentPlan->Root->Children.size(), 1);
+    EXPECT_EQ(CurrentPlan->Root->Children[0]->Name, "nieuw");
+    EXPECT_EQ(form->SelectedPlayerItem(), CurrentPlan->Root->Children[0]);
+    EXPECT_EQ(form->ViewerDocument->toPlainText(), "Welkom bij de nieuwe les");
+}
+
+TEST_F(Launcher, TheButtonsBelowTheTreeShowTheirWholeCaption)
+{
+    auto form = Start({"MARPEL"});
+    for (const QPushButton* b : form->Panel1->findChildren<QPushButton*>())
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    EXPECT_EQ(form->OnTopEditorButton->text(), "Ontop RVF\nTekstverwerker");
 }
 
 // ---------------------------------------------------------------- player
@@ -947,6 +1072,9 @@ TEST_F(Launcher, HelpAndAboutBox)
         auto& about = dynamic_cast<TAboutBox&>(box);
         seen << about.windowTitle() << about.ProductName->text() << about.Version->text() << about.OKButton->text()
              << about.Label1->text();
+        const QImage icon = about.ProgramIcon->pixmap().toImage();
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixelColor(icon.width() / 2, 4).alpha(), 255); // a picture, not an empty square
         KeepPicture(about.grab(), "launcher-about.png");
     };
     form->InfoAction->trigger();
@@ -1081,6 +1209,10 @@ TEST_F(Launcher, ItemEditorControlsOfTheWindowWriteTheirField)
         EXPECT_TRUE(c.written());
         EXPECT_TRUE(CurrentPlan->Modified);
     }
+    QStringList popup;
+    for (const QAction* a : form->PopupMenu1->actions())
+        popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(popup, (QStringList{"Edit", "Font itemlijst", "Kleur itemlijst", "-", "Copy", "Paste"}));
     // "Paste" waits for a copied item.
     emit form->PopupMenu1->aboutToShow();
     EXPECT_FALSE(form->PasteItemAction->isEnabled());

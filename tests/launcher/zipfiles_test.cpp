@@ -2,6 +2,7 @@
 // reader of update packages, which refuses a hostile archive whole.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -189,6 +190,99 @@ TEST(ZipPackage, AnEntryThatDoesNotFitTheFolderChangesNothing)
     EXPECT_EQ(ReadFile(les + QStringLiteral("/Plan1.brv")), "old plan");
     EXPECT_EQ(Listing(les),
         (QStringList{QStringLiteral("Plan1.brv"), QStringLiteral("b.rvf")}));
+}
+
+// A plan folder that holds links already: one to a folder outside it, one to a folder
+// inside it, one that leads nowhere.
+struct TLinkedPlanFolder {
+    QTemporaryDir dir;
+    QString les = dir.filePath(QStringLiteral("Les"));
+    QString outside = dir.filePath(QStringLiteral("elders"));
+    TLinkedPlanFolder()
+    {
+        WriteFile(les + QStringLiteral("/Plan1.brv"), "old plan");
+        WriteFile(les + QStringLiteral("/echt/a.rvf"), "old a");
+        WriteFile(outside + QStringLiteral("/mine.txt"), "not the plan's");
+        QFile::link(outside, les + QStringLiteral("/docs2"));
+        QFile::link(les + QStringLiteral("/echt"), les + QStringLiteral("/binnen"));
+        QFile::link(dir.filePath(QStringLiteral("weg")), les + QStringLiteral("/nergens"));
+    }
+};
+
+TEST(ZipPackage, NoEntryLandsOutsideThePlanFolderThroughALinkInIt)
+{
+    const struct {
+        const char* name; // the entry beside "Plan1.brv"
+        bool unpacks;
+        const char* landsAt; // below the plan folder, when it unpacks
+    } cases[] = {
+        {"docs2/planted.txt", false, nullptr},
+        {"docs2/", false, nullptr},
+        {"docs2/sub/planted.txt", false, nullptr},
+        {"nergens/planted.txt", false, nullptr},
+        {"binnen/planted.txt", true, "echt/planted.txt"},
+    };
+    for (const auto& c : cases) {
+        TLinkedPlanFolder f;
+        QTemporaryDir work;
+        const auto before = FolderSnapshot(f.dir.path());
+        auto package = TZipPackage::Open(RawArchive(work.path(),
+            {{"Plan1.brv", "new plan"}, {c.name, QByteArray(c.name).endsWith('/') ? "" : "planted"}}));
+        ASSERT_TRUE(package) << c.name;
+        EXPECT_EQ(package->UnpackInto(f.les), c.unpacks) << c.name;
+        EXPECT_EQ(FolderSnapshot(f.outside), (QMap<QString, QByteArray>{{QStringLiteral("mine.txt"), "not the plan's"}}))
+            << c.name;
+        if (c.unpacks) {
+            EXPECT_EQ(ReadFile(f.les + QStringLiteral("/") + QLatin1String(c.landsAt)), "planted") << c.name;
+            EXPECT_EQ(ReadFile(f.les + QStringLiteral("/Plan1.brv")), "new plan") << c.name;
+        } else {
+            EXPECT_EQ(FolderSnapshot(f.dir.path()), before) << c.name;
+        }
+    }
+}
+
+TEST(ZipPackage, ALinkToAFileIsReplacedNotWrittenThrough)
+{
+    TLinkedPlanFolder f;
+    QTemporaryDir work;
+    QFile::link(f.outside + QStringLiteral("/mine.txt"), f.les + QStringLiteral("/b.rvf"));
+    auto package = TZipPackage::Open(RawArchive(work.path(), {{"b.rvf", "new b"}}));
+    ASSERT_TRUE(package);
+    ASSERT_TRUE(package->UnpackInto(f.les));
+    EXPECT_FALSE(QFileInfo(f.les + QStringLiteral("/b.rvf")).isSymLink());
+    EXPECT_EQ(ReadFile(f.les + QStringLiteral("/b.rvf")), "new b");
+    EXPECT_EQ(ReadFile(f.outside + QStringLiteral("/mine.txt")), "not the plan's");
+}
+
+// A rename that fails part of the way (as in a read-only subfolder): the files already
+// moved go back, and the folders made for the package go again.
+TEST(ZipPackage, AMoveThatFailsHalfWayPutsEverythingBack)
+{
+    QTemporaryDir dir;
+    const QString les = dir.filePath(QStringLiteral("Les"));
+    WriteFile(les + QStringLiteral("/Plan1.brv"), "old plan");
+    WriteFile(les + QStringLiteral("/a.rvf"), "old a");
+    WriteFile(les + QStringLiteral("/slot/c.rvf"), "old c");
+    const QByteArray bytes = RawArchive(dir.path(), {{"Plan1.brv", "new plan"}, {"a.rvf", "new a"},
+        {"nieuw/", ""}, {"nieuw/d.rvf", "new d"}, {"slot/c.rvf", "new c"}, {"z.rvf", "new z"}});
+    auto package = TZipPackage::Open(bytes);
+    ASSERT_TRUE(package);
+    const auto before = FolderSnapshot(les);
+    for (const char* failing : {"/slot/c.rvf", "/z.rvf", "/Plan1.brv"}) {
+        const TZipRename previous = SetZipRenameForTests([&](const QString& from, const QString& to) {
+            if (to.endsWith(QLatin1String(failing)) || from.endsWith(QLatin1String(failing)))
+                return false;
+            return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        });
+        EXPECT_FALSE(package->UnpackInto(les)) << failing;
+        SetZipRenameForTests(previous);
+        EXPECT_EQ(FolderSnapshot(les), before) << failing;
+    }
+    ASSERT_TRUE(package->UnpackInto(les));
+    EXPECT_EQ(ReadFile(les + QStringLiteral("/slot/c.rvf")), "new c");
+    EXPECT_EQ(ReadFile(les + QStringLiteral("/nieuw/d.rvf")), "new d");
+    EXPECT_EQ(Listing(les), (QStringList{QStringLiteral("Plan1.brv"), QStringLiteral("a.rvf"),
+                                QStringLiteral("nieuw"), QStringLiteral("slot"), QStringLiteral("z.rvf")}));
 }
 
 } // namespace

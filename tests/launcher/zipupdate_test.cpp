@@ -2,6 +2,9 @@
 // replaces files and reloads, the answers that change nothing and a refused package.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <utility>
+
 #include <QBuffer>
 
 #include "formula/dialogs.h"
@@ -26,17 +29,24 @@ TEST(UpdateAddress, FollowsTheAddressRules)
         EXPECT_EQ(UpdatePackageAddress(c.address, c.plan), c.expected) << c.address.toStdString();
 }
 
-// A package as the zip command makes it: a new plan file and a document.
+// A package as the zip command makes it, of the named contents in this order.
+QByteArray PackageOf(const QString& folder, const QList<std::pair<QString, QByteArray>>& contents)
+{
+    QList<TZipSource> sources;
+    for (int i = 0; i < contents.size(); ++i) {
+        const QString source = folder + QStringLiteral("/src/%1").arg(i);
+        WriteFile(source, contents[i].second);
+        sources << TZipSource{contents[i].first, source};
+    }
+    const QString archive = folder + QStringLiteral("/src/package.zip");
+    EXPECT_EQ(WriteZipArchive(archive, sources), contents.size());
+    return ReadFile(archive);
+}
+
+// The usual package: a new plan file and a document.
 QByteArray Package(const QString& folder, const QByteArray& planBytes)
 {
-    WriteFile(folder + QStringLiteral("/src/Les1.brv"), planBytes);
-    WriteFile(folder + QStringLiteral("/src/b.rvf"), "nieuw document");
-    const QString archive = folder + QStringLiteral("/src/package.zip");
-    EXPECT_EQ(WriteZipArchive(archive,
-                  {{QStringLiteral("Les1.brv"), folder + QStringLiteral("/src/Les1.brv")},
-                      {QStringLiteral("docs/b.rvf"), folder + QStringLiteral("/src/b.rvf")}}),
-        2);
-    return ReadFile(archive);
+    return PackageOf(folder, {{QStringLiteral("Les1.brv"), planBytes}, {QStringLiteral("docs/b.rvf"), "nieuw document"}});
 }
 
 struct TUpdateFixture {
@@ -117,6 +127,58 @@ TEST(PlanUpdate, AnythingButAGoodPackageChangesNothing)
         EXPECT_FALSE(f.shownPlan) << c.what;
         EXPECT_EQ(f.planOnDisk(), before) << c.what;
         EXPECT_EQ(ReadFile(f.les + QStringLiteral("/docs/b.rvf")), "oud document") << c.what;
+    }
+}
+
+// What a teacher met: a package that would have written outside the plan, or changed
+// half of it, or left a plan that does not read. Every file of the plan folder (the
+// package kept beside it included) is as it was, and so is the folder a link leads to.
+TEST(PlanUpdate, APackageThatCannotLandWholeChangesNoFile)
+{
+    const QByteArray goodPlan = [] {
+        tstartplanning p;
+        return p.SaveToBytes();
+    }();
+    const struct {
+        const char* what;
+        QList<std::pair<QString, QByteArray>> contents;
+        const char* failingRename; // a file that cannot be moved, as in a read-only subfolder
+    } cases[] = {
+        {"a folder link leading outside",
+            {{QStringLiteral("Les1.brv"), goodPlan}, {QStringLiteral("docs2/planted.txt"), "planted"}}, nullptr},
+        {"a move that fails half-way",
+            {{QStringLiteral("Les1.brv"), goodPlan}, {QStringLiteral("a.rvf"), "a"},
+                {QStringLiteral("docs/b.rvf"), "nieuw document"}},
+            "/docs/b.rvf"},
+        {"a damaged plan", {{QStringLiteral("Les1.brv"), goodPlan.left(goodPlan.size() / 2)},
+                               {QStringLiteral("docs/b.rvf"), "nieuw document"}},
+            nullptr},
+        {"a text file as plan", {{QStringLiteral("Les1.brv"), "Dit is geen lesplan\r\n"}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        TUpdateFixture f;
+        const QString outside = f.dir.filePath(QStringLiteral("elders"));
+        WriteFile(outside + QStringLiteral("/mine.txt"), "not the plan's");
+        QFile::link(outside, f.les + QStringLiteral("/docs2"));
+        WriteFile(f.les + QStringLiteral("/Les1.zip"), "the package of last time");
+        f.body = PackageOf(f.dir.path(), c.contents);
+        const auto before = FolderSnapshot(f.les);
+        const char* failing = c.failingRename;
+        const TZipRename previous = SetZipRenameForTests([failing](const QString& from, const QString& to) {
+            if (failing && from.endsWith(QLatin1String(failing)))
+                return false;
+            return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        });
+        TDialogScript dialogs;
+        RunPlanUpdate(*f.plan, f.host, f.hooks);
+        SetZipRenameForTests(previous);
+        EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("Het update pakket kan niet worden uitgepakt; er is niets veranderd.")})
+            << c.what;
+        EXPECT_FALSE(f.shownPlan) << c.what;
+        EXPECT_EQ(FolderSnapshot(f.les), before) << c.what;
+        EXPECT_EQ(FolderSnapshot(outside), (QMap<QString, QByteArray>{{QStringLiteral("mine.txt"), "not the plan's"}}))
+            << c.what;
     }
 }
 

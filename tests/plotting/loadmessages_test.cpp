@@ -1,11 +1,16 @@
-// The shared loader messages of the topic documents, and the quiet graph body that
-// keeps a topic document's load down to one message.
+// The shared loader messages of the topic documents, the quiet graph body that keeps
+// a topic document's load down to one message, and the file dialog they share.
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "formula/dialogs.h"
 #include "formula/globals.h"
 #include "formula/stream.h"
+#include "plotting/filechooser.h"
 #include "plotting/loadmessages.h"
+#include "tests/support/filedialogs.h"
 
 TEST(LoadMessages, OneWarningPerFailureAndNoneOnSuccess)
 {
@@ -60,4 +65,29 @@ TEST(LoadMessages, GraphBodyIsQuietOnlyWhileTheGuardLives)
     readBody(FileVersion, damaged);
     EXPECT_EQ(dialogs.messages(), QStringList{"Dit bestand is beschadigd.\r"
                                         "Alleen het leesbare deel is geladen; de rest staat op de beginwaarden."});
+}
+
+// The graphing program's file dialog: filters shown by their names, and a save name
+// typed with quotes refused with a message instead of becoming another name.
+TEST(FileChooser, LabelsByNameAndAQuotedSaveNameRefused)
+{
+    QTemporaryDir dir;
+    QStringList labels;
+    TDialogScript dialogs;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* fd = ActiveFileDialog();
+        ASSERT_TRUE(fd);
+        labels = FilterLabels(*fd);
+        EXPECT_TRUE(TypeNameAndEnter(*fd, QStringLiteral("Kopie \"x\".grf"))); // it stays for another name
+        EXPECT_FALSE(TypeNameAndEnter(*fd, QStringLiteral("Kopie x.grf")));
+    });
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::Save;
+    request.Filter = QStringLiteral("Grafiek bestanden(*.grf)|*.grf;*.grp");
+    request.InitialFolder = dir.path();
+    const TFileDialogReply reply = RunFileDialog(request);
+    EXPECT_EQ(labels, QStringList{QStringLiteral("Grafiek bestanden(*.grf)")});
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Een bestandsnaam kan geen \" bevatten.")});
+    ASSERT_TRUE(reply.Accepted);
+    EXPECT_EQ(reply.FileName, dir.filePath(QStringLiteral("Kopie x.grf")));
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontDialog>
 #include <QTimer>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -123,6 +124,49 @@ TEST_F(RichActions, EnabledTests)
     EXPECT_EQ(script.last().title, "Naam item");
     EXPECT_EQ(script.last().text, "Naam in ladrix");
     EXPECT_EQ(TRVTableItemInfo(table).Hint(), "eigen tekst");
+}
+
+// "Lettertype..." over text in a family this system lacks: confirmed unchanged, the text
+// keeps its family and size; a new size is all that changes when only the size is new.
+TEST_F(RichActions, TheFontDialogChangesOnlyWhatWasChosen)
+{
+    QTextCursor word(&doc);
+    word.setPosition(0);
+    word.insertText("oud ", [] {
+        QTextCharFormat f;
+        f.setFontFamilies({QStringLiteral("MS Sans Serif")});
+        f.setFontPointSize(13);
+        return f;
+    }());
+    word.setPosition(1);
+    editor.setTextCursor(word);
+    int newSize = 0;
+    const auto answer = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* fd = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(fd);
+            if (newSize) {
+                QFont f = fd->currentFont();
+                f.setPointSize(newSize);
+                fd->setCurrentFont(f);
+            }
+            fd->accept();
+        });
+    };
+    const auto formatAt = [&](int position) {
+        QTextCursor probe(&doc);
+        probe.setPosition(position);
+        return probe.charFormat();
+    };
+    answer();
+    list.Find("TrvActionFonts")->trigger();
+    EXPECT_EQ(formatAt(2).fontFamilies().toStringList(), QStringList{"MS Sans Serif"});
+    EXPECT_EQ(formatAt(2).fontPointSize(), 13);
+    newSize = 20;
+    answer();
+    list.Find("TrvActionFonts")->trigger();
+    EXPECT_EQ(editor.textCursor().charFormat().fontFamilies().toStringList(), QStringList{"MS Sans Serif"});
+    EXPECT_EQ(editor.textCursor().charFormat().fontPointSize(), 20);
 }
 
 // The table section of the context menu, in its order, by what the list holds.

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QClipboard>
 #include <QFile>
 #include <QMimeData>
@@ -14,6 +17,7 @@
 
 #include "formula/dialogs.h"
 #include "richsample.h"
+#include "richtext/richactions.h"
 #include "richtext/richclipboard.h"
 #include "richtext/richeditor.h"
 #include "richtext/richstorage.h"
@@ -157,6 +161,119 @@ TEST(RichClipboard, PasteKinds)
 
 // A drop of the own form on the editor keeps the question cells; a dropped
 // metafile is refused with the message.
+// Whatever a paste lets in, the document's own reader takes back after a save; what it
+// would refuse, and more paragraphs than an editor handles quickly, is refused at the
+// paste with a message, before anything changes.
+TEST(RichPasteLimits, APasteThatSavesOpensAgainAndTooMuchIsRefusedWhole)
+{
+    TRichEditor editor;
+    TRichDocument doc;
+    editor.SetRichDocument(&doc);
+    QTest::keyClicks(&editor, "Begin ");
+    const QString before = doc.toPlainText();
+    const auto paste = [&](QMimeData* data) {
+        QApplication::clipboard()->setMimeData(data);
+        editor.paste();
+    };
+
+    // One line of 17,000,000 characters, longer than one stored run may be (pasted into
+    // a document no editor lays out, which would take minutes for such a line).
+    {
+        TRichDocument plain;
+        QTextCursor at(&plain);
+        at.insertText(QStringLiteral("Begin "));
+        QMimeData line;
+        line.setText(QString(17'000'000, QLatin1Char('x')));
+        ASSERT_EQ(PasteMime(plain, at, line), TPasteResult::Inserted);
+        const QByteArray saved = SaveRichDocument(plain);
+        TRichDocument back;
+        ASSERT_EQ(LoadRichDocument(back, saved), TRichLoadResult::Ok);
+        EXPECT_EQ(back.toPlainText(), plain.toPlainText());
+        EXPECT_EQ(SaveRichDocument(back), saved);
+    }
+
+    // 600,000 short paragraphs, as text and as RTF: refused at once, nothing changed.
+    QString lines;
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 600'000; ++i) {
+        lines += QStringLiteral("r%1\n").arg(i % 10);
+        rtf += "r\\par\n";
+    }
+    rtf += "}";
+    for (const bool asRtf : {false, true}) {
+        TDialogScript dialogs;
+        auto* many = new QMimeData;
+        if (asRtf)
+            many->setData(QStringLiteral("text/rtf"), rtf);
+        else
+            many->setText(lines);
+        QElapsedTimer clock;
+        clock.start();
+        paste(many);
+        EXPECT_LT(clock.elapsed(), 3000) << asRtf;
+        EXPECT_EQ(doc.toPlainText(), before) << asRtf;
+        EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("Dit is te veel om in te voegen: een document kan niet meer dan 128 MB bewaren, "
+                                       "en een keer plakken of inlezen brengt hoogstens 50000 alinea's.")})
+            << asRtf;
+    }
+    // As many as a paste may bring come in within a few seconds.
+    {
+        auto* enough = new QMimeData;
+        enough->setText(QStringLiteral("r\n").repeated(49'999) + QStringLiteral("r"));
+        QElapsedTimer clock;
+        clock.start();
+        paste(enough);
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(doc.blockCount(), 50'000);
+        doc.undo();
+    }
+
+    // Pictures of 2850 by 2850 as bitmaps (24 MB each): five fit a document, a sixth
+    // would make it one its reader refuses.
+    QImage picture(2850, 2850, QImage::Format_RGB888);
+    picture.fill(Qt::darkCyan);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    ASSERT_GT(bmp.size(), 24'000'000);
+    int inserted = 0;
+    TPasteResult result = TPasteResult::Inserted;
+    while (inserted < 7 && result == TPasteResult::Inserted) {
+        QTextCursor c = editor.textCursor();
+        result = InsertFileBytes(doc, c, bmp);
+        inserted += result == TPasteResult::Inserted;
+    }
+    EXPECT_EQ(inserted, 5);
+    EXPECT_EQ(result, TPasteResult::TooLarge);
+    const QByteArray saved = SaveRichDocument(doc);
+    EXPECT_LE(saved.size(), TRichLimits::MaxDocumentBytes);
+    TRichDocument back;
+    EXPECT_EQ(LoadRichDocument(back, saved), TRichLoadResult::Ok);
+
+    // A document that holds more all the same (built by other means than a paste) is
+    // not saved: the message says why and the old file stays as it was.
+    for (int i = 0; i < 2; ++i) {
+        QTextCursor end(&doc);
+        end.movePosition(QTextCursor::End);
+        doc.InsertImage(end, doc.AddImage(bmp));
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("groot.rvf"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("oud");
+    old.close();
+    TRichSaveAction save;
+    QString failure;
+    EXPECT_FALSE(save.SaveTo(editor, file, &failure));
+    EXPECT_EQ(failure, QStringLiteral("Het document is te groot om te bewaren: een bestand van meer dan 128 MB kan "
+                                      "niet meer worden gelezen."));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "oud");
+}
+
 TEST(RichEditorDrop, OwnFormDropKeepsQuestionCells)
 {
     TRichDocument source;
