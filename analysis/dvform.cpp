@@ -824,13 +824,6 @@ void Tdvform::sluitenoplossen()
     rebuildscherm();
 }
 
-void Tdvform::keyPressEvent(QKeyEvent* e)
-{
-    if (RunControl->HandleKey(e->key(), e->text()))
-        return;
-    TTopicForm::keyPressEvent(e);
-}
-
 void Tdvform::verzameldata()
 {
     tdvobject& d = Doc();

@@ -132,9 +132,6 @@ public:
     QList<QAction*> RunLockedMenus;
     TRunController* RunControl = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     void save(bool askName);
     QPoint PixelOf(Extended x, Extended y) const;

@@ -85,9 +85,6 @@ public:
                 *Stopbutton = nullptr, *Veegbutton = nullptr, *BitBtn11 = nullptr;
     TRunController* RunControl = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     void save(bool askName);
     // Painters open on the four back buffers for a run of steps.

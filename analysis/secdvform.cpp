@@ -536,13 +536,6 @@ void Tsecdvform::sluitenoplossen()
     updatescherm();
 }
 
-void Tsecdvform::keyPressEvent(QKeyEvent* e)
-{
-    if (RunControl->HandleKey(e->key(), e->text()))
-        return;
-    TTopicForm::keyPressEvent(e);
-}
-
 void Tsecdvform::OpenClick()
 {
     if (!OpenDiffEqFromWindow(CurrentSecondOrderDocument, SecondOrderFileName, SecondOrderFiles, this, &tsecdvobject::CreateFromFile))

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kavendo"));
     InstallDutchQtTranslations(app);
     UseDialogCaptions(TDialogCaptions::Launcher);
+    InstallDialogRules();
     // Documents of the launcher may hold edit boxes.
     RegisterLauncherControlClasses();
 

@@ -29,6 +29,7 @@
 #include "plotting/plotview.h"
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -341,3 +342,12 @@ TEST(DiffEqDialog, ValidationTableFocusAndCompleteFlag)
 }
 
 } // namespace
+
+TEST_F(DiffEqWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    CheckRunKeys(*window, *window->RunControl, [&] {
+        window->CurX = 0;
+        window->CurY = 1;
+        window->StartClick();
+    });
+}

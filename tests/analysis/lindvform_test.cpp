@@ -21,6 +21,7 @@
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
 #include "tests/support/pictures.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -223,3 +224,8 @@ TEST_F(SystemWindow, CancelledDefinitionRestoresTheDocument)
 }
 
 } // namespace
+
+TEST_F(SystemWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    CheckRunKeys(*window, *window->RunControl, [&] { window->StartClick(); });
+}

@@ -30,6 +30,7 @@
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
 #include "tests/support/pictures.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -271,3 +272,8 @@ TEST_F(SecondOrderWindow, CancelledDefinitionRestoresTheDocument)
 }
 
 } // namespace
+
+TEST_F(SecondOrderWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    CheckRunKeys(*window, *window->RunControl, [&] { window->StartClick(); });
+}

@@ -22,6 +22,7 @@
 #include "plotting/functielijst.h"
 #include "plotting/listgrid.h"
 #include "plotting/plotview.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -235,3 +236,9 @@ TEST(TaylorModel, WideTextsTurnFixed)
 }
 
 } // namespace
+
+TEST_F(TaylorWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    auto& w = Open("exp(x)", -1, 1, -1, 3);
+    CheckRunKeys(w, w.Run, [&] { w.StartbuttonClick(); });
+}

@@ -18,6 +18,7 @@
 #include "plotting/axisdialogs.h"
 #include "plotting/plotview.h"
 #include "tests/support/pictures.h"
+#include "tests/support/ontopmessage.h"
 
 namespace {
 
@@ -251,4 +252,14 @@ TEST_F(PhaseDiagram, ItsOwnAxesDialogHidesTheWindowMeanwhileAndOkTakesTheBounds)
         phase->asbutton->click();
     }
     EXPECT_EQ(phase->View.XMin, -10);
+}
+
+// Zooming in until the area is too small: the message opens above the diagram.
+TEST_F(PhaseDiagram, TheTooSmallMessageOpensAboveTheDiagram)
+{
+    open(Document(FivePoints));
+    CheckMessageAbove(*phase, *phase, [&](const bool& answered) {
+        for (int i = 0; i < 400 && !answered; ++i)
+            phase->Zoom(false);
+    });
 }

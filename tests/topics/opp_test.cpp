@@ -19,6 +19,7 @@
 #include "plotting/functielijst.h"
 #include "plotting/plotview.h"
 #include "topics/opp.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -215,3 +216,13 @@ TEST_F(AreasWindow, StepModeAddsOneStripAtATime)
 }
 
 } // namespace
+
+TEST_F(AreasWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    auto& w = Open("x", 0, 1);
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page == 0 ? "one rule" : "area function");
+        w.PageControl1->setCurrentIndex(page);
+        CheckRunKeys(w, w.Run, [&] { w.StartbuttonClick(); });
+    }
+}
