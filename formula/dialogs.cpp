@@ -90,10 +90,13 @@ QStyle::StandardPixmap IconForType(TMsgDlgType type, bool& has)
 // that a short message does not cut its title off.
 int TitleWidth(const QWidget* w)
 {
-    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+    // Window managers draw titles in bold.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics fm(font);
     const int bar = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), fm.height());
-    // Room for the window menu, the close box and the margins around them.
-    return fm.horizontalAdvance(w->windowTitle()) + 3 * bar + 16;
+    // Room for the window's icon, up to three title bar buttons and the margins.
+    return fm.horizontalAdvance(w->windowTitle()) + 5 * bar + 24;
 }
 
 void CentreOnScreen(QWidget* w)

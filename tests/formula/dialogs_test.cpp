@@ -314,8 +314,12 @@ TEST(InputDialogs, SizedInDialogUnitsOfTheFont)
 // title bar's buttons (in both programs' caption tables).
 TEST(MessageDialog, ShortMessagesKeepTheirWholeTitle)
 {
-    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
-    const int buttons = 2 * title.height(); // at least the window menu and the close box
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    // A window manager's title bar: the window's icon, three buttons, the margins
+    // (measured under openbox: "Waarschuwing" was cut off below that).
+    const int buttons = 5 * title.height();
     const struct {
         const char* text;
         const char* caption;
