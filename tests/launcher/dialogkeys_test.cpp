@@ -32,7 +32,13 @@ TEST(LauncherDialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
         {"rights", [] { return new Trechtenform; }, ok, cancel},
         {"plan check", [] { return new TForm6; }, QString(), QString()},
         {"adapt", [] { return new TadaptForm; }, QString(), QString()},
-        {"program paths", [] { return new TForm3; }, ok, cancel},
+        {"program paths",
+            [] {
+                auto* d = new TForm3;
+                d->finder = [](const QString&) { return QString(); }; // no search of the disks
+                return d;
+            },
+            ok, cancel},
         {"paragraph", [] { return new TParagraphDialog(TParagraphValues{}); }, ok, editorCancel},
         {"paragraph border", [] { return new TParaBorderDialog(TBorderValues{}); }, ok, editorCancel},
         {"font", [] { return new TFontExDialog(TFontExValues{QStringLiteral("Arial")}); }, ok, editorCancel},
