@@ -23,6 +23,7 @@
 #include "plotting/selection.h"
 #include "plotting/tableinput.h"
 #include "plotting/tablestart.h"
+#include "shell/aboutbox.h"
 #include "shell/password.h"
 #include "shell/settingseditor.h"
 #include "shell/teacher.h"
@@ -31,6 +32,7 @@
 #include "tests/support/profilescope.h"
 #include "topics/def4.h"
 #include "topics/getalin.h"
+#include "topics/maakzoek.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ struct DialogKeys : ::testing::Test {
 TEST_F(DialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
 {
     tfunctielijst& doc = *CurrentGraphDocument;
+    std::unique_ptr<tfunctielijst> sumCopy; // the sum dialog works on a copy
     const QString ok = QStringLiteral("OK"), cancel = QStringLiteral("Annuleren");
     const TDialogKeyCase cases[] = {
         {"axis names", [&] { auto* d = new TasnaamForm; d->Axes = axes.get(); return d; }, ok, cancel},
@@ -146,6 +149,15 @@ TEST_F(DialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
                 return d;
             },
             ok, QString()},
+        {"name a new item", [&] { return new TNameNewItemForm(false, *square, doc); }, ok, cancel},
+        {"sum graph",
+            [&] {
+                sumCopy = tfunctielijst::CreateCopy(doc);
+                return new Tsomform(*sumCopy, doc, false);
+            },
+            QString(), cancel},
+        {"exercise editor", [] { return new Tmaakzoekform; }, QString(), QString()},
+        {"about", [] { return new TAboutBox; }, QString(), QString()},
         {"settings editor", [] { return new Tsettingsform; }, ok, cancel},
         {"password", [] { return new TPasswordDlg; }, ok, cancel},
         {"teacher menu", [] { return new Tleraarform; }, QString(), QString()},
