@@ -243,9 +243,9 @@ int RunProgramDialog(TProgramDialog* form)
     return reply.result;
 }
 
-// The dialog's default button as the dialog was first shown: the one it marked as
-// default, else its "OK" button. Kept apart from the platform's own default, which
-// moves to whichever auto-default button had the focus last.
+// Marks on a dialog's buttons, set when the dialog is first shown: its default button
+// is kept apart from the platform's own, which moves to whichever auto-default button
+// had the focus last.
 const char* const DefaultMark = "dialogDefaultButton";
 const char* const CancelMark = "dialogCancelButton";
 const char* const RulesApplied = "dialogRulesApplied";
@@ -288,7 +288,8 @@ void MarkButtons(QDialog* dialog)
         chosen->setDefault(true);
         chosen->setProperty(DefaultMark, true);
     }
-    if (cancel)
+    // The message boxes answer Esc with their own escape result.
+    if (cancel && !dynamic_cast<TProgramDialog*>(dialog))
         cancel->setProperty(CancelMark, true);
 }
 
