@@ -303,7 +303,6 @@ Tdefdvform::Tdefdvform(QWidget* parent) : TDefinitionDialog(parent)
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), this);
     OKbtn = new QPushButton(QStringLiteral("OK"), this);
-    OKbtn->setDefault(true);
     buttons->addWidget(HelpBtn);
     buttons->addStretch(1);
     buttons->addWidget(BitBtn1);

@@ -232,7 +232,6 @@ Tdeflindvform::Tdeflindvform(QWidget* parent) : TDefinitionDialog(parent)
     CancelBtn = new QPushButton(QStringLiteral("Annuleren"), this);
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     OKbtn = new QPushButton(QStringLiteral("OK"), this);
-    OKbtn->setDefault(true);
     buttons->addStretch(1);
     buttons->addWidget(CancelBtn);
     buttons->addWidget(HelpBtn);
@@ -336,7 +335,6 @@ Taslindvform::Taslindvform(QWidget* parent) : TDefinitionDialog(parent)
     grid->addWidget(tnumberedit2, 5, 3);
     CancelBtn = new QPushButton(QStringLiteral("Annuleren"), this);
     OKbtn = new QPushButton(QStringLiteral("OK"), this);
-    OKbtn->setDefault(true);
     grid->addWidget(CancelBtn, 6, 2);
     grid->addWidget(OKbtn, 6, 3);
     WireOkCancel(OKbtn, CancelBtn);

@@ -842,13 +842,6 @@ QImage Tdvform::PrintPicture() const
     return PaintBox1->Picture(true);
 }
 
-void Tdvform::keyPressEvent(QKeyEvent* e)
-{
-    if (RunControl->HandleKey(e->key(), e->text()))
-        return;
-    TTopicForm::keyPressEvent(e);
-}
-
 void Tdvform::verzameldata()
 {
     tdvobject& d = Doc();

@@ -493,13 +493,6 @@ void Tlindvform::sluitenoplossen()
     toonpositie(true);
 }
 
-void Tlindvform::keyPressEvent(QKeyEvent* e)
-{
-    if (RunControl->HandleKey(e->key(), e->text()))
-        return;
-    TTopicForm::keyPressEvent(e);
-}
-
 QImage Tlindvform::ClipboardPicture() const
 {
     return Splitter->grab().toImage();

@@ -93,7 +93,6 @@ public:
     TRunController* RunControl = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -264,13 +264,6 @@ Extended Tnumeriekform::StartValue() const
     return startValue_;
 }
 
-void Tnumeriekform::keyPressEvent(QKeyEvent* event)
-{
-    if (Run.HandleKey(event->key(), event->text()))
-        return;
-    TTopicForm::keyPressEvent(event);
-}
-
 void Tnumeriekform::BuildFormulaDisplay()
 {
     if (!WorkingFunction || !WorkingFunction->Tree || !WorkingFunctionList)

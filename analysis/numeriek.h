@@ -113,9 +113,6 @@ public:
     bool RectangleWaiting = false;
     QString SliderParameter;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void DrawGrid1DrawCell(int col, int row, const QRect& rect, QPainter& p);
     void BuildFormulaDisplay();

@@ -541,13 +541,6 @@ QImage Tsecdvform::PrintPicture() const
     return PaintBox1->Picture(true);
 }
 
-void Tsecdvform::keyPressEvent(QKeyEvent* e)
-{
-    if (RunControl->HandleKey(e->key(), e->text()))
-        return;
-    TTopicForm::keyPressEvent(e);
-}
-
 void Tsecdvform::OpenClick()
 {
     if (!OpenDiffEqFromWindow(CurrentSecondOrderDocument, SecondOrderFileName, SecondOrderFiles, this, &tsecdvobject::CreateFromFile))

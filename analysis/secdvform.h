@@ -94,9 +94,6 @@ public:
 
     QImage PrintPicture() const override; // the picture alone, as shown
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     void save(bool askName);
     QPoint PixelOf(Extended x, Extended y) const;

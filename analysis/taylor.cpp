@@ -115,6 +115,8 @@ Ttaylorform::Ttaylorform(QWidget* parent)
     Run.OnStop = [this] { afsluitenoplossen(); };
     Run.Bind({nullptr, Stopbutton, onderbrbutton, doorgaanbutton, {SpeedButton0, SpeedButton1, SpeedButton2}});
     Run.SetSpeed(TRunSpeed::Step);
+    Run.PassEscapeOn = true; // Escape stops the run and still goes on to the window
+    Run.PreviewKeys(this);
     Run.WatchActivation(this);
     Startbutton->setEnabled(false);
 }
@@ -167,15 +169,6 @@ QImage Ttaylorform::ClipboardPicture() const
 QImage Ttaylorform::PrintPicture() const
 {
     return PaintBox1->Picture(false);
-}
-
-void Ttaylorform::keyPressEvent(QKeyEvent* event)
-{
-    const bool escape = event->key() == Qt::Key_Escape;
-    if (Run.HandleKey(event->key(), event->text()) && !escape)
-        return;
-    // Escape stops the run and still goes on to the window.
-    TTopicForm::keyPressEvent(event);
 }
 
 void Ttaylorform::zetstartpunt()

@@ -75,9 +75,6 @@ public:
     TAxesMapping Mapping;
     TAxesPlacement Placement;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void DrawGrid1DrawCell(int col, int row, const QRect& rect, QPainter& p);
     void PlacePointLabel();

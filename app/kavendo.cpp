@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(LauncherIcon());
     InstallDutchQtTranslations(app);
     UseDialogCaptions(TDialogCaptions::Launcher);
+    InstallDialogRules();
     // Documents of the launcher may hold edit boxes.
     RegisterLauncherControlClasses();
 

@@ -138,7 +138,6 @@ Tdefcomplexform::Tdefcomplexform(QWidget* parent) : TDefinitionDialog(parent)
         for (int tag = 0; tag < 4; ++tag) {
             auto* b = new QPushButton(QString::fromLatin1(Presets[tag].xFrom) + QStringLiteral("..")
                     + QString::fromLatin1(Presets[tag].xTo), box);
-            b->setAutoDefault(false);
             const bool w = first == 4;
             connect(b, &QPushButton::clicked, this, [this, w, tag] { Preset(w, tag); });
             presets->addWidget(b);
@@ -185,7 +184,6 @@ Tdefcomplexform::Tdefcomplexform(QWidget* parent) : TDefinitionDialog(parent)
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     for (QPushButton* b : {CancelBtn, OKbtn, HelpBtn})
         buttons->addWidget(b);
-    OKbtn->setDefault(true);
     WireOkCancel(OKbtn, CancelBtn);
     connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpContext); });
     outer->addLayout(buttons);

@@ -284,9 +284,6 @@ Tdefrecurform::Tdefrecurform(QWidget* parent) : TDefinitionDialog(parent)
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     CancelBtn = new QPushButton(QStringLiteral("Annuleren"), this);
     OKbtn = new QPushButton(QStringLiteral("OK"), this);
-    for (QPushButton* b : {HelpBtn, CancelBtn, OKbtn})
-        b->setAutoDefault(false);
-    OKbtn->setDefault(true);
     WireOkCancel(OKbtn, CancelBtn);
     connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpContext); });
     auto* buttons = new QHBoxLayout;

@@ -873,6 +873,10 @@ void Tgeldform::BitBtn6Click()
         return;
     FormulasWindow = new Tgeldformulesform(TermList, TermYears, this);
     FormulasWindow->prepareform(tnumberedit13->text(), tnumberedit12->text());
+    // In the graph's lower right corner, under the growing staircases: clear of the
+    // tabs and of the fields it is read beside.
+    const QPoint corner = PaintBox6->mapToGlobal(QPoint(PaintBox6->width(), PaintBox6->height()));
+    FormulasWindow->move(corner - QPoint(FormulasWindow->width() + 12, FormulasWindow->height() + 40));
     FormulasWindow->show();
 }
 

@@ -3,12 +3,14 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -324,6 +326,9 @@ Tlptoelichtingsform::Tlptoelichtingsform(Tstatlpform* owner)
 {
     setWindowTitle(QStringLiteral("Toelichting op LP-probleem"));
     resize(348, 422);
+    // Centred on the screen, clear of the LP window's tool bar.
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     auto* spacer = new QWidget(bar);

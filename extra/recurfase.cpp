@@ -21,6 +21,7 @@
 #include "formula/numbertext.h"
 #include "plotting/axisdialogs.h"
 #include "plotting/plotview.h"
+#include "plotting/runcontrol.h"
 #include "shell/topicform.h"
 
 TrecurfaseForm::TrecurfaseForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
@@ -29,6 +30,13 @@ TrecurfaseForm::TrecurfaseForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt:
     setWindowTitle(QStringLiteral("Fase diagram"));
     setFocusPolicy(Qt::StrongFocus);
     OwnerWindow = owner;
+    // Space pauses and resumes the run, Esc ends it, whatever widget has the focus.
+    new TKeyPreview(this, [this](QKeyEvent* event) {
+        if (event->key() != Qt::Key_Space && event->key() != Qt::Key_Escape)
+            return false;
+        KeyPressed(event->key());
+        return true;
+    });
     PhaseAxes = t_assen::Create();
 
     auto* column = new QVBoxLayout(this);
@@ -271,16 +279,6 @@ void TrecurfaseForm::KeyPressed(int key)
     } else if (key == Qt::Key_Escape) {
         afsluitenoplossen();
     }
-}
-
-void TrecurfaseForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Escape) {
-        KeyPressed(event->key());
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void TrecurfaseForm::Zoom(bool out)

@@ -74,7 +74,6 @@ signals:
     void Closed();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtDebug>
 
 #include "formula/helppages.h"
@@ -83,6 +84,19 @@ QStyle::StandardPixmap IconForType(TMsgDlgType type, bool& has)
     }
     has = false;
     return QStyle::SP_MessageBoxInformation;
+}
+
+// The width a window needs for its whole title beside the title bar's buttons, so
+// that a short message does not cut its title off.
+int TitleWidth(const QWidget* w)
+{
+    // Window managers draw titles in bold.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int bar = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), fm.height());
+    // Room for the window's icon, up to three title bar buttons and the margins.
+    return fm.horizontalAdvance(w->windowTitle()) + 5 * bar + 24;
 }
 
 void CentreOnScreen(QWidget* w)
@@ -229,7 +243,175 @@ int RunProgramDialog(TProgramDialog* form)
     return reply.result;
 }
 
+// Marks on a dialog's buttons, set when the dialog is first shown: its default button
+// is kept apart from the platform's own, which moves to whichever auto-default button
+// had the focus last.
+const char* const DefaultMark = "dialogDefaultButton";
+const char* const CancelMark = "dialogCancelButton";
+const char* const RulesApplied = "dialogRulesApplied";
+
+QList<QPushButton*> OwnButtons(QDialog* dialog)
+{
+    QList<QPushButton*> own;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->window() == dialog)
+            own.append(b);
+    return own;
+}
+
+bool CaptionIs(const QPushButton* b, std::initializer_list<const char*> captions)
+{
+    const QString text = b->text().remove(QLatin1Char('&'));
+    for (const char* c : captions)
+        if (text.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The default button as the dialog was first shown, and its cancel button
+// ("Annuleren"), which Esc stands for.
+void MarkButtons(QDialog* dialog)
+{
+    const QList<QPushButton*> buttons = OwnButtons(dialog);
+    QPushButton* chosen = nullptr;
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : buttons)
+        if (b->isDefault() && !chosen)
+            chosen = b;
+    for (QPushButton* b : buttons) {
+        if (!chosen && CaptionIs(b, {"OK"}))
+            chosen = b;
+        if (!cancel && CaptionIs(b, {"Annuleren", "Annuleer", "Cancel"}))
+            cancel = b;
+    }
+    if (chosen) {
+        chosen->setDefault(true);
+        chosen->setProperty(DefaultMark, true);
+    }
+    // The message boxes answer Esc with their own escape result.
+    if (cancel && !dynamic_cast<TProgramDialog*>(dialog))
+        cancel->setProperty(CancelMark, true);
+}
+
+QPushButton* MarkedButton(QDialog* dialog, const char* mark)
+{
+    for (QPushButton* b : OwnButtons(dialog))
+        if (b->property(mark).toBool())
+            return b;
+    return nullptr;
+}
+
+bool StayOnTopWindowShown(const QWidget* except)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
+// A dialog about to appear: its default button, and the window it opens over.
+void DialogShowing(QDialog* dialog)
+{
+    if (!dialog->property(RulesApplied).toBool()) {
+        dialog->setProperty(RulesApplied, true);
+        MarkButtons(dialog);
+    }
+    QWindow* handle = dialog->windowHandle();
+    if (!handle)
+        return;
+    const QWidget* parent = dialog->parentWidget();
+    if (!parent || !parent->window()->isVisible()) {
+        if (QWidget* owner = DialogOwner(dialog))
+            if (QWindow* ownerHandle = owner->window()->windowHandle())
+                handle->setTransientParent(ownerHandle);
+    }
+    // The window is not mapped yet, so its flags still reach the window manager.
+    if (dialog->isModal() && !dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        handle->setFlag(Qt::WindowStaysOnTopHint, StayOnTopWindowShown(dialog));
+}
+
+// Enter and Esc in a dialog; true when the key is taken here.
+bool DialogKey(QObject* receiver, const QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!enter && e->key() != Qt::Key_Escape)
+        return false;
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (!w)
+        return false;
+    auto* dialog = qobject_cast<QDialog*>(w->window());
+    if (!dialog)
+        return false;
+    if (!enter) {
+        // Esc that no widget kept is the cancel button's click; without one the
+        // dialog's own reject (the message boxes answer their escape result).
+        QPushButton* cancel = w == dialog ? MarkedButton(dialog, CancelMark) : nullptr;
+        if (!cancel || !cancel->isVisible() || !cancel->isEnabled())
+            return false;
+        cancel->click();
+        return true;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    if (w != dialog)
+        return false; // the focused widget and its parents see it first
+    QPushButton* byDefault = MarkedButton(dialog, DefaultMark);
+    if (byDefault && byDefault->isVisible() && byDefault->isEnabled())
+        byDefault->click();
+    return true;
+}
+
+class TDialogRules : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            return DialogKey(watched, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow())
+                DialogShowing(dialog);
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void InstallDialogRules()
+{
+    static TDialogRules* rules = nullptr;
+    if (rules || !qApp)
+        return;
+    rules = new TDialogRules(qApp);
+    qApp->installEventFilter(rules);
+}
+
+QWidget* DialogOwner(const QWidget* except)
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != except)
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && active != except)
+        return active;
+    QWidget* topmost = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == except || !w->isVisible() || w->isMinimized())
+            continue;
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return w;
+        if (!topmost)
+            topmost = w;
+    }
+    return topmost;
+}
 
 TDialogAnswerer SetDialogAnswerer(TDialogAnswerer answerer)
 {
@@ -385,7 +567,7 @@ QDialog* BuildMessageDialog(const QString& msg, const QString& title, TMsgDlgTyp
     // Font sizes follow the screen's resolution through Qt's own scaling, so the
     // box needs no scaling of its own.
     form->adjustSize();
-    form->setFixedSize(form->sizeHint());
+    form->setFixedSize(form->sizeHint().expandedTo(QSize(TitleWidth(form), 0)));
     CentreOnScreen(form);
     QPoint pos = form->pos();
     if (left >= 0)

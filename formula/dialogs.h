@@ -34,6 +34,7 @@
 
 class QDialog;
 class QFont;
+class QWidget;
 
 enum TMsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
 
@@ -143,6 +144,22 @@ int RunMessageDialog(QDialog* form);
 bool InputQueryDialog(const QString& caption, const QString& prompt, QString& value);
 // True on OK, and lines then holds the memo's lines; false leaves lines unchanged.
 bool InputLinesDialog(const QString& caption, const QString& prompt, QStringList& lines);
+
+// The rules every dialog of both programs follows, installed once by each main
+// (and by the tests' main) on the application:
+// - Enter presses the push button that has the focus; with the focus elsewhere, a
+//   widget that gives Enter a meaning of its own (the formula editor, a grid, a
+//   number field that applies on Enter) keeps it, and otherwise the dialog's default
+//   button takes it: the one the dialog marked as default, else its "OK" button.
+// - Esc is the dialog's Cancel (the platform's reject).
+// - A dialog or box opens above the window the user works in (see DialogOwner), and
+//   above the program's stay-on-top windows while one of them is shown.
+void InstallDialogRules();
+
+// The window a dialog that opens now belongs to: the modal dialog in front, else the
+// active window, else the topmost visible window of the program (a stay-on-top one
+// first). `except` (the dialog itself) is never the answer; may be null.
+QWidget* DialogOwner(const QWidget* except = nullptr);
 
 // x: the average width of the 52 letters A..Z, a..z in the font (total / 52); y: their height.
 void GetAverageCharSize(const QFont& font, QPoint& size);

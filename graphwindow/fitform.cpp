@@ -90,7 +90,6 @@ QPushButton* PictureButton(QWidget* parent, const QPixmap& picture, const QStrin
     b->setIconSize(picture.size());
     b->setToolTip(hint);
     b->setProperty("tag", tag);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -126,7 +125,6 @@ TNameNewItemForm::TNameNewItemForm(bool table, const tfunctie& item, const tfunc
     CancelBtn = new QPushButton(QStringLiteral("Annuleren"), this);
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(CancelBtn);
     buttons->addWidget(HelpBtn);
@@ -180,7 +178,6 @@ Ttabellenform::Ttabellenform(tfunctielijst& document, QWidget* parent) : QDialog
     Panel1->setFixedWidth(180);
     auto* side = new QVBoxLayout(Panel1);
     BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), Panel1);
-    BitBtn1->setAutoDefault(false);
     side->addWidget(BitBtn1);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Omzetten tabel"), Panel1);
@@ -191,7 +188,6 @@ Ttabellenform::Ttabellenform(tfunctielijst& document, QWidget* parent) : QDialog
     Button8 = PictureButton(GroupBox1, ConversionPicture(QStringLiteral("y → ln y")), QStringLiteral("ln y"), 4);
     Button2 = new QPushButton(QStringLiteral("toenametabel"), GroupBox1);
     Button2->setProperty("tag", 5);
-    Button2->setAutoDefault(false);
     for (QPushButton* b : {Button4, Button7, Button1, Button8, Button2}) {
         conversions->addWidget(b);
         const int tag = b->property("tag").toInt();

@@ -30,6 +30,7 @@
 #include "graphwindow/valuetables.h"
 #include "plotting/functielijst.h"
 #include "plotting/kromme.h"
+#include "plotting/runcontrol.h"
 #include "plotting/tablestart.h"
 
 namespace {
@@ -92,6 +93,16 @@ void Tlijstform::SetColourChooser(std::function<std::optional<QColor>(const QCol
 Tlijstform::Tlijstform(Ttekengrafiekform* owner) : TGraphListWindow(owner), owner_(owner)
 {
     setWindowTitle(QStringLiteral("Lijst"));
+    // Undocked, the list passes the space bar of an animation on to the graph window.
+    new TKeyPreview(this, [this](QKeyEvent* event) {
+        if (event->key() != Qt::Key_Space || !AnimationRunning || !owner_ || !owner_->grafPanel->isVisible())
+            return false;
+        if (owner_->Timer1->isActive())
+            owner_->Timer1->stop();
+        else
+            owner_->Timer1->start();
+        return true;
+    });
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -682,19 +693,6 @@ void Tlijstform::StepTable(int steps)
 {
     Starts.Step(steps);
     preparetabel();
-}
-
-void Tlijstform::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space && AnimationRunning && owner_ && owner_->grafPanel->isVisible()) {
-        if (owner_->Timer1->isActive())
-            owner_->Timer1->stop();
-        else
-            owner_->Timer1->start();
-        event->accept();
-        return;
-    }
-    TGraphListWindow::keyPressEvent(event);
 }
 
 // ---- commands ----

@@ -69,7 +69,6 @@ TshowxForm::TshowxForm(QWidget* parent) : QDialog(parent)
     const auto key = [this, keys](const QString& caption, int tag, const QString& hint) {
         auto* b = new QPushButton(caption, Panel2);
         b->setFixedSize(32, 26);
-        b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(hint);
         keys->addWidget(b);
@@ -82,7 +81,6 @@ TshowxForm::TshowxForm(QWidget* parent) : QDialog(parent)
     SpeedButton4 = key(QStringLiteral("C"), 10, QStringLiteral("Verwijder formule"));
     keys->addStretch();
     OKBtn = new QPushButton(QStringLiteral("OK"), Panel2);
-    OKBtn->setAutoDefault(false);
     keys->addWidget(OKBtn);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(Panel2);

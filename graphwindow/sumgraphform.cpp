@@ -59,7 +59,6 @@ Tsomform::Tsomform(tfunctielijst& copy, tfunctielijst& target, bool difference, 
     BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), Panel1);
     BitBtn2 = new QPushButton(QStringLiteral("OK"), Panel1);
     BitBtn2->setEnabled(false);
-    BitBtn1->setAutoDefault(false);
     side->addWidget(BitBtn1);
     side->addWidget(BitBtn2);
     side->addStretch();

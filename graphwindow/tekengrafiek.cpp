@@ -29,6 +29,7 @@
 #include "graphwindow/textboxes.h"
 #include "graphwindow/toolbaricons.h"
 #include "plotting/functielijst.h"
+#include "plotting/runcontrol.h"
 #include "plotting/valuetable.h"
 #include "shell/programstate.h"
 
@@ -113,6 +114,13 @@ Ttekengrafiekform::Ttekengrafiekform(QWidget* parent)
     : TshoweditForm(parent)
 {
     setObjectName(QStringLiteral("tekengrafiekform"));
+    // The space bar pauses and resumes an animation, whatever widget has the focus.
+    new TKeyPreview(this, [this](QKeyEvent* event) {
+        if (event->key() != Qt::Key_Space || !AnimationRunning)
+            return false;
+        AnimationSpacePressed();
+        return true;
+    });
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     setFont(font);
@@ -882,16 +890,6 @@ void Ttekengrafiekform::closeEvent(QCloseEvent* event)
         return;
     FreeSideTable(VerticalTableWindow, tabelPanel);
     FreeSideTable(HorizontalTableWindow, horzPanel);
-}
-
-void Ttekengrafiekform::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space && AnimationRunning) {
-        AnimationSpacePressed();
-        event->accept();
-        return;
-    }
-    TshoweditForm::keyPressEvent(event);
 }
 
 // ---- opening from the dispatcher ----

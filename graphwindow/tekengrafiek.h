@@ -300,7 +300,6 @@ protected:
     void FormShow() override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildToolbar();

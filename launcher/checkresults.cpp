@@ -18,7 +18,6 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent)
     panel->addStretch(1);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     panel->addWidget(BitBtn1);
     panel->addStretch(1);

@@ -115,7 +115,6 @@ TKopieerform::TKopieerform(QWidget* parent) : QDialog(parent)
     CancelButton = new QPushButton(QStringLiteral("Annuleren"), this);
     HelpButton = new QPushButton(QStringLiteral("Help"), this);
     OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setDefault(true);
     OkButton->setEnabled(false);
     buttons->addStretch(1);
     buttons->addWidget(CancelButton);

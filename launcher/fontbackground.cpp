@@ -42,7 +42,6 @@ void AddDesignButtons(QDialog* dialog, QBoxLayout* layout, const QString& helpCa
     help = new QPushButton(helpCaption, dialog);
     ok = new QPushButton(QStringLiteral("OK"), dialog);
     cancel = new QPushButton(QStringLiteral("Annuleren"), dialog);
-    ok->setDefault(true);
     buttons->addWidget(help);
     buttons->addStretch(1);
     buttons->addWidget(ok);

@@ -33,9 +33,6 @@ Toverzichtform::Toverzichtform(QWidget* parent) : QDialog(parent)
     Annuleren = new QPushButton(QStringLiteral("Annuleren"), this);
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    Annuleren->setAutoDefault(false);
-    HelpBtn->setAutoDefault(false);
-    OKBtn->setDefault(true);
     for (QPushButton* b : {Annuleren, HelpBtn, OKBtn})
         buttons->addWidget(b);
     layout->addLayout(buttons);

@@ -167,7 +167,6 @@ Tpictureform::Tpictureform(QWidget* parent) : QDialog(parent)
     HelpButton = new QPushButton(QStringLiteral("&Help"), this);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setDefault(true);
     for (QPushButton* b : {HelpButton, CancelButton, OkButton})
         side->addWidget(b);
     layout->addLayout(side);

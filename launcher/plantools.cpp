@@ -54,7 +54,6 @@ void PlainMessage(const QString& text)
 QPushButton* Button(QWidget* parent, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -156,7 +155,6 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setDefault(true);
     CancelBtn = Button(this, QStringLiteral("Cancel"));
     HelpBtn = Button(this, QStringLiteral("&Help"));
     for (QPushButton* b : {OKBtn, CancelBtn, HelpBtn})

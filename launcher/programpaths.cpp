@@ -68,7 +68,6 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     HelpBtn->hide();
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setDefault(true);
     buttons->addWidget(CancelBtn);
     buttons->addWidget(HelpBtn);
     buttons->addWidget(OKBtn);

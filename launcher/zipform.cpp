@@ -68,8 +68,6 @@ Tmaakzipform::Tmaakzipform(QWidget* parent) : QDialog(parent)
     Annuleren = new QPushButton(QStringLiteral("Annuleren"), this);
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     ZipBtn = new QPushButton(QStringLiteral("Zip"), this);
-    for (QPushButton* b : {Annuleren, HelpBtn})
-        b->setAutoDefault(false);
     ZipBtn->setDefault(true);
     buttons->addWidget(Annuleren);
     buttons->addWidget(HelpBtn);

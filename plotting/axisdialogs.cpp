@@ -67,22 +67,14 @@ TDefinitionDialogRunner& Runner()
     return runner;
 }
 
-QPushButton* MakeButton(const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // OK, Cancel and Help in a row at the right: OK runs the dialog's checks, Help opens
 // its page.
 QHBoxLayout* ButtonRow(
     TDefinitionDialog* dialog, int helpContext, QPushButton*& ok, QPushButton*& cancel, QPushButton*& help)
 {
-    ok = MakeButton(QStringLiteral("OK"), dialog);
-    ok->setDefault(true);
-    cancel = MakeButton(QStringLiteral("Annuleren"), dialog);
-    help = MakeButton(QStringLiteral("Help"), dialog);
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    cancel = new QPushButton(QStringLiteral("Annuleren"), dialog);
+    help = new QPushButton(QStringLiteral("Help"), dialog);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(ok);
@@ -199,7 +191,6 @@ void TDefinitionDialog::AddHelpCancelOk(QBoxLayout* column, int helpContext, QPu
     help = new QPushButton(QStringLiteral("Help"), this);
     cancel = new QPushButton(QStringLiteral("Annuleren"), this);
     ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
     row->addWidget(help);
     row->addStretch(1);
     row->addWidget(cancel);
@@ -313,7 +304,7 @@ TasnaamForm::TasnaamForm(QWidget* parent) : TDefinitionDialog(parent)
     auto* presets = new QHBoxLayout;
     presets->setSpacing(6);
     for (int k = 0; k < 5; ++k) {
-        auto* b = MakeButton(QString(), this);
+        auto* b = new QPushButton(QString(), this);
         b->setObjectName(QStringLiteral("BitBtn%1").arg(k + 2));
         b->setFixedSize(76, 58);
         b->setIconSize(QSize(72, 54));
@@ -516,7 +507,7 @@ TasgetalForm::TasgetalForm(QWidget* parent) : TDefinitionDialog(parent)
     auto* presets = new QGridLayout;
     presets->setSpacing(4);
     for (int k = 0; k < 5; ++k) {
-        auto* b = MakeButton(QString::fromUtf8(captions[k]), this);
+        auto* b = new QPushButton(QString::fromUtf8(captions[k]), this);
         b->setObjectName(QString::fromLatin1(names[k]));
         b->setMinimumWidth(64);
         PresetButtons[std::size_t(k)] = b;
@@ -524,8 +515,8 @@ TasgetalForm::TasgetalForm(QWidget* parent) : TDefinitionDialog(parent)
         connect(b, &QPushButton::clicked, this, [this, k] { BitBtn8Click(k); });
     }
 
-    Button1 = MakeButton(QStringLiteral("Namen assen"), this);
-    Button2 = MakeButton(QStringLiteral("As-indeling"), this);
+    Button1 = new QPushButton(QStringLiteral("Namen assen"), this);
+    Button2 = new QPushButton(QStringLiteral("As-indeling"), this);
     PaintBox1 = new TAxesPreview(this);
     PaintBox1->setFixedSize(200, 150);
 

@@ -138,9 +138,6 @@ TtweefunForm::TtweefunForm(QWidget* parent) : TDefinitionDialog(parent)
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), this);
     OKbtn = new QPushButton(QStringLiteral("OK"), this);
-    for (QPushButton* b : {HelpBtn, BitBtn1, OKbtn})
-        b->setAutoDefault(false);
-    OKbtn->setDefault(true);
 
     Panel5 = new QWidget(this);
     const TParameterPanel parameters = BuildParameterPanel(Panel5, 0, 0);

@@ -319,7 +319,6 @@ Tdefform3::Tdefform3(QWidget* parent) : TDefinitionDialog(parent)
     Button2->setText(QStringLiteral("Plakken"));
     Button2->setVisible(false);
     Button1 = new QPushButton(QStringLiteral("Lijst"), this);
-    Button1->setAutoDefault(false);
     Button1->setVisible(false);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(Label4);
@@ -399,9 +398,6 @@ Tdefform3::Tdefform3(QWidget* parent) : TDefinitionDialog(parent)
     HelpBtn = new QPushButton(QStringLiteral("Help"), Panel1);
     BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), Panel1);
     OKbtn = new QPushButton(QStringLiteral("OK"), Panel1);
-    for (QPushButton* b : {BitBtn5, HelpBtn, BitBtn1, OKbtn})
-        b->setAutoDefault(false);
-    OKbtn->setDefault(true);
     auto* buttons = new QHBoxLayout(Panel1);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(parameterbutton);

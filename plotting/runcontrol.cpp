@@ -1,9 +1,28 @@
 #include "plotting/runcontrol.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QTimer>
+
+TKeyPreview::TKeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler)
+    : QObject(window), window_(window), handler_(std::move(handler))
+{
+    qApp->installEventFilter(this);
+}
+
+bool TKeyPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key left by the focused widget goes on to its parents and comes here again;
+    // the handler takes a key the first time or not at all.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    if (static_cast<QWidget*>(watched)->window() != window_)
+        return false;
+    return handler_(static_cast<QKeyEvent*>(event));
+}
 
 TRunController::TRunController(TRunIntervals intervals, QObject* parent)
     : QObject(parent), intervals_(intervals)
@@ -13,6 +32,12 @@ TRunController::TRunController(TRunIntervals intervals, QObject* parent)
     idle_ = new QTimer(this);
     idle_->setInterval(0);
     connect(idle_, &QTimer::timeout, this, &TRunController::TakeStep);
+}
+
+TRunController::~TRunController()
+{
+    // A controller that is a member of its window goes before the window's children.
+    WatchActivation(nullptr);
 }
 
 void TRunController::Bind(const TRunButtons& buttons)
@@ -171,6 +196,7 @@ void TRunController::WatchActivation(QWidget* window)
     if (watched_)
         watched_->removeEventFilter(this);
     watched_ = window;
+    PreviewKeys(window);
     if (!window)
         return;
     window->installEventFilter(this);
@@ -179,6 +205,17 @@ void TRunController::WatchActivation(QWidget* window)
             watched_ = nullptr;
     });
     SetActive(window->isActiveWindow());
+}
+
+void TRunController::PreviewKeys(QWidget* window)
+{
+    delete preview_;
+    if (!window)
+        return;
+    preview_ = new TKeyPreview(window, [this](QKeyEvent* e) {
+        const bool escape = e->key() == Qt::Key_Escape;
+        return HandleKey(e->key(), e->text()) && !(escape && PassEscapeOn);
+    });
 }
 
 bool TRunController::eventFilter(QObject* watched, QEvent* event)

@@ -5,8 +5,11 @@
 //   TRunController run({1000, 10, 1, true, true}, this);   // intervals of the window
 //   run.Step = [this] { return NextStep(); };              // false: the run is over
 //   run.Bind({StartButton, StopButton, PauseButton, ResumeButton, {Stap, Normaal, Snel}});
-//   run.WatchActivation(this);                             // deactivation, idle steps
-//   keyPressEvent: if (run.HandleKey(e->key(), e->text())) return;
+//   run.WatchActivation(this);                             // deactivation, idle steps, keys
+//
+// The window sees keys first: while a run goes on, the run keys pressed anywhere in
+// the watched window reach HandleKey before the focused widget (a button would take
+// the space, a grid every character) and are consumed; other keys go on as usual.
 //
 // Pause states: 0 going; 1 paused by the pupil ("Doorgaan" continues, hint
 // "doorgaan"); 2 waiting at "Stap" ("Doorgaan" takes one step, hint "volgende").
@@ -18,11 +21,28 @@
 #include <functional>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAbstractButton;
+class QKeyEvent;
 class QWidget;
 class QTimer;
+
+// Key preview for a window: every key pressed while the focus is in `window` (on the
+// window itself or any of its widgets) goes to `handler` first; true consumes it, false
+// lets the focused widget have it. Lives as long as the window.
+class TKeyPreview : public QObject {
+public:
+    TKeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    std::function<bool(QKeyEvent*)> handler_;
+};
 
 enum class TRunSpeed { Step = 0, Normal = 1, Fast = 2 };
 
@@ -60,6 +80,7 @@ class TRunController : public QObject {
     Q_OBJECT
 public:
     explicit TRunController(TRunIntervals intervals, QObject* parent = nullptr);
+    ~TRunController() override;
 
     // One step of the run; false ends it. Must be set before Start.
     std::function<bool()> Step;
@@ -85,8 +106,13 @@ public:
     bool HandleKey(int key, const QString& text);
     // The window's activation changed.
     void SetActive(bool active);
-    // Follows the activation of `window` (SetActive on every change).
+    // Follows the activation of `window` (SetActive on every change) and previews its
+    // keys for HandleKey; null lets go of the window.
     void WatchActivation(QWidget* window);
+    // Previews the keys of `window` for HandleKey (WatchActivation does it too).
+    void PreviewKeys(QWidget* window);
+    // Escape stops the run and still goes on to the focused widget (the Taylor window).
+    bool PassEscapeOn = false;
     void SetIntervals(const TRunIntervals& intervals);
 
     bool Running() const { return running_; }
@@ -118,4 +144,5 @@ private:
     bool active_ = true;
     int pause_ = 0;
     QWidget* watched_ = nullptr;
+    QPointer<TKeyPreview> preview_;
 };

@@ -64,9 +64,6 @@ Tselectieform::Tselectieform(QWidget* parent) : TDefinitionDialog(parent)
     Button3 = new QPushButton(QStringLiteral("Wijzigen"), Panel1);
     BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), Panel1);
     BitBtn2 = new QPushButton(QStringLiteral("OK"), Panel1);
-    for (QPushButton* b : {Button2, Button3, BitBtn1, BitBtn2})
-        b->setAutoDefault(false);
-    BitBtn2->setDefault(true);
     auto* side = new QVBoxLayout(Panel1);
     side->setContentsMargins(8, 0, 0, 0);
     side->addWidget(Button2);

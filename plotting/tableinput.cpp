@@ -266,7 +266,6 @@ Ttabelinform::Ttabelinform(QWidget* parent) : TDefinitionDialog(parent)
     BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), Panel2);
     OKbtn = new QPushButton(QStringLiteral("OK"), Panel2);
     for (QPushButton* b : {BitBtn2, BitBtn3, HelpBtn, BitBtn1, OKbtn}) {
-        b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
     }
     auto* bottom = new QHBoxLayout(Panel2);

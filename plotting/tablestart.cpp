@@ -64,7 +64,6 @@ Twaardenform::Twaardenform(QWidget* parent)
     fields->addWidget(numberedit2, 1, 1);
 
     OKbtn = new QPushButton(QStringLiteral("OK"), this);
-    OKbtn->setDefault(true);
     BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

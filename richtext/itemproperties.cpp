@@ -49,9 +49,9 @@ QString EncodeTableHint(const TTableHintFields& fields)
         + fields.explanation;
 }
 
-class TColourButton : public QPushButton {
+class TItemColourButton : public QPushButton {
 public:
-    explicit TColourButton(const QString& automatic, QWidget* parent = nullptr)
+    explicit TItemColourButton(const QString& automatic, QWidget* parent = nullptr)
         : QPushButton(automatic, parent), m_automatic(automatic)
     {
         connect(this, &QPushButton::clicked, this, [this] {
@@ -169,7 +169,7 @@ void TfrmRVItemProp::BuildPages()
         auto* group = new QGroupBox(QStringLiteral("Transparantheid"));
         auto* g = new QHBoxLayout(group);
         auto* transparent = new QCheckBox(QStringLiteral("Transparant"));
-        auto* colour = new TColourButton(QStringLiteral("Auto"));
+        auto* colour = new TItemColourButton(QStringLiteral("Auto"));
         auto* change = new QPushButton(QStringLiteral("Aanpassen..."));
         // Pictures are shown as stored: their transparency is not changed here.
         for (QWidget* w : std::initializer_list<QWidget*>{transparent, colour, change})
@@ -226,7 +226,7 @@ void TfrmRVItemProp::BuildPages()
         auto* v = new QVBoxLayout(PageLine);
         auto* group = new QGroupBox(QStringLiteral("Horizontale lijn"));
         auto* f = new QFormLayout(group);
-        auto* colour = new TColourButton(QStringLiteral("Auto"));
+        auto* colour = new TItemColourButton(QStringLiteral("Auto"));
         colour->setEnabled(false);
         f->addRow(QStringLiteral("Kleur:"), colour);
         LineWidth = Spin(100, group);
@@ -246,7 +246,7 @@ void TfrmRVItemProp::BuildPages()
         auto* grid = new QGridLayout(group);
         TableWidth = Spin(5000, group);
         TableWidthUnit = UnitBox(group);
-        TableColour = new TColourButton(QStringLiteral("Auto"));
+        TableColour = new TItemColourButton(QStringLiteral("Auto"));
         CellPadding = Spin(100, group);
         CellSpacing = Spin(100, group);
         grid->addWidget(new QLabel(QStringLiteral("Breedte:")), 0, 0);
@@ -316,7 +316,7 @@ void TfrmRVItemProp::BuildPages()
         grid->addWidget(heightBox, 1, 0);
         grid->addWidget(height, 1, 1);
         grid->addWidget(new QLabel(QStringLiteral("pixels")), 1, 2);
-        CellColour = new TColourButton(QStringLiteral("Auto"));
+        CellColour = new TItemColourButton(QStringLiteral("Auto"));
         grid->addWidget(new QLabel(QStringLiteral("Vulkleur:")), 2, 0);
         grid->addWidget(CellColour, 2, 1);
         auto* picture = new QPushButton(QStringLiteral("Illustratie..."));
@@ -356,8 +356,8 @@ void TfrmRVItemProp::BuildPages()
         for (QToolButton* t : {SideTop, SideLeft, SideBottom, SideRight})
             sides->addWidget(t);
         b->addLayout(sides, 0, 1);
-        auto* shadow = new TColourButton(QStringLiteral("Auto"));
-        auto* light = new TColourButton(QStringLiteral("Auto"));
+        auto* shadow = new TItemColourButton(QStringLiteral("Auto"));
+        auto* light = new TItemColourButton(QStringLiteral("Auto"));
         shadow->setEnabled(false); // borders are drawn flat
         light->setEnabled(false);
         b->addWidget(new QLabel(QStringLiteral("Schaduwkleur:")), 1, 0);

@@ -34,8 +34,9 @@ inline constexpr int TableHintFieldLength = 255;
 TTableHintFields DecodeTableHint(const QString& hint);
 QString EncodeTableHint(const TTableHintFields& fields);
 
-// A button that shows a colour and picks one (TRichColorAction::PickColour).
-class TColourButton;
+// A button that shows a colour and picks one (TRichColorAction::PickColour). Named
+// apart from the launcher's colour button: both live in the launcher program.
+class TItemColourButton;
 
 class TfrmRVItemProp : public QDialog {
     Q_OBJECT
@@ -61,14 +62,14 @@ public:
     // Page "Tabel".
     QSpinBox* TableWidth = nullptr;
     QComboBox* TableWidthUnit = nullptr;
-    TColourButton* TableColour = nullptr;
+    TItemColourButton* TableColour = nullptr;
     QSpinBox *CellPadding = nullptr, *CellSpacing = nullptr, *HeadingRows = nullptr;
     // Page "Rijen" and "Cellen".
     QRadioButton *RowTop = nullptr, *RowMiddle = nullptr, *RowBottom = nullptr;
     QCheckBox* CellWidthBox = nullptr;
     QSpinBox* CellWidth = nullptr;
     QComboBox* CellWidthUnit = nullptr;
-    TColourButton* CellColour = nullptr;
+    TItemColourButton* CellColour = nullptr;
     QRadioButton *CellTop = nullptr, *CellMiddle = nullptr, *CellBottom = nullptr, *CellDefault = nullptr;
     QToolButton *SideTop = nullptr, *SideLeft = nullptr, *SideBottom = nullptr, *SideRight = nullptr;
     // Pages "Illustratie", "Layout" and "Lijn".

@@ -74,7 +74,6 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
     }
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Annuleren"), this);
     connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });

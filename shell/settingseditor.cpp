@@ -253,7 +253,6 @@ Tsettingsform::Tsettingsform(QWidget* parent)
     HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
     CancelBtn = new QPushButton(QStringLiteral("Annuleren"), this);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setDefault(true);
     for (QPushButton* b : {HelpBtn, CancelBtn, OKBtn})
         b->setMinimumWidth(88);
     buttons->addWidget(HelpBtn);

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "formula/dialogs.h"
 #include "formula/globals.h"
 #include "formula/qttranslations.h"
 #include "plotting/profilelist.h"
@@ -107,6 +108,7 @@ int PlotmiraMain(int argc, char** argv)
     // only when the main form's hand-over returns.
     QApplication::setQuitOnLastWindowClosed(false);
     InitProgramGlobals();
+    InstallDialogRules();
     if (!TeacherMenuOpener())
         SetTeacherMenuOpener(&ShowTeacherMenu); // Ctrl+P and "Profiel" in the main menu
 

@@ -33,7 +33,6 @@ Tleraarform::Tleraarform(QWidget* parent)
     layout->setSpacing(10);
     for (QPushButton* b : {BitBtn1, BitBtn3, BitBtn5}) {
         b->setMinimumSize(220, 34);
-        b->setAutoDefault(false);
         layout->addWidget(b);
     }
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -138,7 +138,6 @@ Tdefform4::Tdefform4(QWidget* parent) : TDefinitionDialog(parent)
     static const char* const presetCaptions[5] = {"-0,5..5", "-1..10", "-5..5", "-10..10", "-0,5..7"};
     for (int tag = 0; tag < 5; ++tag) {
         Presets[tag] = new QPushButton(QString::fromLatin1(presetCaptions[tag]), axes);
-        Presets[tag]->setAutoDefault(false);
         presetRow->addWidget(Presets[tag]);
         connect(Presets[tag], &QPushButton::clicked, this, [this, tag] { BitBtn8Click(tag); });
     }
@@ -178,9 +177,6 @@ Tdefform4::Tdefform4(QWidget* parent) : TDefinitionDialog(parent)
     BitBtn1 = new QPushButton(QStringLiteral("Annuleren"), this);
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     BitBtn3 = new QPushButton(QStringLiteral("Grafiek \nbekijken"), this);
-    for (QPushButton* b : {OKbtn, BitBtn1, HelpBtn, BitBtn3})
-        b->setAutoDefault(false);
-    OKbtn->setDefault(true);
     WireOkCancel(OKbtn, BitBtn1);
     connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpContext); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });

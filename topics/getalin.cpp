@@ -24,7 +24,6 @@ Tgetalform::Tgetalform(QWidget* parent) : TDefinitionDialog(parent)
     Edit1 = new QLineEdit(this);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Annuleren"), this);
-    BitBtn1->setDefault(true);
     grid->addWidget(Label1, 0, 0, 1, 2);
     grid->addWidget(Label2, 1, 0, 1, 2);
     grid->addWidget(Label3, 2, 0);

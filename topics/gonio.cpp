@@ -235,15 +235,6 @@ void Tgonioform::stopsimuleren()
     teken();
 }
 
-void Tgonioform::keyPressEvent(QKeyEvent* event)
-{
-    if (Run->HandleKey(event->key(), event->text())) {
-        event->accept();
-        return;
-    }
-    TTopicForm::keyPressEvent(event);
-}
-
 void Tgonioform::checkpoint(QPoint pos)
 {
     int count = 0;

@@ -56,7 +56,6 @@ public:
     QImage PrintPicture() const override; // the picture alone, as the clipboard takes it
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

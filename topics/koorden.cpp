@@ -602,15 +602,6 @@ bool Tkoordeform::eventFilter(QObject* watched, QEvent* event)
     return TTopicForm::eventFilter(watched, event);
 }
 
-void Tkoordeform::keyPressEvent(QKeyEvent* event)
-{
-    if (Run.HandleKey(event->key(), event->text())) {
-        event->accept();
-        return;
-    }
-    TTopicForm::keyPressEvent(event);
-}
-
 // ---- the chord run
 
 bool Tkoordeform::AskY0()

@@ -46,7 +46,6 @@ QPushButton* Button(QWidget* parent, const QString& text, const QString& hint = 
 {
     auto* b = new QPushButton(text, parent);
     b->setToolTip(hint);
-    b->setAutoDefault(false);
     return b;
 }
 

@@ -285,13 +285,6 @@ void Toppervlakteform::resizeEvent(QResizeEvent* event)
     TTopicForm::resizeEvent(event);
 }
 
-void Toppervlakteform::keyPressEvent(QKeyEvent* event)
-{
-    if (Run.HandleKey(event->key(), event->text()))
-        return;
-    TTopicForm::keyPressEvent(event);
-}
-
 void Toppervlakteform::tekenf()
 {
     if (!WorkingFunctionList || !WorkingFunctionList->Axes)

@@ -31,6 +31,7 @@
 #include "shell/documents.h"
 #include "tests/support/pictures.h"
 #include "tests/support/topicprint.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -432,4 +433,13 @@ TEST_F(DiffEqWindow, PrinterPrintsThePictureAlone)
     ExpectPrintedAsPlaced(out);
     EXPECT_GT(PixelsOf(out.page, QColor(255, 0, 0)), 0) << "the direction field's red";
     KeepPicture(out.page, QStringLiteral("dv_print_page.png"));
+}
+
+TEST_F(DiffEqWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    CheckRunKeys(*window, *window->RunControl, [&] {
+        window->CurX = 0;
+        window->CurY = 1;
+        window->StartClick();
+    });
 }

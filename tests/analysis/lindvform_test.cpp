@@ -22,6 +22,7 @@
 #include "shell/documents.h"
 #include "tests/support/pictures.h"
 #include "tests/support/topicprint.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -283,4 +284,9 @@ TEST_F(SystemWindow, ARunThatReachesAnUndefinedValueEndsWithOneWarning)
     EXPECT_EQ(script.messages(), QStringList{"Afgeleide bestaat niet"});
     ASSERT_EQ(window->Solutions.size(), 1u);
     EXPECT_LE(window->Solutions[0].steps, 4);
+}
+
+TEST_F(SystemWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    CheckRunKeys(*window, *window->RunControl, [&] { window->StartClick(); });
 }

@@ -26,6 +26,7 @@
 #include "plotting/listgrid.h"
 #include "plotting/plotview.h"
 #include "plotting/sliderframe.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -345,3 +346,9 @@ TEST(WebIteration, RecomputeAfterAnUndefinedValue)
 }
 
 } // namespace
+
+TEST_F(WebGraphWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    auto& w = Open("x/2 + 1");
+    CheckRunKeys(w, w.Run, [&] { StartFrom(w, QStringLiteral("0")); });
+}

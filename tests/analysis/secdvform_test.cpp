@@ -31,6 +31,7 @@
 #include "shell/documents.h"
 #include "tests/support/pictures.h"
 #include "tests/support/topicprint.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -300,4 +301,9 @@ TEST_F(SecondOrderWindow, PrinterPrintsThePictureAlone)
     const TPrintout out = PrintTopicWindow(*window);
     EXPECT_EQ(out.picture.size(), window->PaintBox1->size());
     ExpectPrintedAsPlaced(out);
+}
+
+TEST_F(SecondOrderWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    CheckRunKeys(*window, *window->RunControl, [&] { window->StartClick(); });
 }

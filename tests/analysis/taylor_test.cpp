@@ -23,6 +23,7 @@
 #include "plotting/functielijst.h"
 #include "plotting/listgrid.h"
 #include "plotting/plotview.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -266,3 +267,9 @@ TEST_F(TaylorWindow, EveryCoefficientFitsItsCell)
 }
 
 } // namespace
+
+TEST_F(TaylorWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    auto& w = Open("exp(x)", -1, 1, -1, 3);
+    CheckRunKeys(w, w.Run, [&] { w.StartbuttonClick(); });
+}

@@ -29,6 +29,7 @@
 #include "plotting/functielijst.h"
 #include "plotting/listgrid.h"
 #include "plotting/plotview.h"
+#include "../support/ontopmessage.h"
 
 namespace {
 
@@ -494,3 +495,19 @@ TEST_F(FinanceWindow, SurvivalMarginalCurveAndAgeAxis)
 }
 
 } // namespace
+
+// "Formules" opens over the graph, clear of the tabs and the fields, and a message
+// of the finance window opens above it.
+TEST_F(FinanceWindow, FormulasWindowBesideTheFieldsAndMessagesAboveIt)
+{
+    auto w = Open();
+    Show(*w, Tgeldform::tabTerms);
+    w->BitBtn6->click();
+    ASSERT_TRUE(w->FormulasWindow);
+    QWidget& f = *w->FormulasWindow;
+    const QRect graph(w->PaintBox6->mapToGlobal(QPoint(0, 0)), w->PaintBox6->size());
+    EXPECT_TRUE(graph.contains(f.geometry())) << "formulas at " << f.x() << "," << f.y();
+    CheckMessageAbove(f, *w, [](const bool&) {
+        ShowMessageDialog(QStringLiteral("Fout bij laden"), QString(), mtWarning, {mbOK});
+    });
+}

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -27,6 +28,7 @@
 #include "../support/pdfpages.h"
 #include "../support/pictures.h"
 #include "../support/profilescope.h"
+#include "../support/ontopmessage.h"
 
 namespace {
 
@@ -325,4 +327,20 @@ TEST(LpWindow, PrintingPathsAndHelp)
     t.w->BitBtnHelp->click();
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first().toString(), HelpTopicAddress(1100));
+}
+
+// The explanation stays on top in the middle of the screen; a refusal of the LP window
+// opens above it, and the explanation sits centred at its size.
+TEST(LpExplanation, CentredAndMessagesOpenAboveIt)
+{
+    LpWindow t;
+    t.w->show();
+    t.w->SpeedButton1->click();
+    ASSERT_NE(t.w->ExplanationForm, nullptr);
+    Tlptoelichtingsform& e = *t.w->ExplanationForm;
+    EXPECT_EQ(e.size(), QSize(348, 422));
+    const QRect screen = t.w->screen()->availableGeometry();
+    EXPECT_LE((e.geometry().center() - screen.center()).manhattanLength(), 2);
+    t.set(QString(), QStringLiteral("x + y <= 4"));
+    CheckMessageAbove(e, *t.w, [&](const bool&) { t.w->Startbutton->click(); });
 }

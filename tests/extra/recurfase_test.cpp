@@ -18,6 +18,7 @@
 #include "plotting/axisdialogs.h"
 #include "plotting/plotview.h"
 #include "tests/support/pictures.h"
+#include "tests/support/ontopmessage.h"
 
 namespace {
 
@@ -146,7 +147,19 @@ TEST_F(PhaseDiagram, AnimationStepsPausesWithSpaceAndEscDrawsTheWholeDiagram)
     EXPECT_FALSE(phase->AnimationRunning());
     phase->KeyPressed(Qt::Key_Space);
     EXPECT_TRUE(phase->AnimationRunning());
-    phase->KeyPressed(Qt::Key_Escape);
+    // Pressed on whatever widget has the focus, the keys reach the window.
+    QWidget* focus = QApplication::focusWidget() && QApplication::focusWidget()->window() == phase
+        ? QApplication::focusWidget()
+        : phase;
+    for (QWidget* w : phase->findChildren<QWidget*>())
+        if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && w->window() == phase)
+            focus = w;
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Space);
+    EXPECT_FALSE(phase->AnimationRunning());
+    QTest::keyClick(focus, Qt::Key_Space);
+    EXPECT_TRUE(phase->AnimationRunning());
+    QTest::keyClick(focus, Qt::Key_Escape);
     EXPECT_FALSE(phase->AnimationRunning());
     EXPECT_FALSE(phase->SpeedButton5->isChecked());
     EXPECT_TRUE(phase->asbutton->isEnabled());
@@ -251,4 +264,14 @@ TEST_F(PhaseDiagram, ItsOwnAxesDialogHidesTheWindowMeanwhileAndOkTakesTheBounds)
         phase->asbutton->click();
     }
     EXPECT_EQ(phase->View.XMin, -10);
+}
+
+// Zooming in until the area is too small: the message opens above the diagram.
+TEST_F(PhaseDiagram, TheTooSmallMessageOpensAboveTheDiagram)
+{
+    open(Document(FivePoints));
+    CheckMessageAbove(*phase, *phase, [&](const bool& answered) {
+        for (int i = 0; i < 400 && !answered; ++i)
+            phase->Zoom(false);
+    });
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "formula/dialogs.h"
 
@@ -308,3 +309,89 @@ TEST(InputDialogs, SizedInDialogUnitsOfTheFont)
 }
 
 } // namespace
+
+// A short message keeps its whole title: the box is as wide as the title beside the
+// title bar's buttons (in both programs' caption tables).
+TEST(MessageDialog, ShortMessagesKeepTheirWholeTitle)
+{
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    // A window manager's title bar: the window's icon, three buttons, the margins
+    // (measured under openbox: "Waarschuwing" was cut off below that).
+    const int buttons = 5 * title.height();
+    const struct {
+        const char* text;
+        const char* caption;
+        TMsgDlgType type;
+        const char* title;
+    } cases[] = {
+        {"Geen oplossing.", "", mtWarning, "Waarschuwing"},
+        {"Fout bij laden", "", mtWarning, "Waarschuwing"},
+        {"Nee", "", mtConfirmation, "Bevestiging"},
+        {"OK", "Toelichting op LP-probleem", mtInformation, "Toelichting op LP-probleem"},
+    };
+    for (TDialogCaptions table : {TDialogCaptions::Graphing, TDialogCaptions::Launcher}) {
+        UseDialogCaptions(table);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            TDialogScript script;
+            ShowMessageDialog(QString::fromUtf8(c.text), QString::fromUtf8(c.caption), c.type, {mbOK});
+            ASSERT_EQ(script.last().title, QString::fromUtf8(c.title));
+            QDialog* form = BuildMessageDialog(QString::fromUtf8(c.text), QString::fromUtf8(c.title), c.type,
+                {mbOK}, 0, -1, -1);
+            EXPECT_GE(form->width(), title.horizontalAdvance(QString::fromUtf8(c.title)) + buttons);
+            delete form;
+        }
+    }
+    UseDialogCaptions(TDialogCaptions::Graphing);
+}
+
+// A box belongs to the window the user works in: the modal dialog in front, else the
+// active window, else a shown stay-on-top window before the others.
+TEST(DialogOwner, TheActiveWindowThenTheTopmost)
+{
+    QWidget plain, onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    plain.show();
+    onTop.show();
+    plain.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&plain));
+    EXPECT_EQ(DialogOwner(), &plain);
+    EXPECT_EQ(DialogOwner(&plain), &onTop);
+    onTop.hide();
+    EXPECT_NE(DialogOwner(&plain), &onTop);
+}
+
+// A parentless box opened while a stay-on-top window is shown goes above it and is
+// transient for the active window.
+TEST(DialogOwner, RealBoxAboveAStayOnTopWindow)
+{
+    QWidget main, onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    main.show();
+    onTop.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    bool above = false;
+    QWindow* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        above = box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        owner = box->windowHandle()->transientParent();
+        QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    EXPECT_EQ(ShowMessageDialog(QStringLiteral("Gebied te klein. Kan niet zoomen"), QString(), mtWarning, {mbOK}), mrOk);
+    EXPECT_TRUE(above);
+    EXPECT_EQ(owner, main.windowHandle());
+
+    // Without a stay-on-top window shown the box is an ordinary one.
+    onTop.hide();
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        above = box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        box->reject();
+    });
+    ShowMessageDialog(QStringLiteral("Geen oplossing."), QString(), mtWarning, {mbOK});
+    EXPECT_FALSE(above);
+}

@@ -98,6 +98,18 @@ TEST(GraphWindowAnimation, StartPauseWithSpaceAndEnd)
     EXPECT_EQ(w->Animation->StepCount(), paused); // no steps while paused
     QTest::keyClick(w.window, Qt::Key_Space);
     EXPECT_TRUE(w->Timer1->isActive());
+    // Whatever widget of the window has the focus, the space bar reaches the animation.
+    for (QWidget* focus : w.window->findChildren<QWidget*>()) {
+        if (focus->window() != w.window || !focus->isVisible() || !focus->isEnabled()
+            || focus->focusPolicy() == Qt::NoFocus)
+            continue;
+        SCOPED_TRACE(focus->metaObject()->className());
+        focus->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focus, Qt::Key_Space);
+        EXPECT_FALSE(w->Timer1->isActive());
+        QTest::keyClick(focus, Qt::Key_Space);
+        EXPECT_TRUE(w->Timer1->isActive());
+    }
 
     int guard = 0;
     while (AnimationRunning && guard++ < 200)

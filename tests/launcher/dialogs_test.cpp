@@ -94,8 +94,8 @@ TEST_F(LauncherDialogs, CheckResultsWindow)
     EXPECT_EQ(form.windowTitle(), "Resultaten controle");
     form.Memo1->setPlainText("Bestand a.grf ontbreekt");
     EXPECT_EQ(form.BitBtn1->text(), "OK");
-    EXPECT_TRUE(form.BitBtn1->isDefault());
     form.show();
+    EXPECT_TRUE(form.BitBtn1->isDefault());
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }

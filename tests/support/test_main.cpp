@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "formula/dialogs.h"
 #include "formula/globals.h"
 
 // Tests run without a display and with one locale, so that text widths and
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
     InitProgramGlobals();
+    InstallDialogRules(); // as both programs do
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

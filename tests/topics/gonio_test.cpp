@@ -15,6 +15,7 @@
 #include "topics/gonio.h"
 #include "topics/goniomodel.h"
 #include "shell/topicform.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -225,4 +226,10 @@ TEST_F(GonioWindow, ClosingTheActiveWindowInTheMiddleOfARunIsSafe)
     w->Startbutton->click();
     ASSERT_TRUE(w->Run->Running());
     w.reset();
+}
+
+TEST_F(GonioWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    auto w = Open();
+    CheckRunKeys(*w, *w->Run, [&] { w->Startbutton->click(); });
 }

@@ -30,6 +30,8 @@
 #include "topics/difzoom.h"
 #include "topics/getalin.h"
 #include "topics/koorden.h"
+#include "tests/support/runkeys.h"
+#include "tests/support/ontopmessage.h"
 
 namespace {
 
@@ -561,3 +563,25 @@ TEST_F(SlopesWindow, EveryToolbarButtonIsShownAt800By600)
 }
 
 } // namespace
+
+TEST_F(SlopesWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    auto& w = Open("x^2");
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page == 0 ? "chords" : "slope graph");
+        w.PageControl1->setCurrentIndex(page);
+        CheckRunKeys(w, w.Run, [&] { w.Startbutton->click(); });
+    }
+}
+
+TEST_F(SlopesWindow, MessagesOpenAboveTheZoomWindow)
+{
+    auto& w = Open("x^2", "0", "2");
+    w.numberedit2->SetExpressionText("1");
+    w.inzoombutton->click();
+    ASSERT_TRUE(w.Zoom);
+    QApplication::processEvents();
+    CheckMessageAbove(*w.Zoom, w, [](const bool&) {
+        ShowMessageDialog(QStringLiteral("Kies getal ongelijk 0"), QString(), mtWarning, {mbOK});
+    });
+}

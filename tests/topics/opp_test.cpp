@@ -22,6 +22,7 @@
 #include "plotting/functielijst.h"
 #include "plotting/plotview.h"
 #include "topics/opp.h"
+#include "tests/support/runkeys.h"
 
 namespace {
 
@@ -242,4 +243,14 @@ TEST_F(AreasWindow, PrinterPrintsThePictureAlone)
     const TPrintout out = PrintTopicWindow(w);
     EXPECT_EQ(out.picture.size(), w.PaintBox1->size());
     ExpectPrintedAsPlaced(out);
+}
+
+TEST_F(AreasWindow, RunKeysReachTheRunWhateverHasTheFocus)
+{
+    auto& w = Open("x", 0, 1);
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page == 0 ? "one rule" : "area function");
+        w.PageControl1->setCurrentIndex(page);
+        CheckRunKeys(w, w.Run, [&] { w.StartbuttonClick(); });
+    }
 }
