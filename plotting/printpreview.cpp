@@ -475,7 +475,6 @@ TPrinterSetupDialog::TPrinterSetupDialog(QPrinter& printer, QWidget* parent) : Q
     auto* buttons = new QDialogButtonBox(this);
     OkButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     CancelButton = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
-    OkButton->setDefault(true);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

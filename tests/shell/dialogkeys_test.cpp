@@ -2,6 +2,8 @@
 // tests/launcher/dialogkeys_test.cpp): a new dialog joins the table.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include "analysis/defdv.h"
 #include "analysis/deflindv.h"
 #include "analysis/defxy2.h"
@@ -20,6 +22,7 @@
 #include "plotting/defcurve.h"
 #include "plotting/defformula.h"
 #include "plotting/functielijst.h"
+#include "plotting/printpreview.h"
 #include "plotting/selection.h"
 #include "plotting/tableinput.h"
 #include "plotting/tablestart.h"
@@ -69,6 +72,7 @@ TEST_F(DialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
 {
     tfunctielijst& doc = *CurrentGraphDocument;
     std::unique_ptr<tfunctielijst> sumCopy; // the sum dialog works on a copy
+    QPrinter printer; // the set-up only stores its choice here
     const QString ok = QStringLiteral("OK"), cancel = QStringLiteral("Annuleren");
     const TDialogKeyCase cases[] = {
         {"axis names", [&] { auto* d = new TasnaamForm; d->Axes = axes.get(); return d; }, ok, cancel},
@@ -161,6 +165,7 @@ TEST_F(DialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
         {"settings editor", [] { return new Tsettingsform; }, ok, cancel},
         {"password", [] { return new TPasswordDlg; }, ok, cancel},
         {"teacher menu", [] { return new Tleraarform; }, QString(), QString()},
+        {"printer set-up", [&] { return new TPrinterSetupDialog(printer); }, ok, cancel},
     };
     for (const TDialogKeyCase& c : cases)
         CheckDialogKeys(c);
