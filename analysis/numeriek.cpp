@@ -71,7 +71,9 @@ Tformule* FormulaDisplay(QWidget* parent)
 } // namespace
 
 Tnumeriekform::Tnumeriekform(QWidget* parent)
-    : TTopicForm(HelpContextWebGraphs, parent), Run(RunIntervals::WebGraphs, this)
+    : TTopicForm(HelpContextWebGraphs, parent)
+    , TAnalysisWindow({.takesTables = false, .takesSliders = true, .asksSliderFormula = true})
+    , Run(RunIntervals::WebGraphs, this)
 {
     setObjectName(QStringLiteral("numeriekform"));
     setWindowTitle(CaptionPrefix + QStringLiteral("Web-grafieken"));
@@ -226,22 +228,19 @@ void Tnumeriekform::SetWorkingFormula(std::unique_ptr<tfunctie> formula)
     Formule1->UpdateLayout();
 }
 
-void Tnumeriekform::ShowBehind(bool maximised)
+void Tnumeriekform::PrepareBehind()
 {
-    if (maximised)
-        showMaximized();
-    else
-        show();
+    prepform();
+    prepareform();
 }
 
-void Tnumeriekform::ShowModal()
+void Tnumeriekform::Open()
 {
-    TTopicForm::ShowModal(true);
-}
-
-void Tnumeriekform::Release()
-{
-    Retire();
+    prepform();
+    prepareform();
+    SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+    prepareform();
+    vulschuiven();
 }
 
 QImage Tnumeriekform::ClipboardPicture() const

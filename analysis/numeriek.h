@@ -31,13 +31,12 @@ public:
     ~Tnumeriekform() override;
 
     // The opener's steps.
-    void prepform() override;
-    void prepareform() override;
-    void vulschuiven() override;
-    void SetWorkingFormula(std::unique_ptr<tfunctie> formula) override;
-    void ShowBehind(bool maximised) override;
-    void ShowModal() override;
-    void Release() override;
+    void prepform();
+    void prepareform();
+    void vulschuiven();
+    void SetWorkingFormula(std::unique_ptr<tfunctie> formula);
+    void PrepareBehind() override;
+    void Open() override;
 
     void zetstartwaarde();
     void tekenf();

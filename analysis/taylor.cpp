@@ -39,7 +39,9 @@ const QColor NewestDegreeColour(0, 255, 0);
 } // namespace
 
 Ttaylorform::Ttaylorform(QWidget* parent)
-    : TTopicForm(HelpContextTaylor, parent), Run(RunIntervals::Taylor, this)
+    : TTopicForm(HelpContextTaylor, parent)
+    , TAnalysisWindow({.takesTables = false})
+    , Run(RunIntervals::Taylor, this)
 {
     setObjectName(QStringLiteral("taylorform"));
     setWindowTitle(CaptionPrefix + QStringLiteral("Taylor-veeltermen"));
@@ -142,23 +144,16 @@ void Ttaylorform::SetWorkingFormula(std::unique_ptr<tfunctie> formula)
     formule2->UpdateLayout();
 }
 
-void Ttaylorform::ShowBehind(bool maximised)
+void Ttaylorform::PrepareBehind()
 {
-    if (maximised)
-        showMaximized();
-    else
-        show();
+    prepform();
 }
 
-void Ttaylorform::ShowModal()
+void Ttaylorform::Open()
 {
-    setWindowState(windowState() | Qt::WindowMaximized);
-    TTopicForm::ShowModal(true);
-}
-
-void Ttaylorform::Release()
-{
-    Retire();
+    prepform();
+    SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+    prepareform();
 }
 
 QImage Ttaylorform::ClipboardPicture() const

@@ -26,12 +26,11 @@ public:
     ~Ttaylorform() override;
 
     // The opener's steps.
-    void prepform() override;
-    void prepareform() override;
-    void SetWorkingFormula(std::unique_ptr<tfunctie> formula) override;
-    void ShowBehind(bool maximised) override;
-    void ShowModal() override;
-    void Release() override;
+    void prepform();
+    void prepareform();
+    void SetWorkingFormula(std::unique_ptr<tfunctie> formula);
+    void PrepareBehind() override;
+    void Open() override;
 
     void tekenf();
     void tekenafgeleiden();

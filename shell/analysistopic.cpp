@@ -17,6 +17,7 @@
 #include "plotting/functielijst.h"
 #include "plotting/tableinput.h"
 #include "shell/registry.h"
+#include "shell/showedit.h"
 
 namespace {
 std::map<TTopicCode, TAnalysisWindowFactory>& Factories()
@@ -33,11 +34,11 @@ QString ProfileText(QString tinstelobject::*field, int maxLength = -1)
     return maxLength < 0 ? s : s.left(maxLength);
 }
 
-// A formula that may be analysed: without parameters, or, where sliders are
-// allowed (1004, 2003), with slider parameters.
-bool Analysable(const tfunctie& f, int code)
+// A formula that may be analysed: without parameters, or, where the topic takes
+// them, with slider parameters.
+bool Analysable(const tfunctie& f, const TAnalysisTraits& traits)
 {
-    return f.ParameterCount() == 0 || ((code == tcIncrease || code == tcWebGraphs) && f.SliderMode);
+    return f.ParameterCount() == 0 || (traits.takesSliders && f.SliderMode);
 }
 
 void DropWorkingDocument()
@@ -46,43 +47,41 @@ void DropWorkingDocument()
     WorkingFunctionList.reset();
 }
 
-void ShowTopicFormBehind(TAnalysisWindow& w, int code)
+void DropWorkingTable()
 {
-    switch (code) {
-    case tcIncrease:
-        w.PREPAREFORM();
-        w.ShowBehind(false);
-        break;
-    case tcSlopesAlt:
-        w.preparebuttons();
-        w.ShowBehind(false);
-        break;
-    case tcAreas:
-        w.prepform();
-        w.ShowBehind(true);
-        break;
-    case tcWebGraphs:
-        w.prepform();
-        w.ShowBehind(false);
-        break;
-    default:
-        w.ShowBehind(false);
-        break;
-    }
+    if (!WorkingFunction || !IsTableFunction(*WorkingFunction))
+        return;
+    const int index = WorkingFunctionList->IndexOf(WorkingFunction);
+    WorkingFunction = nullptr;
+    if (index >= 0)
+        WorkingFunctionList->Delete(index);
 }
 
-// A fresh window with the preparation of its creation.
-TAnalysisWindow* CreateWindow(int code)
+TshoweditForm* FormOf(TAnalysisWindow* w)
+{
+    return dynamic_cast<TshoweditForm*>(w);
+}
+
+// The end of an analysis window: it and its assignment window leave the screen, and
+// it is freed.
+struct TEndWindow {
+    void operator()(TAnalysisWindow* w) const
+    {
+        if (TshoweditForm* form = FormOf(w))
+            form->Retire();
+        delete w;
+    }
+};
+using TOwnedWindow = std::unique_ptr<TAnalysisWindow, TEndWindow>;
+
+TOwnedWindow CreateWindow(int code)
 {
     const auto it = Factories().find(code);
     if (it == Factories().end() || !it->second)
         return nullptr;
-    TAnalysisWindow* w = it->second();
-    if (!w)
-        return nullptr;
-    w->prepform();
-    if (code == tcWebGraphs)
-        w->prepareform();
+    TOwnedWindow w(it->second());
+    if (w && !FormOf(w.get()))
+        w.reset();
     return w;
 }
 
@@ -179,9 +178,9 @@ tfunctie* ReplaceWorkingFormula(std::unique_ptr<tfunctie> formula, const QString
     return f;
 }
 
-bool PrepareWorkingFunctionList(bool rebuild, int code)
+bool PrepareWorkingFunctionList(bool rebuild, const TAnalysisTraits& traits)
 {
-    if (WorkingFunction && WorkingFunction->HasSliderParameters() && code != tcIncrease)
+    if (WorkingFunction && WorkingFunction->HasSliderParameters() && !traits.keepsSliderFormula)
         rebuild = true;
     if (rebuild) {
         DropWorkingDocument();
@@ -208,11 +207,11 @@ bool PrepareWorkingFunctionList(bool rebuild, int code)
     if (graph && graph->Count() > 0 && !WorkingFunction) {
         const tfunctie* chosen = nullptr;
         const tfunctie* active = ActiveGraphFunctionSeam() ? ActiveGraphFunctionSeam()() : nullptr;
-        if (active && Analysable(*active, code)) {
+        if (active && Analysable(*active, traits)) {
             chosen = active;
         } else {
             for (int i = 0; i < graph->Count() && !chosen; ++i)
-                if (const tfunctie* f = graph->Function(i); f && Analysable(*f, code))
+                if (const tfunctie* f = graph->Function(i); f && Analysable(*f, traits))
                     chosen = f;
         }
         if (chosen)
@@ -228,96 +227,43 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow)
         code = tcSlopesAlt;
     if (!fromGraphWindow)
         AnalysisSourceDocument = nullptr;
-    TAnalysisWindow* w = CreateWindow(code);
+    TOwnedWindow w = CreateWindow(code);
     if (!w)
         return;
-    PrepareWorkingFunctionList(fromGraphWindow, code);
+    const TAnalysisTraits traits = w->Traits;
+    PrepareWorkingFunctionList(fromGraphWindow, traits);
     bool shownBehind = false;
-    if (!WorkingFunction) {
+    const auto showBehind = [&] {
+        if (shownBehind)
+            return;
         shownBehind = true;
-        ShowTopicFormBehind(*w, code);
-        if (!AskAxisNames()) {
-            w->Release();
-            return;
-        }
-    }
-    const auto askFormula = [&](bool showParameters, bool slidersOnly) {
-        if (!shownBehind) {
-            shownBehind = true;
-            ShowTopicFormBehind(*w, code);
-        }
-        return AskWorkingFormula(showParameters, slidersOnly);
+        w->PrepareBehind();
+        if (traits.maximisedBehind)
+            FormOf(w.get())->showMaximized();
+        else
+            FormOf(w.get())->show();
     };
-    // A window shown behind the dialogs makes way for a fresh one.
-    const auto renew = [&] {
-        if (!shownBehind)
-            return true;
-        w->Release();
+    if (!WorkingFunction) {
+        showBehind();
+        if (!AskAxisNames())
+            return;
+    }
+    if (!traits.takesTables)
+        DropWorkingTable();
+    if (traits.asksFormula && !WorkingFunction) {
+        showBehind();
+        if (!AskWorkingFormula(traits.asksSliderFormula, traits.asksSliderFormula))
+            return;
+    }
+    // The window shown behind the dialogs makes way for a fresh one.
+    if (shownBehind) {
+        w.reset();
         w = CreateWindow(code);
-        return w != nullptr;
-    };
-    switch (code) {
-    case tcIncrease: {
-        if (!renew())
+        if (!w)
             return;
-        const t_assen& axes = *WorkingFunctionList->Axes;
-        Extended start = 0;
-        QString message;
-        QString startText = axes.XMinText;
-        if (!TextToValue(startText, start, message))
-            startText = FormatValueBrief(-1, axes.XMin);
-        w->SetIncreaseFields(axes.HorzName, axes.VertName, QStringLiteral("1"), startText);
-        if (WorkingFunction) {
-            w->SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
-            WorkingFunctionList->ComputeAutoRange(true, WorkingFunction, AnalysisStep);
-            w->vulschuiven();
-            w->SetFormulaCaption(IsTableFunction(*WorkingFunction) ? QStringLiteral("Tabel")
-                                                                   : QStringLiteral("Voorschrift "));
-        }
-        w->PREPAREFORM();
-        break;
     }
-    case tcSlopesAlt:
-        if (!WorkingFunction && !askFormula(false, false)) {
-            w->Release();
-            return;
-        }
-        if (!renew())
-            return;
-        w->prepareform();
-        break;
-    case tcAreas:
-    case tcWebGraphs:
-    case tcTaylor: {
-        if (WorkingFunction && IsTableFunction(*WorkingFunction)) {
-            const int index = WorkingFunctionList->IndexOf(WorkingFunction);
-            WorkingFunction = nullptr;
-            if (index >= 0)
-                WorkingFunctionList->Delete(index);
-        }
-        if (!WorkingFunction && !askFormula(code == tcWebGraphs, code == tcWebGraphs)) {
-            w->Release();
-            return;
-        }
-        if (!renew())
-            return;
-        w->SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
-        if (code == tcAreas) {
-            w->prepform();
-            w->prepareform();
-        } else if (code == tcWebGraphs) {
-            w->prepareform();
-            w->vulschuiven();
-        } else {
-            w->prepareform();
-        }
-        break;
-    }
-    default:
-        w->Release();
-        return;
-    }
-    w->ShowModal();
+    w->Open();
+    FormOf(w.get())->ShowModal(false);
 }
 
 bool RunWorkingFormulaDialog(Tdefform3& dialog)

@@ -6,7 +6,7 @@
 // nothing to analyse, and shows the window. The windows live in a higher layer and
 // register themselves here:
 //
-//   class Tkoordeform : public TTopicForm, public TAnalysisWindow { ... };
+//   class Tkoordeform : public TTopicForm, public TAnalysisWindow { ... };   // traits in its constructor
 //   static TAnalysisRegistration reg(tcSlopesAlt, [] { return new Tkoordeform(); });
 #include <functional>
 #include <memory>
@@ -17,29 +17,30 @@
 
 class tfunctie;
 
-// What the opener does with an analysis window. Each call is a step of the window's
-// own preparation; a window implements those its topic uses.
+// What sets one analysis topic apart in the opener.
+struct TAnalysisTraits {
+    bool asksFormula = true;        // asks for a formula when the working document has none
+    bool takesTables = true;        // a table may be the working formula (else it is dropped)
+    bool takesSliders = false;      // a formula with slider parameters may be analysed
+    bool keepsSliderFormula = false; // such a formula stays in the working document between visits
+    bool asksSliderFormula = false; // its formula dialog offers slider parameters only
+    bool maximisedBehind = false;   // shown maximised behind the first-visit dialogs
+};
+
+// An analysis window: a topic window (TshoweditForm) that is also this. The opener
+// owns it: it shows it behind the first-visit dialogs, opens a fresh one on the
+// complete working document, runs it modally and ends it (and its assignment window)
+// when the topic ends.
 class TAnalysisWindow {
 public:
+    explicit TAnalysisWindow(TAnalysisTraits traits = {}) : Traits(traits) {}
     virtual ~TAnalysisWindow() = default;
-    virtual void prepform() {}
-    virtual void prepareform() {}
-    virtual void PREPAREFORM() {}    // the increase diagram's preparation
-    virtual void preparebuttons() {} // the slopes window's buttons
-    virtual void vulschuiven() {}    // fills the parameter sliders
-    // Its formula control takes this copy of the working formula.
-    virtual void SetWorkingFormula(std::unique_ptr<tfunctie> formula) {}
-    // The increase diagram's fields: the variable names of its formula control, the
-    // step field and the start field, and the caption of its formula group.
-    virtual void SetIncreaseFields(const QString& horzName, const QString& vertName, const QString& stepText,
-        const QString& startText) {}
-    virtual void SetFormulaCaption(const QString& caption) {}
-    // Shown without waiting, behind the dialogs that come next.
-    virtual void ShowBehind(bool maximised) = 0;
-    // Shown modally; returns when the window has closed and freed itself.
-    virtual void ShowModal() = 0;
-    // Frees a window that is not (or no longer) shown modally.
-    virtual void Release() = 0;
+    const TAnalysisTraits Traits;
+    // Readies the window to stand, empty, behind the dialogs that complete the document.
+    virtual void PrepareBehind() {}
+    // Fills the window from the complete working document (WorkingFunctionList,
+    // WorkingFunction) before it is shown.
+    virtual void Open() = 0;
 };
 
 using TAnalysisWindowFactory = std::function<TAnalysisWindow*()>;
@@ -61,8 +62,9 @@ std::function<tfunctie*()>& ActiveGraphFunctionSeam();
 // document from the graph document.
 void OpenAnalysisTopic(int code, bool fromGraphWindow);
 
-// Builds the working document (see OpenAnalysisTopic). Always true.
-bool PrepareWorkingFunctionList(bool rebuild, int code);
+// Builds the working document for a topic of these traits (see OpenAnalysisTopic).
+// Always true.
+bool PrepareWorkingFunctionList(bool rebuild, const TAnalysisTraits& traits);
 
 // The one way a window replaces the working formula: `formula` becomes item 0 of
 // WorkingFunctionList under `name` (at most 20 characters) in place of the old

@@ -74,7 +74,7 @@ void TPaintBox::paintEvent(QPaintEvent*)
         OnPaint(p);
 }
 
-Tkoordeform::Tkoordeform(QWidget* parent) : TTopicForm(HelpContextSlopes, parent), Run(RunIntervals::SlopeChords, this)
+Tkoordeform::Tkoordeform(QWidget* parent) : TTopicForm(HelpContextSlopes, parent), TAnalysisWindow({}), Run(RunIntervals::SlopeChords, this)
 {
     setObjectName(QStringLiteral("koordeform"));
     SpeedButton8 = AddToolButton(QStringLiteral("Assen"), QStringLiteral("Assen"), [this] { SpeedButton8Click(); });
@@ -321,22 +321,16 @@ void Tkoordeform::prepform()
     PrepareFrame();
 }
 
-void Tkoordeform::ShowBehind(bool maximised)
+void Tkoordeform::PrepareBehind()
 {
-    if (maximised)
-        showMaximized();
-    else
-        show();
+    prepform();
+    preparebuttons();
 }
 
-void Tkoordeform::ShowModal()
+void Tkoordeform::Open()
 {
-    TTopicForm::ShowModal(true);
-}
-
-void Tkoordeform::Release()
-{
-    Retire();
+    prepform();
+    prepareform();
 }
 
 QPoint Tkoordeform::PixelOf(Extended x, Extended y) const

@@ -43,12 +43,11 @@ public:
     ~Tkoordeform() override;
 
     // The opener's steps.
-    void prepform() override;
-    void prepareform() override;
-    void preparebuttons() override;
-    void ShowBehind(bool maximised) override;
-    void ShowModal() override;
-    void Release() override;
+    void prepform();
+    void prepareform();
+    void preparebuttons();
+    void PrepareBehind() override;
+    void Open() override;
 
     void tekenf();
     void tekenrest();

@@ -45,7 +45,9 @@ const char* const RuleNames[AreaRuleCount] = {"Links", "Midden", "Rechts", "Rand
 } // namespace
 
 Toppervlakteform::Toppervlakteform(QWidget* parent)
-    : TTopicForm(HelpContextAreas, parent), Run(RunIntervals::Areas, this)
+    : TTopicForm(HelpContextAreas, parent)
+    , TAnalysisWindow({.takesTables = false, .maximisedBehind = true})
+    , Run(RunIntervals::Areas, this)
 {
     setObjectName(QStringLiteral("oppervlakteform"));
     setWindowTitle(QStringLiteral("Oppervlakten"));
@@ -192,23 +194,16 @@ void Toppervlakteform::SetWorkingFormula(std::unique_ptr<tfunctie> formula)
     Startbutton->setEnabled(WorkingFunction != nullptr);
 }
 
-void Toppervlakteform::ShowBehind(bool maximised)
+void Toppervlakteform::PrepareBehind()
 {
-    if (maximised)
-        showMaximized();
-    else
-        show();
+    prepform();
 }
 
-void Toppervlakteform::ShowModal()
+void Toppervlakteform::Open()
 {
-    setWindowState(windowState() | Qt::WindowMaximized);
-    TTopicForm::ShowModal(true);
-}
-
-void Toppervlakteform::Release()
-{
-    Retire();
+    prepform();
+    SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+    prepareform();
 }
 
 QImage Toppervlakteform::ClipboardPicture() const

@@ -29,12 +29,11 @@ public:
     explicit Toppervlakteform(QWidget* parent = nullptr);
     ~Toppervlakteform() override;
 
-    void prepform() override;
-    void prepareform() override;
-    void SetWorkingFormula(std::unique_ptr<tfunctie> formula) override;
-    void ShowBehind(bool maximised) override;
-    void ShowModal() override;
-    void Release() override;
+    void prepform();
+    void prepareform();
+    void SetWorkingFormula(std::unique_ptr<tfunctie> formula);
+    void PrepareBehind() override;
+    void Open() override;
 
     void tekenf();
     void tekenprimitieve(Extended x0);

@@ -110,7 +110,9 @@ QImage IncreaseStylePicture(TIncreaseStyle style)
     return img;
 }
 
-TToenameform::TToenameform(QWidget* parent) : TTopicForm(HelpContextIncrease, parent)
+TToenameform::TToenameform(QWidget* parent)
+    : TTopicForm(HelpContextIncrease, parent)
+    , TAnalysisWindow({.asksFormula = false, .takesSliders = true, .keepsSliderFormula = true})
 {
     setObjectName(QStringLiteral("Toenameform"));
     setWindowTitle(CaptionPrefix + QStringLiteral("Toenamediagram"));
@@ -329,22 +331,31 @@ void TToenameform::SetFormulaCaption(const QString& caption)
     GroupBox1->setTitle(caption);
 }
 
-void TToenameform::ShowBehind(bool maximised)
+void TToenameform::PrepareBehind()
 {
-    if (maximised)
-        showMaximized();
-    else
-        show();
+    prepform();
+    PREPAREFORM();
 }
 
-void TToenameform::ShowModal()
+void TToenameform::Open()
 {
-    TTopicForm::ShowModal(true);
-}
-
-void TToenameform::Release()
-{
-    Retire();
+    prepform();
+    const t_assen& axes = *WorkingFunctionList->Axes;
+    // The start field takes the left end of the x axis as typed, or as shown when
+    // what was typed is not a number.
+    Extended start = 0;
+    QString message;
+    QString startText = axes.XMinText;
+    if (!TextToValue(startText, start, message))
+        startText = FormatValueBrief(-1, axes.XMin);
+    SetIncreaseFields(axes.HorzName, axes.VertName, QStringLiteral("1"), startText);
+    if (WorkingFunction) {
+        SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+        WorkingFunctionList->ComputeAutoRange(true, WorkingFunction, AnalysisStep);
+        vulschuiven();
+        SetFormulaCaption(IsTableFunction(*WorkingFunction) ? QStringLiteral("Tabel") : QStringLiteral("Voorschrift "));
+    }
+    PREPAREFORM();
 }
 
 bool TToenameform::eventFilter(QObject* watched, QEvent* event)

@@ -29,16 +29,15 @@ public:
     ~TToenameform() override;
 
     // The opener's steps.
-    void prepform() override;
-    void PREPAREFORM() override;
-    void vulschuiven() override;
-    void SetWorkingFormula(std::unique_ptr<tfunctie> formula) override;
+    void prepform();
+    void PREPAREFORM();
+    void vulschuiven();
+    void SetWorkingFormula(std::unique_ptr<tfunctie> formula);
     void SetIncreaseFields(const QString& horzName, const QString& vertName, const QString& stepText,
-        const QString& startText) override;
-    void SetFormulaCaption(const QString& caption) override;
-    void ShowBehind(bool maximised) override;
-    void ShowModal() override;
-    void Release() override;
+        const QString& startText);
+    void SetFormulaCaption(const QString& caption);
+    void PrepareBehind() override;
+    void Open() override;
 
     void tekenf();
     void tekening();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QTest>
 #include <QEventLoop>
 #include <QTimer>
@@ -192,6 +193,34 @@ TEST_F(AnalysisTopicWindows, TheIncreaseDiagramDrawsItsFirstPictureAtTheSizeShow
     // A click in the middle of the plot starts the table in the middle of the view.
     const Extended centre = (xmin + xmax) / 2;
     EXPECT_LT(std::fabs(double(clickedStart - centre)), double(xmax - xmin) / 4);
+}
+
+TEST_F(AnalysisTopicWindows, TheIncreaseDiagramFromTheGraphWindowTakesItsAxesAndFormula)
+{
+    ReplaceCurrentGraphDocument(tfunctielijst::Create());
+    auto& axes = *CurrentGraphDocument->Axes;
+    axes.HorzName = "t";
+    axes.VertName = "h";
+    axes.XMinText = "-3";
+    axes.XMin = -3;
+    CurrentGraphDocument->Add(tfunctie::CreateFromText("h = t + 1"));
+    QString step, start, caption, formula;
+    FromTheMenu([&] {
+        WhenTheWindowIsUp([&](TshoweditForm& w) {
+            auto& increase = dynamic_cast<TToenameform&>(w);
+            step = increase.numberedit1->text();
+            start = increase.numberedit2->text();
+            caption = increase.GroupBox1->title();
+            formula = GetFormulaText(increase.Formule1->EditedFunction().Tree.get()).value_or("?");
+        });
+        OpenAnalysisTopic(tcIncrease, true);
+    });
+    ReplaceCurrentGraphDocument(nullptr);
+    EXPECT_EQ(step, "1");
+    EXPECT_EQ(start, "-3");
+    EXPECT_EQ(caption, "Voorschrift ");
+    EXPECT_EQ(formula, "h = t + 1");
+    EXPECT_EQ(VisibleTopLevelWindows(), 0);
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
+
+#include <map>
 
 #include "../support/fakedesktop.h"
 #include "../support/profilescope.h"
@@ -119,39 +122,45 @@ TEST(TopicFrame, ButtonsHelpClipboardPrintAndMenu)
 
 // ---- the analysis opener ----
 
-// A stand-in analysis window: it writes down what the opener asks of it.
-struct TStandIn : TAnalysisWindow {
+// A stand-in analysis window: it writes down what the opener does with it and what
+// working formula it is opened on, and closes itself once shown modally.
+struct TStandIn : TshoweditForm, TAnalysisWindow {
     static inline QStringList log;
     static inline int alive = 0;
-    static inline QString formula;
-    TStandIn() { ++alive; log << "create"; }
-    ~TStandIn() override { --alive; }
-    void prepform() override { log << "prepform"; }
-    void prepareform() override { log << "prepareform"; }
-    void PREPAREFORM() override { log << "PREPAREFORM"; }
-    void preparebuttons() override { log << "preparebuttons"; }
-    void vulschuiven() override { log << "vulschuiven"; }
-    void SetWorkingFormula(std::unique_ptr<tfunctie> f) override
+    explicit TStandIn(TAnalysisTraits traits) : TAnalysisWindow(traits)
     {
-        formula = GetFormulaText(f->Tree.get()).value_or("?");
-        log << "formula";
+        ++alive;
+        log << "create";
     }
-    void SetIncreaseFields(const QString& h, const QString& v, const QString& step, const QString& start) override
+    ~TStandIn() override
     {
-        log << "fields " + h + " " + v + " " + step + " " + start;
+        --alive;
+        log << (isVisible() ? "end, still shown" : "end");
     }
-    void SetFormulaCaption(const QString& caption) override { log << "caption " + caption; }
-    void ShowBehind(bool maximised) override { log << (maximised ? "behind max" : "behind"); }
-    void ShowModal() override
+    void PrepareBehind() override { log << "behind"; }
+    void Open() override
     {
-        log << "modal";
-        delete this;
+        log << "open " + (WorkingFunction ? GetFormulaText(WorkingFunction->Tree.get()).value_or("?") : "-");
     }
-    void Release() override
+    void showEvent(QShowEvent* event) override
     {
-        log << "release";
-        delete this;
+        TshoweditForm::showEvent(event);
+        if (windowModality() == Qt::ApplicationModal) {
+            log << "modal";
+            QTimer::singleShot(0, this, [this] { close(); });
+        } else {
+            log << "shown";
+        }
     }
+};
+
+// The traits of the topics, as the windows give them.
+const std::map<int, TAnalysisTraits> TopicTraits = {
+    {tcIncrease, {.asksFormula = false, .takesSliders = true, .keepsSliderFormula = true}},
+    {tcSlopesAlt, {}},
+    {tcAreas, {.takesTables = false, .maximisedBehind = true}},
+    {tcWebGraphs, {.takesTables = false, .takesSliders = true, .asksSliderFormula = true}},
+    {tcTaylor, {.takesTables = false}},
 };
 
 class AnalysisOpener : public ::testing::Test {
@@ -160,8 +169,8 @@ protected:
     {
         scope.profile.xaxis = "x";
         scope.profile.yaxis = "y";
-        for (int code : {tcIncrease, tcSlopesAlt, tcAreas, tcWebGraphs, tcTaylor})
-            RegisterAnalysisWindow(code, [] { return new TStandIn(); });
+        for (const auto& [code, traits] : TopicTraits)
+            RegisterAnalysisWindow(TTopicCode(code), [traits] { return new TStandIn(traits); });
         TStandIn::log.clear();
         WorkingFunction = nullptr;
         WorkingFunctionList.reset();
@@ -172,8 +181,8 @@ protected:
     }
     void TearDown() override
     {
-        for (int code : {tcIncrease, tcSlopesAlt, tcAreas, tcWebGraphs, tcTaylor})
-            RegisterAnalysisWindow(code, nullptr);
+        for (const auto& [code, traits] : TopicTraits)
+            RegisterAnalysisWindow(TTopicCode(code), nullptr);
         ActiveGraphFunctionSeam() = nullptr;
         WorkingFunction = nullptr;
         WorkingFunctionList.reset();
@@ -201,7 +210,7 @@ TEST_F(AnalysisOpener, CancelDropsTheWorkingDocumentAndASecondVisitReusesIt)
         run.cancel();
         TresourcesForm::OpenTopic(tcSlopes); // from the menu, the graph document empty
     }
-    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "preparebuttons", "behind", "release"}).join(","));
+    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "behind", "shown", "end"}).join(","));
     EXPECT_EQ(WorkingFunctionList, nullptr);
 
     TStandIn::log.clear();
@@ -210,8 +219,8 @@ TEST_F(AnalysisOpener, CancelDropsTheWorkingDocumentAndASecondVisitReusesIt)
         run.then([](TDefinitionDialog& d) { TypeFormula(d, "y = x^2"); });
         OpenAnalysisTopic(tcSlopes, false);
     }
-    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "preparebuttons", "behind", "release", "create",
-                                 "prepform", "prepareform", "modal"}).join(","));
+    EXPECT_EQ(TStandIn::log.join(","),
+        QStringList({"create", "behind", "shown", "end", "create", "open y = x^2", "modal", "end"}).join(","));
     ASSERT_NE(WorkingFunction, nullptr);
     EXPECT_EQ(WorkingFunctionList->IndexOf(WorkingFunction), 0);
     EXPECT_EQ(WorkingFunction->Name, "f");
@@ -220,7 +229,7 @@ TEST_F(AnalysisOpener, CancelDropsTheWorkingDocumentAndASecondVisitReusesIt)
     TStandIn::log.clear();
     tfunctie* kept = WorkingFunction;
     OpenAnalysisTopic(tcSlopesAlt, false);
-    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "prepareform", "modal"}).join(","));
+    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "open y = x^2", "modal", "end"}).join(","));
     EXPECT_EQ(WorkingFunction, kept);
 }
 
@@ -241,8 +250,8 @@ TEST_F(AnalysisOpener, AreasDropATableAndTheGraphWindowRebuilds)
     ASSERT_NE(WorkingFunction, nullptr);
     EXPECT_FALSE(IsTableFunction(*WorkingFunction));
     EXPECT_EQ(WorkingFunctionList->Count(), 1);
-    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "prepform", "behind max", "release", "create",
-                                 "prepform", "formula", "prepform", "prepareform", "modal"}).join(","));
+    EXPECT_EQ(TStandIn::log.join(","),
+        QStringList({"create", "behind", "shown", "end", "create", "open y = 2x", "modal", "end"}).join(","));
 
     // From the graph window: the working document is rebuilt from the active formula,
     // a family formula skipped in favour of the next plain one.
@@ -250,18 +259,17 @@ TEST_F(AnalysisOpener, AreasDropATableAndTheGraphWindowRebuilds)
     active = AddGraphFormula("y = x - 5");
     TStandIn::log.clear();
     OpenAnalysisTopic(tcAreas, true);
-    EXPECT_EQ(TStandIn::formula, "y = x - 5");
     EXPECT_EQ(AnalysisSourceDocument, CurrentGraphDocument.get());
-    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "formula", "prepform", "prepareform", "modal"}).join(","));
+    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "open y = x - 5", "modal", "end"}).join(","));
 
-    // The increase diagram: its fields, caption and preparation.
+    // The increase diagram takes a formula with slider parameters, and keeps it.
     active = nullptr;
+    tfunctie* family = AddGraphFormula("y = a x");
+    family->SliderMode = true;
+    active = family;
     TStandIn::log.clear();
-    CurrentGraphDocument->Axes->XMinText = "-3";
     OpenAnalysisTopic(tcIncrease, true);
-    EXPECT_EQ(TStandIn::formula, "y = x + 1");
-    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "prepform", "fields x y 1 -3", "formula", "vulschuiven",
-                                 "caption Voorschrift ", "PREPAREFORM", "modal"}).join(","));
+    EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "open y = a x", "modal", "end"}).join(","));
 }
 
 TEST_F(AnalysisOpener, ReplacingTheWorkingFormulaFreesDerivativeAndPrimitive)
