@@ -138,11 +138,5 @@ bool TDiffEqMethodMenu::XOnly() const
 bool ZoomDiffEqView(TZoomRectangle& rect, TViewBounds& view, const TAxesMapping& mapping, const QWidget& picture,
     bool out)
 {
-    const TZoomOutcome o = ZoomByRectangle(rect, view, mapping, picture.width(), picture.height(), out);
-    if (!o.View) {
-        ShowMessageDialog(o.Refusal, QString(), mtWarning, {mbOK});
-        return false;
-    }
-    view = *o.View;
-    return true;
+    return ApplyZoom(rect, view, mapping, picture.width(), picture.height(), out);
 }

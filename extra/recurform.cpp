@@ -545,24 +545,6 @@ void Trecurform::showBand()
 
 void Trecurform::Zoom(bool out)
 {
-    if (!(Mouse.Band.Active && Mouse.Band.LargeEnough())) {
-        // Without a band the middle half of the view itself: the margin the axes take
-        // once the origin leaves the view would otherwise make "Uitzoomen" miss the view
-        // "Inzoomen" came from.
-        Mouse.Band.Cancel();
-        const Extended qx = (ViewBounds.XMax - ViewBounds.XMin) / 4, qy = (ViewBounds.YMax - ViewBounds.YMin) / 4;
-        const TViewBounds inner{ViewBounds.XMin + qx, ViewBounds.XMax - qx, ViewBounds.YMin + qy, ViewBounds.YMax - qy};
-        const TViewBounds next = out ? ZoomedOutView(ViewBounds, inner) : inner;
-        if (const auto why = ZoomRefusal(next)) {
-            ShowMessageDialog(*why, QString(), mtWarning, {mbOK});
-            showBand();
-            return;
-        }
-        ViewBounds = next;
-        NeedsRedraw = true;
-        tekenenscherm();
-        return;
-    }
     if (!ApplyZoom(Mouse.Band, ViewBounds, Drawing.Mapping, PaintBox1->width(), PaintBox1->height(), out)) {
         showBand();
         return;

@@ -25,13 +25,27 @@ bool TZoomRectangle::Contains(const QPoint& p) const
     return (p.x() - First.x()) * (p.x() - Second.x()) < 0 && (p.y() - First.y()) * (p.y() - Second.y()) < 0;
 }
 
-TZoomRectangle MiddleHalf(int width, int height)
+TViewBounds MiddleHalfOfView(const TViewBounds& view, const TAxesMapping& m, int width, int height)
 {
-    TZoomRectangle r;
-    r.First = QPoint(width / 4, height / 4);
-    r.Second = QPoint(3 * width / 4, 3 * height / 4);
-    r.Active = true;
-    return r;
+    // The view's edges lie on whole pixels; kept within the picture. A NaN (a mapping of
+    // no scale) counts as the first pixel.
+    const auto pixel = [](Extended v, Extended atEdge, Extended unitsPerPixel, int size) {
+        const Extended p = (v - atEdge) / unitsPerPixel;
+        return !(p > 0) ? 0 : p >= size ? size : int(std::lround(static_cast<double>(p)));
+    };
+    int left = pixel(view.XMin, m.XAtLeftEdge, m.XUnitsPerPixel, width);
+    int right = pixel(view.XMax, m.XAtLeftEdge, m.XUnitsPerPixel, width);
+    int top = pixel(view.YMax, m.YAtTopEdge, m.YUnitsPerPixel, height);
+    int bottom = pixel(view.YMin, m.YAtTopEdge, m.YUnitsPerPixel, height);
+    if (!(left < right && top < bottom)) {
+        left = top = 0;
+        right = width;
+        bottom = height;
+    }
+    const Extended w = right - left, h = bottom - top;
+    return TViewBounds{(left + w / 4) * m.XUnitsPerPixel + m.XAtLeftEdge,
+        (left + 3 * w / 4) * m.XUnitsPerPixel + m.XAtLeftEdge, (top + 3 * h / 4) * m.YUnitsPerPixel + m.YAtTopEdge,
+        (top + h / 4) * m.YUnitsPerPixel + m.YAtTopEdge};
 }
 
 TViewBounds WorldRectangle(const TZoomRectangle& rect, const TAxesMapping& m)
@@ -70,9 +84,9 @@ std::optional<QString> ZoomRefusal(const TViewBounds& n, Extended largeLimit)
 TZoomOutcome ZoomByRectangle(TZoomRectangle& rect, const TViewBounds& view, const TAxesMapping& mapping,
     int width, int height, bool zoomOut, Extended largeLimit)
 {
-    const TZoomRectangle used = rect.Active && rect.LargeEnough() ? rect : MiddleHalf(width, height);
+    const TViewBounds inner = rect.Active && rect.LargeEnough() ? WorldRectangle(rect, mapping)
+                                                                : MiddleHalfOfView(view, mapping, width, height);
     rect.Cancel();
-    const TViewBounds inner = WorldRectangle(used, mapping);
     TZoomOutcome out;
     // Refuse a rectangle of no size before dividing by it, then test the view taken.
     if (auto why = ZoomRefusal(inner, NoValue)) {

@@ -31,8 +31,13 @@ struct TZoomRectangle {
     bool LargeEnough() const;
 };
 
-// The middle half of a picture of width x height pixels.
-TZoomRectangle MiddleHalf(int width, int height);
+// The world rectangle of the middle half of the part of a width x height picture
+// that `view` fills through `mapping`. Axes moved to the border keep a margin for their
+// labels beside the view; leaving it out, and not rounding the quarters to whole
+// pixels, makes zooming out of the middle undo zooming in to it, also when the origin
+// leaves or enters the view on the way and the margin comes or goes. The whole
+// picture's middle half when the view does not lie in the picture.
+TViewBounds MiddleHalfOfView(const TViewBounds& view, const TAxesMapping& mapping, int width, int height);
 
 // The world rectangle of a pixel rectangle through the mapping of the last drawing.
 TViewBounds WorldRectangle(const TZoomRectangle& rect, const TAxesMapping& mapping);
@@ -45,7 +50,8 @@ TViewBounds ZoomedOutView(const TViewBounds& view, const TViewBounds& rect);
 std::optional<QString> ZoomRefusal(const TViewBounds& next, Extended largeLimit = 1e10L);
 
 // A zoom button (or a press inside the rectangle): the rectangle, or the middle half
-// of the picture when none of more than 10 pixels is shown, zoomed in to or out of.
+// of the view in the picture (MiddleHalfOfView) when none of more than 10 pixels is
+// shown, zoomed in to or out of.
 // The rectangle is cancelled. The new view or the message of its refusal.
 struct TZoomOutcome {
     std::optional<TViewBounds> View;

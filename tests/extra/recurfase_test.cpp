@@ -12,6 +12,7 @@
 
 #include "extra/recurfase.h"
 #include "extra/recurform.h"
+#include "sequence_support.h"
 #include "extra/recurpicture.h"
 #include "formula/dialogs.h"
 #include "formula/numberedit.h"
@@ -21,20 +22,6 @@
 #include "tests/support/ontopmessage.h"
 
 namespace {
-
-std::unique_ptr<trecurobject> Document(const QStringList& lines)
-{
-    auto d = trecurobject::Create();
-    for (const QString& line : lines)
-        d->Add(tfunctie::CreateFromText(line));
-    d->IndexMinimum = 1;
-    d->ParseLines(TParamList(), TDisplayMemory());
-    d->CollectActiveParameters();
-    if (d->StartTerms())
-        d->ExtendTerms(100);
-    d->ComputeAutoYRange();
-    return d;
-}
 
 QPoint PixelOf(const TAxesMapping& m, Extended x, Extended y)
 {
@@ -84,7 +71,7 @@ TEST(PhaseAnimation, TheIntervalFollowsTheLastIndex)
 
 TEST_F(PhaseDiagram, AConstantSequenceGetsHalfAUnitEitherSideAndTheOtherTheTenPercentMargins)
 {
-    open(Document({"u(n)=u(n-1)", "u(Nmin)=3", "v(n)=v(n-1)+1+0/(6-n)", "v(Nmin)=1"}));
+    open(SequenceDocument({"u(n)=u(n-1)", "u(Nmin)=3", "v(n)=v(n-1)+1+0/(6-n)", "v(Nmin)=1"}));
     EXPECT_EQ(phase->PhaseAxes->XMin, 2.5L);
     EXPECT_EQ(phase->PhaseAxes->XMax, 3.5L);
     // v runs 1..5: 0.6 below, then 11 % of the span above.
@@ -113,7 +100,7 @@ TEST_F(PhaseDiagram, WithJoiningOffOnlyTheMarksAreRed)
             }
         return n;
     };
-    open(Document(FivePoints));
+    open(SequenceDocument(FivePoints));
     ASSERT_EQ(phase->FinalIndex, 4); // terms 1..5: the last segment is 4 -> 5
     EXPECT_EQ(picture().pixelColor(PixelOf(phase->Mapping, 5, 5) + QPoint(1, 0)), QColor(Qt::red));
     EXPECT_EQ(picture().pixelColor(PixelOf(phase->Mapping, 5, 5)), QColor(Qt::white));
@@ -129,7 +116,7 @@ TEST_F(PhaseDiagram, WithJoiningOffOnlyTheMarksAreRed)
 
 TEST_F(PhaseDiagram, AnimationStepsPausesWithSpaceAndEscDrawsTheWholeDiagram)
 {
-    open(Document({"u(n)=u(n-1)+1", "u(Nmin)=1", "v(n)=v(n-1)*0.9", "v(Nmin)=5"}));
+    open(SequenceDocument({"u(n)=u(n-1)+1", "u(Nmin)=1", "v(n)=v(n-1)*0.9", "v(Nmin)=5"}));
     const QImage whole = picture().copy();
     KeepPicture(phase->grab(), "fase-diagram.png");
     const int last = phase->FinalIndex;
@@ -178,7 +165,7 @@ TEST_F(PhaseDiagram, AnimationStepsPausesWithSpaceAndEscDrawsTheWholeDiagram)
 
 TEST_F(PhaseDiagram, FewerThanThreeTermsStartNoAnimation)
 {
-    open(Document({"u(n)=u(n-1)+0/(2-n)", "u(Nmin)=1", "v(n)=v(n-1)", "v(Nmin)=2"}));
+    open(SequenceDocument({"u(n)=u(n-1)+0/(2-n)", "u(Nmin)=1", "v(n)=v(n-1)", "v(Nmin)=2"}));
     EXPECT_EQ(phase->FinalIndex, 0);
     phase->SpeedButton5->click();
     EXPECT_FALSE(phase->AnimationRunning());
@@ -189,7 +176,7 @@ TEST_F(PhaseDiagram, FewerThanThreeTermsStartNoAnimation)
 TEST_F(PhaseDiagram, ZoomingOutOfTheMiddleDoublesBothRangesAndDragMovesTheView)
 {
     // Terms on both sides of 0, so that the axes cross inside the picture.
-    open(Document({"u(n)=-u(n-1)", "u(Nmin)=1", "v(n)=-u(n-1)*0.5", "v(Nmin)=-1"}));
+    open(SequenceDocument({"u(n)=-u(n-1)", "u(Nmin)=1", "v(n)=-u(n-1)*0.5", "v(Nmin)=-1"}));
     const TViewBounds before = phase->View;
     phase->Zoom(true);
     const Extended px = std::fabs(phase->Mapping.XUnitsPerPixel), py = std::fabs(phase->Mapping.YUnitsPerPixel);
@@ -219,7 +206,7 @@ TEST_F(PhaseDiagram, ZoomingOutOfTheMiddleDoublesBothRangesAndDragMovesTheView)
 
 TEST_F(PhaseDiagram, AClosedDiagramIsForgottenAndTheMenuMakesANewOne)
 {
-    open(Document(FivePoints));
+    open(SequenceDocument(FivePoints));
     phase->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(owner->PhaseWindow);
@@ -236,7 +223,7 @@ TEST_F(PhaseDiagram, AClosedDiagramIsForgottenAndTheMenuMakesANewOne)
 
 TEST_F(PhaseDiagram, ItsOwnAxesDialogHidesTheWindowMeanwhileAndOkTakesTheBounds)
 {
-    open(Document(FivePoints));
+    open(SequenceDocument(FivePoints));
     const QString namesBefore = phase->PhaseAxes->HorzName;
     {
         TDefinitionDialogScript run;

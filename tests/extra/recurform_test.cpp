@@ -19,6 +19,7 @@
 #include "extra/defrecurform.h"
 #include "extra/recurfase.h"
 #include "extra/recurform.h"
+#include "sequence_support.h"
 #include "extra/recurpicture.h"
 #include "formula/dialogs.h"
 #include "formula/globals.h"
@@ -39,22 +40,6 @@
 #include "tests/support/topicprint.h"
 
 namespace {
-
-// A document of the given lines, parsed and computed as OK in the dialog leaves it.
-std::unique_ptr<trecurobject> Document(const QStringList& lines, int indexMinimum = 1, bool parameters = false)
-{
-    auto d = trecurobject::Create();
-    for (const QString& line : lines)
-        d->Add(tfunctie::CreateFromText(line));
-    d->IndexMinimum = indexMinimum;
-    d->ParametersAllowed = parameters;
-    d->ParseLines(TParamList(), TDisplayMemory());
-    d->CollectActiveParameters();
-    if (d->StartTerms())
-        d->ExtendTerms(100);
-    d->ComputeAutoYRange();
-    return d;
-}
 
 // Pixels of `colour` in a rectangle of the picture.
 int CountColour(const QImage& image, const QColor& colour, QRect area = QRect())
@@ -122,7 +107,7 @@ TEST(SequencePicture, DotSizeFollowsTheHorizontalSpan)
 
 TEST_F(SequencesWindow, MarkersAreCirclesOfHalfSizeThreeAtSpanThirtyAndSinglePixelsAtFiveHundred)
 {
-    open(Document({"u(n)=u(n-1)", "u(Nmin)=5"}));
+    open(SequenceDocument({"u(n)=u(n-1)", "u(Nmin)=5"}));
     doc().DisplayRecords[0]->ConnectPoints = false;
     doc().DisplayRecords[0]->MarkerStyle = 0; // a square shows its half-size exactly
     window->ViewBounds = {-5, 25, -10, 10};
@@ -144,7 +129,7 @@ TEST_F(SequencesWindow, MarkersAreCirclesOfHalfSizeThreeAtSpanThirtyAndSinglePix
 TEST_F(SequencesWindow, AnUndefinedTermBreaksTheJoiningLineAndAnEarlyStopStillDrawsTheLastTerm)
 {
     // Undefined from n = 10 on: the extension stops early, u(9) is the last term.
-    open(Document({"u(n)=u(n-1)+0/(10-n)", "u(Nmin)=5"}));
+    open(SequenceDocument({"u(n)=u(n-1)+0/(10-n)", "u(Nmin)=5"}));
     ASSERT_FALSE(doc().ComputationComplete);
     ASSERT_TRUE(SequenceTerm(0, 9));
     EXPECT_FALSE(SequenceTerm(0, 10));
@@ -164,7 +149,7 @@ TEST_F(SequencesWindow, AnUndefinedTermBreaksTheJoiningLineAndAnEarlyStopStillDr
 
 TEST_F(SequencesWindow, ClearingACheckBoxDropsTheSequenceFromPictureAndTableButNotFromTheList)
 {
-    open(Document({"u(n)=u(n-1)+1", "u(Nmin)=1", "v(n)=v(n-1)-1", "v(Nmin)=1"}));
+    open(SequenceDocument({"u(n)=u(n-1)+1", "u(Nmin)=1", "v(n)=v(n-1)-1", "v(Nmin)=1"}));
     const QColor u = colourOf(0);
     ASSERT_GT(CountColour(picture(), u), 0);
     EXPECT_EQ(window->DrawGrid1->ColCount(), 3);
@@ -193,12 +178,12 @@ TEST_F(SequencesWindow, ClearingACheckBoxDropsTheSequenceFromPictureAndTableButN
 
 TEST_F(SequencesWindow, TableRowsStartAtTheIndexMinimumAndScrollingComputesTheirTerms)
 {
-    open(Document({"u(n)=u(n-1)+1", "u(Nmin)=4"}, 5));
+    open(SequenceDocument({"u(n)=u(n-1)+1", "u(Nmin)=4"}, 5));
     EXPECT_EQ(TableRowIndex(doc(), 1), 5);
     EXPECT_EQ(TermCellText(doc(), 0, TableRowIndex(doc(), 1)), "4");
 
     // Index minimum 1: row 150 in view computes the terms 100 beyond it.
-    open(Document({"u(n)=u(n-1)+1", "u(Nmin)=4"}, 1));
+    open(SequenceDocument({"u(n)=u(n-1)+1", "u(Nmin)=4"}, 1));
     const int before = doc().ComputedUpTo;
     ASSERT_LT(before, 249);
     window->DrawGrid1->verticalScrollBar()->setValue(149);
@@ -206,14 +191,14 @@ TEST_F(SequencesWindow, TableRowsStartAtTheIndexMinimumAndScrollingComputesTheir
     EXPECT_EQ(TermCellText(doc(), 0, 150), "153");
 
     // A table that ends earlier ends its cells there.
-    open(Document({"u(n)=u(n-1)+0/(10-n)", "u(Nmin)=5"}));
+    open(SequenceDocument({"u(n)=u(n-1)+0/(10-n)", "u(Nmin)=5"}));
     EXPECT_EQ(TermCellText(doc(), 0, 9), "5");
     EXPECT_EQ(TermCellText(doc(), 0, 10), "");
 }
 
 TEST_F(SequencesWindow, SlidersShowTheParametersFromTheLowestUpAndIgnoreValuesOutsideTheirRange)
 {
-    open(Document({"u(n)=a*u(n-1)+b", "u(Nmin)=1"}, 1, true));
+    open(SequenceDocument({"u(n)=a*u(n-1)+b", "u(Nmin)=1"}, 1, true));
     ASSERT_TRUE(doc().HasActiveParameters);
     EXPECT_FALSE(window->Frames[0]->isHidden());
     EXPECT_EQ(window->Frames[0]->Label1->text(), "b");
@@ -232,7 +217,7 @@ TEST_F(SequencesWindow, SlidersShowTheParametersFromTheLowestUpAndIgnoreValuesOu
 
 TEST_F(SequencesWindow, MoreThanThreeParametersLetTheComboBoxChooseWhatTheSliderMoves)
 {
-    open(Document({"u(n)=a*u(n-1)+b+c+d", "u(Nmin)=1"}, 1, true));
+    open(SequenceDocument({"u(n)=a*u(n-1)+b+c+d", "u(Nmin)=1"}, 1, true));
     ASSERT_EQ(window->Frames[0]->ComboBox1->count(), 4);
     EXPECT_TRUE(window->Frames[1]->isHidden());
     doc().ActiveParameters.Find("c")->SliderTo = 20;
@@ -249,7 +234,7 @@ TEST_F(SequencesWindow, MoreThanThreeParametersLetTheComboBoxChooseWhatTheSlider
 // label margin there; zooming out must still bring the view back within a pixel.
 TEST_F(SequencesWindow, ZoomInThenOutWithoutABandGivesThePreviousView)
 {
-    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
+    open(SequenceDocument({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
     window->ViewBounds = {-5, 25, -10, 10};
     window->tekenenscherm();
     const TViewBounds before = window->ViewBounds;
@@ -265,7 +250,7 @@ TEST_F(SequencesWindow, ZoomInThenOutWithoutABandGivesThePreviousView)
 
 TEST_F(SequencesWindow, ZoomingWithoutABandUsesTheMiddleHalfAndBandsOfTenPixelsOrLessDoNotCount)
 {
-    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
+    open(SequenceDocument({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
     // Both axes stay inside both views, so that no labels take a margin of the picture.
     window->ViewBounds = {-15, 15, -10, 10};
     window->tekenenscherm();
@@ -302,7 +287,7 @@ TEST_F(SequencesWindow, ZoomingWithoutABandUsesTheMiddleHalfAndBandsOfTenPixelsO
 
 TEST_F(SequencesWindow, ClipboardAndPrinterTakeThePictureAlone)
 {
-    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
+    open(SequenceDocument({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
     window->BitBtnClipboard->click();
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(picture().format()), picture());
     QImage printed;
@@ -316,7 +301,7 @@ TEST_F(SequencesWindow, ClipboardAndPrinterTakeThePictureAlone)
 
 TEST_F(SequencesWindow, ZoomsBeyondTheLimitsAreRefusedAndTheViewStays)
 {
-    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
+    open(SequenceDocument({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
     const struct {
         TViewBounds view;
         bool out;
@@ -338,12 +323,12 @@ TEST_F(SequencesWindow, ZoomsBeyondTheLimitsAreRefusedAndTheViewStays)
 
 TEST_F(SequencesWindow, ThePhaseMenuOffersTwoSequencesAndOneGivesOnlyTheDisabledEntry)
 {
-    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
+    open(SequenceDocument({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
     ASSERT_EQ(window->PhaseMenu->actions().size(), 1);
     EXPECT_EQ(window->PhaseMenu->actions()[0]->text(), "Fase diagram tekenen");
     EXPECT_FALSE(window->DrawPhaseAction->isEnabled());
 
-    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4", "v(n)=u(n-1)", "v(Nmin)=0"}));
+    open(SequenceDocument({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4", "v(n)=u(n-1)", "v(Nmin)=0"}));
     QStringList captions;
     for (QAction* a : window->PhaseMenu->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -359,7 +344,7 @@ TEST_F(SequencesWindow, ThePhaseMenuOffersTwoSequencesAndOneGivesOnlyTheDisabled
 
 TEST_F(SequencesWindow, SavingReportsOnlyAVerifiedSaveAndOpeningSwapsOnlyOnSuccess)
 {
-    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
+    open(SequenceDocument({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
     QTemporaryDir dir;
     TDialogScript dialogs;
     TFileDialogAnswerer previous = SetFileDialogAnswerer([&](const TFileDialogRequest&) {
@@ -405,7 +390,7 @@ TEST_F(SequencesWindow, SavingReportsOnlyAVerifiedSaveAndOpeningSwapsOnlyOnSucce
 
 TEST_F(SequencesWindow, FxAndTheCurveAreTypedInTheirDialogsDrawnBehindAndEmptiedAway)
 {
-    open(Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
+    open(SequenceDocument({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"}));
     window->ViewBounds = {-5, 25, -10, 10};
     TDefinitionDialogScript run;
     run.then([](TDefinitionDialog& d) {
@@ -453,7 +438,7 @@ TEST_F(SequencesWindow, FxAndTheCurveAreTypedInTheirDialogsDrawnBehindAndEmptied
 
 TEST_F(SequencesWindow, RemovingFxWithTheOnlySliderParameterHidesTheSliders)
 {
-    auto d = Document({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"});
+    auto d = SequenceDocument({"u(n)=0.3*u(n-1)+4", "u(Nmin)=4"});
     d->ExtraFunction = tfunctie::CreateFromText(QStringLiteral("a*x"));
     auto& f = *d->ExtraFunction;
     f.Parameters = std::make_unique<TParamList>();
@@ -471,7 +456,7 @@ TEST_F(SequencesWindow, RemovingFxWithTheOnlySliderParameterHidesTheSliders)
 
 TEST_F(SequencesWindow, ThePopupOfTheSecondRowRecoloursAndJoinsTheSecondSequence)
 {
-    open(Document({"u(n)=u(n-1)+1", "u(Nmin)=1", "v(n)=v(n-1)-1", "v(Nmin)=1"}));
+    open(SequenceDocument({"u(n)=u(n-1)+1", "u(Nmin)=1", "v(n)=v(n-1)-1", "v(Nmin)=1"}));
     const QRect second = window->DrawGrid2->CellRect(0, 1);
     window->ListPress(second.center(), Qt::RightButton);
     EXPECT_EQ(window->PopupSequence, 1);
@@ -494,7 +479,7 @@ TEST_F(SequencesWindow, ThePopupOfTheSecondRowRecoloursAndJoinsTheSecondSequence
 
 TEST_F(SequencesWindow, TheDefinitionDialogReleasesThePhaseWindowAndCancelKeepsTheTerms)
 {
-    open(Document({"u(n)=u(n-1)+1", "u(Nmin)=1", "v(n)=v(n-1)-1", "v(Nmin)=1"}));
+    open(SequenceDocument({"u(n)=u(n-1)+1", "u(Nmin)=1", "v(n)=v(n-1)-1", "v(Nmin)=1"}));
     window->PhaseDiagramClick();
     ASSERT_TRUE(window->PhaseWindow);
     const Extended v5 = *SequenceTerm(window->PhaseWindow->VerticalSequence, 5);

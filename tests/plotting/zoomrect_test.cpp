@@ -2,6 +2,8 @@
 // of a rectangle or the middle half, the refusals, "Origineel" and dragging.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "plotting/zoomrect.h"
 
 namespace {
@@ -77,6 +79,41 @@ TEST(ZoomRectangle, ButtonsUseTheMiddleHalfWithoutARectangleOfSize)
     auto from = ZoomByRectangle(r, view, Mapping(), 400, 300, true);
     ASSERT_TRUE(from.View);
     ExpectView(*from.View, -2 + 4 * -2.0, -2 + 4 * 2.0, -2 + 2 * -2.0, -2 + 2 * 2.0);
+}
+
+// Axes at the border take a margin for their labels: 60 pixels left and 40 below in a
+// 401 x 301 picture of x 0..4, y 1..3 (a plot area of 341 x 261, no whole quarters).
+// The buttons zoom on the middle half of the view itself; a view the mapping does not
+// place in the picture falls back to the picture's middle half, (100.25, 75.25)..(300.75, 225.75).
+TEST(ZoomRectangle, ButtonsUseTheMiddleHalfOfTheViewBesideTheLabelMargins)
+{
+    TAxesMapping m;
+    m.XUnitsPerPixel = 4.0L / 341;
+    m.XAtLeftEdge = -60 * m.XUnitsPerPixel;
+    m.YUnitsPerPixel = -2.0L / 261;
+    m.YAtTopEdge = 3;
+    const TViewBounds view{0, 4, 1, 3};
+    const struct {
+        TViewBounds view;
+        double xMin, xMax, yMin, yMax;
+    } cases[] = {{view, 1, 3, 1.5, 2.5},
+        {{-1e6L, 1e6L, -1e6L, 1e6L}, 161.0 / 341, 963.0 / 341, 3 - 451.5 / 261, 3 - 150.5 / 261}, // wider
+        {{8, 9, 5, 6}, 161.0 / 341, 963.0 / 341, 3 - 451.5 / 261, 3 - 150.5 / 261}};             // beside
+    for (const auto& c : cases) {
+        SCOPED_TRACE(double(c.view.XMin));
+        ExpectView(MiddleHalfOfView(c.view, m, 401, 301), c.xMin, c.xMax, c.yMin, c.yMax);
+    }
+    TAxesMapping none = m;
+    none.XUnitsPerPixel = 0;
+    EXPECT_FALSE(ZoomByRectangle(*std::make_unique<TZoomRectangle>(), view, none, 401, 301, false).View);
+
+    TZoomRectangle noBand;
+    auto in = ZoomByRectangle(noBand, view, m, 401, 301, false);
+    ASSERT_TRUE(in.View);
+    ExpectView(*in.View, 1, 3, 1.5, 2.5);
+    auto out = ZoomByRectangle(noBand, view, m, 401, 301, true);
+    ASSERT_TRUE(out.View);
+    ExpectView(*out.View, -2, 6, 0, 4);
 }
 
 TEST(ZoomRectangle, RefusesTooSmallAndTooLargeNewViews)
