@@ -256,7 +256,7 @@ TEST_F(PhaseDiagram, ItsOwnAxesDialogHidesTheWindowMeanwhileAndOkTakesTheBounds)
 // Zooming in until the area is too small: the message opens above the diagram.
 TEST_F(PhaseDiagram, TheTooSmallMessageOpensAboveTheDiagram)
 {
-    open(Document(FivePoints));
+    open(SequenceDocument(FivePoints));
     CheckMessageAbove(*phase, *phase, [&](const bool& answered) {
         for (int i = 0; i < 400 && !answered; ++i)
             phase->Zoom(false);
