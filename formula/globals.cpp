@@ -20,7 +20,6 @@ bool SavingAllowed = true;
 int LetterSizeOffset = 0;
 QString FirstOrderFileName, SecondOrderFileName, SystemFileName, SequenceFileName;
 int StepDecimals = 2;
-Extended AnalysisStep = NoValue;
 QString TableStartText, TableStepText, CurveTableStartText, CurveTableStepText;
 Extended TableStartValue = NoValue, TableStepValue = NoValue, CurveTableStartValue = NoValue,
          CurveTableStepValue = NoValue;
@@ -118,7 +117,6 @@ void InitProgramGlobals()
     StepDecimals = 2;
     LetterSizeOffset = 0;
     LoadedFileVersion = 0;
-    AnalysisStep = NoValue;
     TableStartValue = TableStepValue = CurveTableStartValue = CurveTableStepValue = NoValue;
     ToolbarButtonSet = DefaultToolbarButtons();
     StartDecimalSeparator = DecimalSeparator();

@@ -56,7 +56,6 @@ extern bool SavingAllowed; // documents may be saved; true from start-up
 extern int LetterSizeOffset;
 extern QString FirstOrderFileName, SecondOrderFileName, SystemFileName, SequenceFileName;
 extern int StepDecimals;
-extern Extended AnalysisStep;
 extern QString TableStartText, TableStepText, CurveTableStartText, CurveTableStepText;
 extern Extended TableStartValue, TableStepValue, CurveTableStartValue, CurveTableStepValue;
 extern QChar StartDecimalSeparator;

@@ -15,11 +15,13 @@
 #include "plotting/loadmessages.h"
 
 std::unique_ptr<tfunctielijst> CurrentGraphDocument;
-std::unique_ptr<tfunctielijst> WorkingFunctionList;
-tfunctielijst* AnalysisSourceDocument = nullptr;
-tfunctie* WorkingFunction = nullptr;
-std::unique_ptr<tfunctie> WorkingDerivative;
-std::unique_ptr<tfunctie> WorkingPrimitive;
+TWorkingDocument TheWorkingDocument;
+std::unique_ptr<tfunctielijst>& WorkingFunctionList = TheWorkingDocument.List;
+tfunctielijst*& AnalysisSourceDocument = TheWorkingDocument.Source;
+tfunctie*& WorkingFunction = TheWorkingDocument.Function;
+std::unique_ptr<tfunctie>& WorkingDerivative = TheWorkingDocument.Derivative;
+std::unique_ptr<tfunctie>& WorkingPrimitive = TheWorkingDocument.Primitive;
+Extended& AnalysisStep = TheWorkingDocument.Step;
 bool AdjustConstant = true;
 
 namespace {

@@ -226,17 +226,31 @@ void CopyParameterToCurve(tkromme& curve, const tparam& source, const QString& n
 
 // The program's graph document, and the document the analysis topics work on.
 extern std::unique_ptr<tfunctielijst> CurrentGraphDocument;
-extern std::unique_ptr<tfunctielijst> WorkingFunctionList;
-// The graph document the analysis topics' working function was last taken from; not
-// owned. Cleared whenever the document it points to is replaced through the
-// functions below, and by every load.
-extern tfunctielijst* AnalysisSourceDocument;
-// The analysis topics' working formula: an item of WorkingFunctionList (not owned;
-// cleared whenever that item goes), and the derivative and primitive the pupil typed
-// for it (owned).
-extern tfunctie* WorkingFunction;
-extern std::unique_ptr<tfunctie> WorkingDerivative;
-extern std::unique_ptr<tfunctie> WorkingPrimitive;
+
+// The document the analysis topics work on, with what they keep of it between visits.
+struct TWorkingDocument {
+    // A copy of the graph document's axes and formulas.
+    std::unique_ptr<tfunctielijst> List;
+    // The working formula: an item of List (not owned; cleared whenever that item goes),
+    // and the derivative and primitive the pupil typed for it (owned).
+    tfunctie* Function = nullptr;
+    std::unique_ptr<tfunctie> Derivative;
+    std::unique_ptr<tfunctie> Primitive;
+    // The step of the increase diagram (NoValue until one is chosen).
+    Extended Step = NoValue;
+    // The graph document the working formula was last taken from; not owned. Cleared
+    // whenever the document it points to is replaced through the functions below, and
+    // by every load.
+    tfunctielijst* Source = nullptr;
+};
+// The program's one working document.
+extern TWorkingDocument TheWorkingDocument;
+extern std::unique_ptr<tfunctielijst>& WorkingFunctionList;
+extern tfunctielijst*& AnalysisSourceDocument;
+extern tfunctie*& WorkingFunction;
+extern std::unique_ptr<tfunctie>& WorkingDerivative;
+extern std::unique_ptr<tfunctie>& WorkingPrimitive;
+extern Extended& AnalysisStep;
 // The areas window draws the primitive shifted to 0 at the interval's begin.
 extern bool AdjustConstant;
 

@@ -88,7 +88,6 @@ TEST(ProgramGlobals, StartValues)
 {
     InitProgramGlobals();
     EXPECT_EQ(FileVersion, 30);
-    EXPECT_EQ(AnalysisStep, NoValue);
     EXPECT_EQ(TableStepValue, NoValue);
     EXPECT_EQ(StepDecimals, 2);
     EXPECT_EQ(StartTopicCode, -1);
