@@ -238,7 +238,7 @@ void Tnumeriekform::Open()
 {
     prepform();
     prepareform();
-    SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+    SetWorkingFormula(tfunctie::CreateCopy(*Doc->Function));
     prepareform();
     vulschuiven();
 }
@@ -265,12 +265,12 @@ Extended Tnumeriekform::StartValue() const
 
 void Tnumeriekform::BuildFormulaDisplay()
 {
-    if (!WorkingFunction || !WorkingFunction->Tree || !WorkingFunctionList)
+    if (!Doc->Function || !Doc->Function->Tree || !Doc->List)
         return;
-    const t_assen& axes = *WorkingFunctionList->Axes;
+    const t_assen& axes = *Doc->List->Axes;
     const QString index = IndexName();
-    formule2->SetFunction(tfunctie::CreateCopy(*WorkingFunction));
-    formule2->SetSubstitutedTree(axes.HorzName, QStringLiteral("u"), *WorkingFunction->Tree, index + QStringLiteral("+1"),
+    formule2->SetFunction(tfunctie::CreateCopy(*Doc->Function));
+    formule2->SetSubstitutedTree(axes.HorzName, QStringLiteral("u"), *Doc->Function->Tree, index + QStringLiteral("+1"),
         QStringLiteral("u"), axes.VertName, index);
     formule2->UpdateLayout();
     formule2->RenderBitmap(clBlack, -1);
@@ -279,15 +279,15 @@ void Tnumeriekform::BuildFormulaDisplay()
 void Tnumeriekform::prepareform()
 {
     PrepareFrame();
-    if (!WorkingFunctionList) {
+    if (!Doc->List) {
         View = OriginalView = TViewBounds{-5, 5, -10, 10};
         return;
     }
     // Empty bounds are filled first, so that the view starts from the ranges drawn.
-    WorkingFunctionList->ComputeAutoRange(true, nullptr, AnalysisStep);
-    if (WorkingFunction)
+    Doc->List->ComputeAutoRange(true, nullptr, Doc->Step);
+    if (Doc->Function)
         BuildFormulaDisplay();
-    const t_assen& axes = *WorkingFunctionList->Axes;
+    const t_assen& axes = *Doc->List->Axes;
     View = {axes.XMin, axes.XMax, axes.YMin, axes.YMax};
     OriginalView = View;
     zetstartwaarde();
@@ -296,9 +296,9 @@ void Tnumeriekform::prepareform()
 
 void Tnumeriekform::zetstartwaarde()
 {
-    if (!WorkingFunction)
+    if (!Doc->Function)
         return;
-    if (WorkingFunctionList->Axes->HorzTicks.empty())
+    if (Doc->List->Axes->HorzTicks.empty())
         tekenf();
     Startbutton->setEnabled(!Run.Running());
     const QSignalBlocker quiet(numberedit3);
@@ -319,20 +319,20 @@ void Tnumeriekform::tekenf()
     p.setRenderHint(QPainter::Antialiasing, false);
     lineHeight_ = p.fontMetrics().height() + p.fontMetrics().leading();
     bool lx = false, ly = false;
-    if (!WorkingFunctionList || !WorkingFunctionList->Axes) {
+    if (!Doc->List || !Doc->List->Axes) {
         View = {-5, 5, -10, 10};
         auto axes = t_assen::Create();
         axes->ComputeTicks(w, h, View.XMin, View.XMax, View.YMin, View.YMax, false, false, lx, ly);
         axes->Draw(w, h, p, View.XMin, View.XMax, View.YMin, View.YMax, false, false, Mapping, Placement);
     } else {
-        t_assen& axes = *WorkingFunctionList->Axes;
+        t_assen& axes = *Doc->List->Axes;
         axes.ComputeTicks(w, h, View.XMin, View.XMax, View.YMin, View.YMax, false, false, lx, ly);
         axes.Draw(w, h, p, View.XMin, View.XMax, View.YMin, View.YMax, false, false, Mapping, Placement);
-        if (WorkingFunction) {
+        if (Doc->Function) {
             auto px = [this](Extended x) { return RoundToPixel(Mapping.XScale * x + Mapping.XOffset); };
             auto py = [this](Extended y) { return RoundToPixel(Mapping.YScale * y + Mapping.YOffset); };
             p.setPen(QPen(Qt::black, GraphPenWidth()));
-            PlotFunction(*WorkingFunction, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin, View.XMax,
+            PlotFunction(*Doc->Function, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin, View.XMax,
                 View.YMin, View.YMax, Mapping, false, false, clBlack, View.XMin, View.XMax);
             p.setPen(QPen(QColor(255, 0, 255), 1));
             p.drawLine(px(View.XMin), py(View.XMin), px(View.XMax), py(View.XMax));
@@ -431,7 +431,7 @@ void Tnumeriekform::DrawGrid1DrawCell(int col, int row, const QRect& rect, QPain
         if (col == 0) {
             p.drawText(rect.adjusted(0, 18, -5, 0), Qt::AlignRight | Qt::AlignTop, IndexName());
         } else {
-            const t_assen* axes = WorkingFunctionList ? WorkingFunctionList->Axes.get() : nullptr;
+            const t_assen* axes = Doc->List ? Doc->List->Axes.get() : nullptr;
             const QString name = axes ? (col == 1 ? axes->HorzName : axes->VertName) : QString();
             p.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, Readable(name));
             const int centre = rect.left() + rect.width() / 2;
@@ -466,7 +466,7 @@ QString Tnumeriekform::CellText(int col, int row) const
 
 void Tnumeriekform::EnableInputs(bool on)
 {
-    Startbutton->setEnabled(on && WorkingFunction);
+    Startbutton->setEnabled(on && Doc->Function);
     SpeedButton8->setEnabled(on);
     Veegbutton->setEnabled(on);
     formulebutton->setEnabled(on);
@@ -475,7 +475,7 @@ void Tnumeriekform::EnableInputs(bool on)
 
 void Tnumeriekform::StartbuttonClick()
 {
-    if (Run.Running() || !WorkingFunction)
+    if (Run.Running() || !Doc->Function)
         return;
     if (!startenoplossing())
         return;
@@ -485,7 +485,7 @@ void Tnumeriekform::StartbuttonClick()
 
 bool Tnumeriekform::startenoplossing()
 {
-    if (!Iteration.Start(*WorkingFunction, StartValue())) {
+    if (!Iteration.Start(*Doc->Function, StartValue())) {
         ShowMessageDialog(QStringLiteral("Kies een ander beginpunt"), QString(), mtWarning, {mbOK});
         return false;
     }
@@ -497,9 +497,9 @@ bool Tnumeriekform::startenoplossing()
 
 bool Tnumeriekform::volgendestap()
 {
-    if (!WorkingFunction)
+    if (!Doc->Function)
         return false;
-    const bool defined = Iteration.Step(*WorkingFunction);
+    const bool defined = Iteration.Step(*Doc->Function);
     const int count = int(Iteration.Points.size());
     DrawGrid1->SetRowCount(count + 1);
     DrawGrid1->SetCurrentCell(0, count);
@@ -526,7 +526,7 @@ void Tnumeriekform::RecomputeIteration()
     if (busy_)
         return;
     busy_ = true;
-    tfunctie* f = WorkingFunction;
+    tfunctie* f = Doc->Function;
     if (f && f->SliderMode && f->ParameterCount() > 0 && TFrame11->isVisibleTo(this)) {
         const int i = f->Parameters->IndexOf(SliderParameter);
         if (i >= 0) {
@@ -570,7 +570,7 @@ void Tnumeriekform::vulschuiven()
 {
     const QString remembered = TFrame11->ComboBox1->currentText();
     TFrame11->ComboBox1->clear();
-    tfunctie* f = WorkingFunction;
+    tfunctie* f = Doc->Function;
     if (f && f->SliderMode && f->ParameterCount() > 0) {
         f->GraphCount = 1;
         for (int i = 0; i < f->ParameterCount(); ++i)
@@ -595,7 +595,7 @@ void Tnumeriekform::vulschuiven()
 
 void Tnumeriekform::TFrame11ComboBox1Change()
 {
-    tfunctie* f = WorkingFunction;
+    tfunctie* f = Doc->Function;
     const int i = f && f->Parameters ? f->Parameters->IndexOf(TFrame11->ComboBox1->currentText()) : -1;
     if (i < 0)
         return;
@@ -623,7 +623,7 @@ void Tnumeriekform::formulebuttonClick()
         Platform().Beep();
         return;
     }
-    if (!WorkingFunctionList)
+    if (!Doc->List)
         return;
     Tdefform3 dialog(this);
     dialog.ParametersAllowed = true;
@@ -633,8 +633,8 @@ void Tnumeriekform::formulebuttonClick()
         vulschuiven();
     }
     Iteration.Clear();
-    if (WorkingFunction)
-        SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+    if (Doc->Function)
+        SetWorkingFormula(tfunctie::CreateCopy(*Doc->Function));
     prepareform();
     tekenf();
     DrawGrid1->viewport()->update();
@@ -642,16 +642,16 @@ void Tnumeriekform::formulebuttonClick()
 
 void Tnumeriekform::SpeedButton8Click()
 {
-    if (!WorkingFunctionList || Run.Running())
+    if (!Doc->List || Run.Running())
         return;
     std::unique_ptr<t_assen> edited;
     bool accepted = false, namesChanged = false;
-    EditAxes(true, false, true, *WorkingFunctionList->Axes, edited, accepted, namesChanged, this);
+    EditAxes(true, false, true, *Doc->List->Axes, edited, accepted, namesChanged, this);
     if (accepted && edited) {
-        WorkingFunctionList->Axes = std::move(edited);
-        if (WorkingFunction && WorkingFunctionList->IndexOf(WorkingFunction) < 0)
-            WorkingFunction = nullptr;
-        WorkingFunctionList->RegisterFunctionNames();
+        Doc->List->Axes = std::move(edited);
+        if (Doc->Function && Doc->List->IndexOf(Doc->Function) < 0)
+            Doc->Function = nullptr;
+        Doc->List->RegisterFunctionNames();
         prepareform();
         tekenf();
         DrawGrid1->viewport()->update();
@@ -697,7 +697,7 @@ void Tnumeriekform::PaintBox1MouseUp()
 
 void Tnumeriekform::inzoomButtonClick(bool zoomOut)
 {
-    if (!WorkingFunctionList)
+    if (!Doc->List)
         return;
     std::optional<TViewBounds> rectangle;
     if (RectangleWaiting)
@@ -705,7 +705,7 @@ void Tnumeriekform::inzoomButtonClick(bool zoomOut)
     RectangleWaiting = false;
     Dragging = false;
     PaintBox1->ClearOverlay();
-    const t_assen& axes = *WorkingFunctionList->Axes;
+    const t_assen& axes = *Doc->List->Axes;
     const TWebZoom zoom = WebZoom({axes.XMin, axes.XMax, axes.YMin, axes.YMax}, rectangle, zoomOut);
     if (!zoom.View) {
         ShowMessageDialog(zoom.Refusal, QString(), mtWarning, {mbOK});
@@ -718,9 +718,9 @@ void Tnumeriekform::inzoomButtonClick(bool zoomOut)
 void Tnumeriekform::maakvierkant()
 {
     EqualUnitYRange(View, PaintBox1->width(), PaintBox1->height(), ScreenAspectRatio(), true);
-    if (!WorkingFunctionList)
+    if (!Doc->List)
         return;
-    t_assen& axes = *WorkingFunctionList->Axes;
+    t_assen& axes = *Doc->List->Axes;
     axes.XMin = View.XMin;
     axes.XMax = View.XMax;
     axes.YMin = View.YMin;

@@ -152,7 +152,7 @@ void Ttaylorform::PrepareBehind()
 void Ttaylorform::Open()
 {
     prepform();
-    SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+    SetWorkingFormula(tfunctie::CreateCopy(*Doc->Function));
     prepareform();
 }
 
@@ -181,14 +181,14 @@ void Ttaylorform::zetstartpunt()
 
 void Ttaylorform::setbuttons()
 {
-    Series = EvaluateSeries(WorkingFunction, X0);
+    Series = EvaluateSeries(Doc->Function, X0);
     Startbutton->setEnabled(!Run.Running() && Series.size() >= 3);
     DrawGrid1->viewport()->update();
 }
 
 void Ttaylorform::PlacePointLabel()
 {
-    const QString name = WorkingFunctionList && WorkingFunctionList->Axes ? WorkingFunctionList->Axes->HorzName
+    const QString name = Doc->List && Doc->List->Axes ? Doc->List->Axes->HorzName
                                                                           : QStringLiteral("x");
     auto* box = static_cast<QHBoxLayout*>(GroupBox2->layout());
     box->removeWidget(Label1);
@@ -209,22 +209,22 @@ void Ttaylorform::PlacePointLabel()
 void Ttaylorform::tekenf()
 {
     PlacePointLabel();
-    if (!WorkingFunctionList || !WorkingFunctionList->Axes)
+    if (!Doc->List || !Doc->List->Axes)
         return;
     PaintBox1->ResizeLayers();
     QImage& img = PaintBox1->Base;
     const int w = img.width(), h = img.height();
-    WorkingFunctionList->ComputeAutoRange(false, nullptr, 1);
-    t_assen& axes = *WorkingFunctionList->Axes;
+    Doc->List->ComputeAutoRange(false, nullptr, 1);
+    t_assen& axes = *Doc->List->Axes;
     View = {axes.XMin, axes.XMax, axes.YMin, axes.YMax};
     QPainter p(&img);
     p.setFont(PaintBox1->font());
     bool lx = false, ly = false;
     axes.ComputeTicks(w, h, View.XMin, View.XMax, View.YMin, View.YMax, false, false, lx, ly);
     axes.Draw(w, h, p, View.XMin, View.XMax, View.YMin, View.YMax, false, false, Mapping, Placement);
-    if (WorkingFunction) {
+    if (Doc->Function) {
         p.setPen(QPen(QColor(0, 0, 255), GraphPenWidth()));
-        PlotFunction(*WorkingFunction, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin, View.XMax,
+        PlotFunction(*Doc->Function, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin, View.XMax,
             View.YMin, View.YMax, Mapping, false, false, clBlue, View.XMin, View.XMax);
     }
     p.end();
@@ -334,7 +334,7 @@ void Ttaylorform::numberedit1Change()
 
 void Ttaylorform::formulebuttonClick()
 {
-    if (!WorkingFunctionList || Run.Running())
+    if (!Doc->List || Run.Running())
         return;
     Tdefform3 dialog(this);
     dialog.ParametersAllowed = false;
@@ -345,24 +345,24 @@ void Ttaylorform::formulebuttonClick()
         Degree = -1;
     }
     tekenf();
-    if (WorkingFunction) {
+    if (Doc->Function) {
         setbuttons();
-        SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+        SetWorkingFormula(tfunctie::CreateCopy(*Doc->Function));
     }
 }
 
 void Ttaylorform::SpeedButton5Click()
 {
-    if (!WorkingFunctionList || Run.Running())
+    if (!Doc->List || Run.Running())
         return;
     std::unique_ptr<t_assen> edited;
     bool accepted = false, namesChanged = false;
-    EditAxes(true, false, true, *WorkingFunctionList->Axes, edited, accepted, namesChanged, this);
+    EditAxes(true, false, true, *Doc->List->Axes, edited, accepted, namesChanged, this);
     if ((accepted || namesChanged) && edited) {
-        WorkingFunctionList->Axes = std::move(edited);
-        if (WorkingFunction && WorkingFunctionList->IndexOf(WorkingFunction) < 0)
-            WorkingFunction = nullptr;
-        WorkingFunctionList->RegisterFunctionNames();
+        Doc->List->Axes = std::move(edited);
+        if (Doc->Function && Doc->List->IndexOf(Doc->Function) < 0)
+            Doc->Function = nullptr;
+        Doc->List->RegisterFunctionNames();
         tekenf();
         DrawGrid1->viewport()->update();
     }

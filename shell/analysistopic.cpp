@@ -150,6 +150,11 @@ bool AnalysisWindowRegistered(TTopicCode code)
     return Factories().count(code) > 0;
 }
 
+TWorkingDocument& AnalysisWorkingDocument()
+{
+    return TheWorkingDocument;
+}
+
 std::function<tfunctie*()>& ActiveGraphFunctionSeam()
 {
     static std::function<tfunctie*()> seam;
@@ -230,6 +235,8 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow)
     TOwnedWindow w = CreateWindow(code);
     if (!w)
         return;
+    TWorkingDocument& doc = AnalysisWorkingDocument();
+    w->Doc = &doc;
     const TAnalysisTraits traits = w->Traits;
     PrepareWorkingFunctionList(fromGraphWindow, traits);
     bool shownBehind = false;
@@ -261,6 +268,7 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow)
         w = CreateWindow(code);
         if (!w)
             return;
+        w->Doc = &doc;
     }
     w->Open();
     FormOf(w.get())->ShowModal(false);

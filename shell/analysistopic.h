@@ -1,7 +1,7 @@
 #pragma once
 // The analysis topics (increase diagram 1004, slopes 1008 and 2001, areas 2002, web
-// graphs 2003, Taylor 2004) open on a working document: a copy of the graph
-// document's axes and one formula (WorkingFunctionList, WorkingFunction). The
+// graphs 2003, Taylor 2004) open on a working document (TWorkingDocument): a copy
+// of the graph document's axes and one formula. The
 // opener builds that document, asks for axis names and a formula when there is
 // nothing to analyse, and shows the window. The windows live in a higher layer and
 // register themselves here:
@@ -16,6 +16,11 @@
 #include "shell/topiccodes.h"
 
 class tfunctie;
+struct TWorkingDocument;
+
+// The working document the analysis topics share; the shell keeps it between visits,
+// so what a topic leaves in it is there on the next visit.
+TWorkingDocument& AnalysisWorkingDocument();
 
 // What sets one analysis topic apart in the opener.
 struct TAnalysisTraits {
@@ -33,13 +38,15 @@ struct TAnalysisTraits {
 // when the topic ends.
 class TAnalysisWindow {
 public:
-    explicit TAnalysisWindow(TAnalysisTraits traits = {}) : Traits(traits) {}
+    explicit TAnalysisWindow(TAnalysisTraits traits = {}) : Traits(traits), Doc(&AnalysisWorkingDocument()) {}
     virtual ~TAnalysisWindow() = default;
     const TAnalysisTraits Traits;
+    // The working document the window works on; the opener hands it over before
+    // PrepareBehind() and Open(). Not owned.
+    TWorkingDocument* Doc;
     // Readies the window to stand, empty, behind the dialogs that complete the document.
     virtual void PrepareBehind() {}
-    // Fills the window from the complete working document (WorkingFunctionList,
-    // WorkingFunction) before it is shown.
+    // Fills the window from the complete working document (Doc) before it is shown.
     virtual void Open() = 0;
 };
 

@@ -64,19 +64,21 @@ void TdifinzoomForm::tekenzoomfunctie()
 {
     PaintBox1->ResizeLayers();
     const int w = PaintBox1->Base.width(), h = PaintBox1->Base.height();
-    const TZoomView z = FitZoomView(WorkingFunction, X0, Y0, Dx, Aspect, w, h);
+    const tfunctielijst* list = Doc ? Doc->List.get() : nullptr;
+    const tfunctie* f = Doc ? Doc->Function : nullptr;
+    const TZoomView z = FitZoomView(f, X0, Y0, Dx, Aspect, w, h);
     View = z.View;
     Drawn = false;
-    if (WorkingFunctionList && WorkingFunctionList->Axes) {
+    if (list && list->Axes) {
         // A copy: the working axes' ticks belong to the slopes window.
-        std::unique_ptr<t_assen> axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
+        std::unique_ptr<t_assen> axes = t_assen::CreateCopy(*list->Axes);
         QPainter p(&PaintBox1->Base);
         p.setFont(font());
         bool lx = false, ly = false;
         axes->ComputeTicks(w, h, View.XMin, View.XMax, View.YMin, View.YMax, false, false, lx, ly);
         Drawn = axes->Draw(w, h, p, View.XMin, View.XMax, View.YMin, View.YMax, false, false, Mapping, Placement);
-        if (Drawn && WorkingFunction) {
-            PlotFunction(*WorkingFunction, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin,
+        if (Drawn && f) {
+            PlotFunction(*f, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin,
                 View.XMax, View.YMin, View.YMax, Mapping, false, false, clBlack, View.XMin, View.XMax);
             DotRadius = std::max(1, QFontMetrics(p.font()).height() / 2);
             DrawPointP(p, QPoint(RoundToPixel(X0 * Mapping.XScale + Mapping.XOffset),
@@ -109,8 +111,9 @@ void TdifinzoomForm::tekenraaklijn(Extended x0, Extended dx, Extended y0, Extend
     p.drawLine(P.x(), P.y(), P.x(), AxisRow);
     DrawPointQ(p, Q, DotRadius);
     const QFontMetrics fm(p.font());
-    const QString xName = WorkingFunctionList && WorkingFunctionList->Axes ? WorkingFunctionList->Axes->HorzName : "x";
-    const QString yName = WorkingFunctionList && WorkingFunctionList->Axes ? WorkingFunctionList->Axes->VertName : "y";
+    const tfunctielijst* list = Doc ? Doc->List.get() : nullptr;
+    const QString xName = list && list->Axes ? list->Axes->HorzName : "x";
+    const QString yName = list && list->Axes ? list->Axes->VertName : "y";
     const QString delta(DeltaLetter);
     const TChordLabels l = PlaceChordLabels(P, Q, dx > 0, fm.horizontalAdvance(delta), fm.horizontalAdvance(xName),
         fm.horizontalAdvance(yName), fm.height());

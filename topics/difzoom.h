@@ -20,6 +20,8 @@ void DrawPointP(QPainter& p, QPoint at, int radius);
 // Q as a hollow red circle.
 void DrawPointQ(QPainter& p, QPoint at, int radius);
 
+struct TWorkingDocument;
+
 class TdifinzoomForm : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +31,8 @@ public:
     Extended X0 = 0, Y0 = 0, Dx = 1;
     Extended Aspect = 1;
     int MinTop = 0;
+    // The working document of the slopes window; not owned.
+    const TWorkingDocument* Doc = nullptr;
 
     // The view of the last drawing (empty picture when the view is too narrow).
     TViewBounds View;

@@ -108,7 +108,7 @@ Tkoordeform::Tkoordeform(QWidget* parent) : TTopicForm(HelpContextSlopes, parent
     Formule1->border = true;
     Formule1->move(4, 4);
     Formule1->ondblclick = [this](Tformule&) {
-        if (WorkingFunction && IsTableFunction(*WorkingFunction))
+        if (Doc->Function && IsTableFunction(*Doc->Function))
             SpeedButton14Click();
         else
             formulebuttonClick();
@@ -287,7 +287,7 @@ Tkoordeform::Tkoordeform(QWidget* parent) : TTopicForm(HelpContextSlopes, parent
 
     // FormCreate
     setGeometry(x(), 0, width(), height());
-    WorkingDerivative.reset();
+    Doc->Derivative.reset();
     setWindowTitle(CaptionPrefix + QStringLiteral("Hellingen"));
     QFont arial(QStringLiteral("Arial"));
     setFont(arial);
@@ -303,12 +303,12 @@ Tkoordeform::~Tkoordeform()
 
 QString Tkoordeform::XName() const
 {
-    return WorkingFunctionList && WorkingFunctionList->Axes ? WorkingFunctionList->Axes->HorzName : QStringLiteral("x");
+    return Doc->List && Doc->List->Axes ? Doc->List->Axes->HorzName : QStringLiteral("x");
 }
 
 QString Tkoordeform::YName() const
 {
-    return WorkingFunctionList && WorkingFunctionList->Axes ? WorkingFunctionList->Axes->VertName : QStringLiteral("y");
+    return Doc->List && Doc->List->Axes ? Doc->List->Axes->VertName : QStringLiteral("y");
 }
 
 bool Tkoordeform::OnSlopePage() const
@@ -351,8 +351,8 @@ void Tkoordeform::prepareform()
         DrawGrid1->SetRowHeight(0, 2 * DrawGrid1->DefaultRowHeight);
     // The start point comes from the ticks of the plot at the size the pupil sees:
     // a window prepared before it is shown waits for its first paint.
-    startPending_ = WorkingFunction && !PaintBox1->isVisible();
-    if (WorkingFunction && !startPending_)
+    startPending_ = Doc->Function && !PaintBox1->isVisible();
+    if (Doc->Function && !startPending_)
         zetstartpunten();
     afgeleidebutton->setEnabled(!OnSlopePage());
 }
@@ -382,8 +382,8 @@ void Tkoordeform::preparebuttons()
     Formule3->UpdateLayout();
     Formule3->update();
 
-    if (WorkingDerivative) {
-        auto shown = tfunctie::CreateCopy(*WorkingDerivative);
+    if (Doc->Derivative) {
+        auto shown = tfunctie::CreateCopy(*Doc->Derivative);
         if (shown->Tree) {
             std::unique_ptr<teditnode> label;
             if (Switch(&tinstelobject::toondydx))
@@ -399,10 +399,10 @@ void Tkoordeform::preparebuttons()
     } else {
         formule2->hide();
     }
-    if (WorkingFunction) {
+    if (Doc->Function) {
         Formule1->HorzName = XName();
         Formule1->VertName = YName();
-        Formule1->SetFunction(tfunctie::CreateCopy(*WorkingFunction));
+        Formule1->SetFunction(tfunctie::CreateCopy(*Doc->Function));
         Formule1->UpdateLayout();
         if (Formule1->width() > PaintBox1->width() / 2)
             Formule1->resize(std::max(40, PaintBox1->width() / 2), Formule1->height());
@@ -411,19 +411,19 @@ void Tkoordeform::preparebuttons()
         Formule1->hide();
     }
     PaintBox4->update();
-    if (WorkingFunctionList && WorkingFunctionList->Axes && !WorkingFunctionList->Axes->HorzTicks.empty())
-        DrawGrid2->SetRowCount(int(WorkingFunctionList->Axes->HorzTicks.size()) + 1);
+    if (Doc->List && Doc->List->Axes && !Doc->List->Axes->HorzTicks.empty())
+        DrawGrid2->SetRowCount(int(Doc->List->Axes->HorzTicks.size()) + 1);
 }
 
 void Tkoordeform::tekenf()
 {
-    if (!WorkingFunctionList || !WorkingFunctionList->Axes)
+    if (!Doc->List || !Doc->List->Axes)
         return;
     PaintBox1->ClearOverlay();
     PaintBox1->ResizeLayers();
     const int w = PaintBox1->Base.width(), h = PaintBox1->Base.height();
-    WorkingFunctionList->ComputeAutoRange(false, nullptr, AnalysisStep);
-    t_assen& axes = *WorkingFunctionList->Axes;
+    Doc->List->ComputeAutoRange(false, nullptr, Doc->Step);
+    t_assen& axes = *Doc->List->Axes;
     View = {axes.XMin, axes.XMax, axes.YMin, axes.YMax};
     if (axes.SquareView)
         EqualUnitYRange(View, w, h, ScreenAspectRatio(), false);
@@ -434,15 +434,15 @@ void Tkoordeform::tekenf()
     axes.Draw(w, h, p, View.XMin, View.XMax, View.YMin, View.YMax, false, false, Mapping, Placement);
     LineHeight = p.fontMetrics().height() + p.fontMetrics().leading();
     const int pen = GraphPenWidth();
-    if (WorkingFunction) {
+    if (Doc->Function) {
         p.setPen(QPen(Qt::blue, pen));
-        PlotFunction(*WorkingFunction, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin, View.XMax,
+        PlotFunction(*Doc->Function, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin, View.XMax,
             View.YMin, View.YMax, Mapping, false, false, clBlue, View.XMin, View.XMax);
     }
     AxisRow = View.YMax < 0 ? 0 : View.YMin > 0 ? h - Placement.BottomMargin : RoundToPixel(Mapping.YOffset);
-    if (WorkingDerivative) {
+    if (Doc->Derivative) {
         p.setPen(QPen(QColor(128, 0, 128), pen));
-        PlotFunction(*WorkingDerivative, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin, View.XMax,
+        PlotFunction(*Doc->Derivative, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin, View.XMax,
             View.YMin, View.YMax, Mapping, false, false, clPurple, View.XMin, View.XMax);
     }
     p.end();
@@ -453,7 +453,7 @@ void Tkoordeform::tekenrest()
 {
     PaintBox1->ClearOverlay();
     PaintBox1->Screen = PaintBox1->Base;
-    if (WorkingFunction && !PaintBox1->Screen.isNull()) {
+    if (Doc->Function && !PaintBox1->Screen.isNull()) {
         QPainter p(&PaintBox1->Screen);
         const int w = PaintBox1->Screen.width(), h = PaintBox1->Screen.height();
         if (OnSlopePage()) {
@@ -497,15 +497,15 @@ void Tkoordeform::zetstartpunten()
 {
     startPending_ = false;
     PageSpeed[0] = TRunSpeed::Normal;
-    if (!WorkingFunctionList || !WorkingFunctionList->Axes)
+    if (!Doc->List || !Doc->List->Axes)
         return;
     Extended x0 = 0, dx = 1;
-    if (StartPointFromTicks(WorkingFunctionList->Axes->HorzTicks, x0, dx)) {
+    if (StartPointFromTicks(Doc->List->Axes->HorzTicks, x0, dx)) {
         X0 = x0;
         Dx = dx;
     }
     Extended y = 0;
-    const bool defined = SlopeValue(WorkingFunction, X0, y);
+    const bool defined = SlopeValue(Doc->Function, X0, y);
     Y0 = defined ? y : NoValue;
     numberedit1->SetExpressionText(FormatValue(-1, X0));
     numberedit2->SetExpressionText(FormatValue(-1, Dx));
@@ -582,7 +582,7 @@ bool Tkoordeform::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == PaintBox1 && event->type() == QEvent::Paint && startPending_) {
         startPending_ = false;
-        if (WorkingFunction)
+        if (Doc->Function)
             zetstartpunten();
     }
     // The construction lines of a slope-graph step show in the paint that follows the
@@ -601,7 +601,7 @@ bool Tkoordeform::eventFilter(QObject* watched, QEvent* event)
 bool Tkoordeform::AskY0()
 {
     Extended v = 0;
-    const bool defined = SlopeValue(WorkingFunction, X0, v);
+    const bool defined = SlopeValue(Doc->Function, X0, v);
     if (!NeedNewY0)
         return true;
     if (defined) {
@@ -620,7 +620,7 @@ bool Tkoordeform::AskY0()
 
 void Tkoordeform::startoplossen1()
 {
-    if (!WorkingFunction)
+    if (!Doc->Function)
         return;
     X0 = numberedit1->value;
     Dx = numberedit2->value;
@@ -651,7 +651,7 @@ bool Tkoordeform::volgendestap1()
 {
     if (Chords.Done())
         return false;
-    Chords.Next(WorkingFunction);
+    Chords.Next(Doc->Function);
     ChordDrawn = Chords.LastDefined;
     if (ChordDrawn && Zoom)
         Zoom->tekenraaklijn(X0, Chords.LastK * Dx, Y0, Chords.LastQy);
@@ -676,7 +676,7 @@ void Tkoordeform::afsluitenoplossen1()
 
 void Tkoordeform::startoplossen2()
 {
-    if (!WorkingFunction || !WorkingFunctionList)
+    if (!Doc->Function || !Doc->List)
         return;
     H = tnumberedit1->value;
     if (!SlopeStepUsable(H)) {
@@ -684,7 +684,7 @@ void Tkoordeform::startoplossen2()
         return;
     }
     tekenf();
-    if (!SlopeGraph.Start(WorkingFunction, H, View, WorkingFunctionList->Axes->HorzTicks))
+    if (!SlopeGraph.Start(Doc->Function, H, View, Doc->List->Axes->HorzTicks))
         return;
     tekenrest();
     SizeSlopeColumns();
@@ -765,7 +765,7 @@ void Tkoordeform::SizeSlopeColumns()
 
 void Tkoordeform::DrawChordTable(int col, int row, const QRect& rect, QPainter& p)
 {
-    if (!WorkingFunction)
+    if (!Doc->Function)
         return;
     const QFontMetrics fm(p.font());
     p.setPen(Qt::black);
@@ -820,10 +820,10 @@ void Tkoordeform::DrawSlopeTable(int col, int row, const QRect& rect, QPainter& 
 void Tkoordeform::Edit1Change()
 {
     NeedNewY0 = true;
-    if (numberedit1->correct && WorkingFunction) {
+    if (numberedit1->correct && Doc->Function) {
         X0 = numberedit1->value;
         Extended y = 0;
-        const bool defined = SlopeValue(WorkingFunction, X0, y);
+        const bool defined = SlopeValue(Doc->Function, X0, y);
         Y0 = defined ? y : NoValue;
         ChordDrawn = false;
         tekenrest();
@@ -901,7 +901,7 @@ void Tkoordeform::veegbuttonClick()
 
 void Tkoordeform::formulebuttonClick()
 {
-    if (!WorkingFunctionList)
+    if (!Doc->List)
         return;
     CloseZoom();
     Tdefform3 dialog(this);
@@ -921,7 +921,7 @@ void Tkoordeform::formulebuttonClick()
 void Tkoordeform::SpeedButton14Click()
 {
     RunWorkingTableDialog(this);
-    if (WorkingFunction) {
+    if (Doc->Function) {
         preparebuttons();
         tekenf();
         tekenrest();
@@ -934,7 +934,7 @@ void Tkoordeform::afgeleidebuttonClick()
         Platform().Beep();
         return;
     }
-    if (!WorkingFunctionList)
+    if (!Doc->List)
         return;
     Tdefform3 dialog(this);
     // The left-hand side the formula stands after.
@@ -954,16 +954,16 @@ void Tkoordeform::afgeleidebuttonClick()
     left.SetFunction(std::move(label));
     left.UpdateLayout();
     left.RenderBitmap(clWhite, -1);
-    dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
-    dialog.Document = WorkingFunctionList.get();
+    dialog.Axes = t_assen::CreateCopy(*Doc->List->Axes);
+    dialog.Document = Doc->List.get();
     dialog.SetDerivativeMode(left.Bitmap());
-    dialog.Formule1->SetFunction(WorkingDerivative ? tfunctie::CreateCopy(*WorkingDerivative)
+    dialog.Formule1->SetFunction(Doc->Derivative ? tfunctie::CreateCopy(*Doc->Derivative)
                                                    : tfunctie::CreateFromText(QString()));
     dialog.prepare();
     if (dialog.ShowModal() == mrOk) {
-        WorkingDerivative.reset();
+        Doc->Derivative.reset();
         if (!dialog.Formule1->IsEmpty())
-            WorkingDerivative = tfunctie::CreateCopy(dialog.EditedFunction());
+            Doc->Derivative = tfunctie::CreateCopy(dialog.EditedFunction());
     }
     tekenf();
     tekenrest();
@@ -972,21 +972,21 @@ void Tkoordeform::afgeleidebuttonClick()
 
 void Tkoordeform::SpeedButton8Click()
 {
-    if (!WorkingFunctionList)
+    if (!Doc->List)
         return;
     std::unique_ptr<t_assen> edited;
     bool accepted = false, namesChanged = false;
-    EditAxes(true, false, true, *WorkingFunctionList->Axes, edited, accepted, namesChanged, this);
+    EditAxes(true, false, true, *Doc->List->Axes, edited, accepted, namesChanged, this);
     if (accepted && edited) {
-        WorkingFunctionList->Axes = std::move(edited);
-        if (WorkingFunction && WorkingFunctionList->IndexOf(WorkingFunction) < 0)
-            WorkingFunction = nullptr;
-        WorkingFunctionList->RegisterFunctionNames();
+        Doc->List->Axes = std::move(edited);
+        if (Doc->Function && Doc->List->IndexOf(Doc->Function) < 0)
+            Doc->Function = nullptr;
+        Doc->List->RegisterFunctionNames();
         tekenf();
         tekenrest();
         ResetSlopeRows();
-        if (!WorkingFunctionList->Axes->HorzTicks.empty())
-            DrawGrid2->SetRowCount(int(WorkingFunctionList->Axes->HorzTicks.size()) + 1);
+        if (!Doc->List->Axes->HorzTicks.empty())
+            DrawGrid2->SetRowCount(int(Doc->List->Axes->HorzTicks.size()) + 1);
         DrawGrid1->viewport()->update();
     }
     preparebuttons();
@@ -996,7 +996,7 @@ void Tkoordeform::SpeedButton8Click()
 
 void Tkoordeform::inzoombuttonClick()
 {
-    if (!WorkingFunction) {
+    if (!Doc->Function) {
         inzoombutton->setChecked(false);
         return;
     }
@@ -1012,6 +1012,7 @@ void Tkoordeform::inzoombuttonClick()
     }
     auto* zoom = new TdifinzoomForm(this);
     Zoom = zoom;
+    zoom->Doc = Doc;
     connect(zoom, &TdifinzoomForm::closed, this, [this] { inzoomafsluiten(); });
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -1051,8 +1052,8 @@ void Tkoordeform::PageChanged()
     CloseZoom();
     tekenrest();
     ApplySpeed();
-    if (WorkingFunctionList && WorkingFunctionList->Axes && !WorkingFunctionList->Axes->HorzTicks.empty())
-        DrawGrid2->SetRowCount(int(WorkingFunctionList->Axes->HorzTicks.size()) + 1);
+    if (Doc->List && Doc->List->Axes && !Doc->List->Axes->HorzTicks.empty())
+        DrawGrid2->SetRowCount(int(Doc->List->Axes->HorzTicks.size()) + 1);
     UpdateButtons();
 }
 

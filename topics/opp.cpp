@@ -191,7 +191,7 @@ void Toppervlakteform::SetWorkingFormula(std::unique_ptr<tfunctie> formula)
     formule1->SetFunction(std::move(formula));
     formule1->UpdateLayout();
     formule1->show();
-    Startbutton->setEnabled(WorkingFunction != nullptr);
+    Startbutton->setEnabled(Doc->Function != nullptr);
 }
 
 void Toppervlakteform::PrepareBehind()
@@ -202,7 +202,7 @@ void Toppervlakteform::PrepareBehind()
 void Toppervlakteform::Open()
 {
     prepform();
-    SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+    SetWorkingFormula(tfunctie::CreateCopy(*Doc->Function));
     prepareform();
 }
 
@@ -282,13 +282,13 @@ void Toppervlakteform::resizeEvent(QResizeEvent* event)
 
 void Toppervlakteform::tekenf()
 {
-    if (!WorkingFunctionList || !WorkingFunctionList->Axes)
+    if (!Doc->List || !Doc->List->Axes)
         return;
     PaintBox1->ResizeLayers();
     QImage& img = PaintBox1->Base;
     const int w = img.width(), h = img.height();
-    WorkingFunctionList->ComputeAutoRange(false, nullptr, 0);
-    t_assen& axes = *WorkingFunctionList->Axes;
+    Doc->List->ComputeAutoRange(false, nullptr, 0);
+    t_assen& axes = *Doc->List->Axes;
     View = {axes.XMin, axes.XMax, axes.YMin, axes.YMax};
     if (axes.SquareView)
         EqualUnitYRange(View, w, h, ScreenAspectRatio(), false);
@@ -301,13 +301,13 @@ void Toppervlakteform::tekenf()
     p.setPen(QPen(Qt::black, GraphPenWidth()));
     axes.Draw(w, h, p, View.XMin, View.XMax, View.YMin, View.YMax, false, false, Mapping, Placement);
     p.end();
-    if (WorkingFunction) {
+    if (Doc->Function) {
         QPainter q(&img);
         q.setPen(QPen(Qt::blue, GraphPenWidth()));
-        PlotFunction(*WorkingFunction, w, h, Placement.LeftMargin, Placement.BottomMargin, q, View.XMin, View.XMax,
+        PlotFunction(*Doc->Function, w, h, Placement.LeftMargin, Placement.BottomMargin, q, View.XMin, View.XMax,
             View.YMin, View.YMax, Mapping, false, false, clBlue, View.XMin, View.XMax);
         q.end();
-        if (!OnAreaPage() && WorkingPrimitive)
+        if (!OnAreaPage() && Doc->Primitive)
             tekenprimitieve(A0);
     }
     PaintBox1->ShowBase();
@@ -315,9 +315,9 @@ void Toppervlakteform::tekenf()
 
 void Toppervlakteform::tekenprimitieve(Extended x0)
 {
-    if (!WorkingPrimitive)
+    if (!Doc->Primitive)
         return;
-    const TShiftedPrimitive shifted = ShiftPrimitive(*WorkingPrimitive, x0, AdjustConstant);
+    const TShiftedPrimitive shifted = ShiftPrimitive(*Doc->Primitive, x0, AdjustConstant);
     QImage& img = PaintBox1->Base;
     QPainter p(&img);
     p.setPen(QPen(Qt::red, GraphPenWidth()));
@@ -339,12 +339,12 @@ void Toppervlakteform::EnableInputs(bool on)
         Checks[i]->setEnabled(on);
         Rules[i]->setEnabled(on);
     }
-    Startbutton->setEnabled(on && WorkingFunction);
+    Startbutton->setEnabled(on && Doc->Function);
 }
 
 void Toppervlakteform::StartbuttonClick()
 {
-    if (!WorkingFunction || Run.Running())
+    if (!Doc->Function || Run.Running())
         return;
     // With no width the run would never reach the end (and Simpson divides by it).
     if (!(std::fabs(H) > MinAreaStep)) {
@@ -431,23 +431,23 @@ void Toppervlakteform::DrawSingleStrip(QPainter& p, const TAreaStrip& s, const T
     }
     }
     p.setPen(QPen(Qt::blue, GraphPenWidth()));
-    PlotFunction(*WorkingFunction, PaintBox1->Screen.width(), PaintBox1->Screen.height(), Placement.LeftMargin,
+    PlotFunction(*Doc->Function, PaintBox1->Screen.width(), PaintBox1->Screen.height(), Placement.LeftMargin,
         Placement.BottomMargin, p, View.XMin, View.XMax, View.YMin, View.YMax, Mapping, false, false, clBlue,
         std::min(s.A, s.A + s.W), std::max(s.A, s.A + s.W));
 }
 
 bool Toppervlakteform::volgendestap()
 {
-    if (!WorkingFunction)
+    if (!Doc->Function)
         return false;
     const TAreaStrip s = Strips.Next(Random);
-    const QString H0 = WorkingFunctionList->Axes->HorzName;
+    const QString H0 = Doc->List->Axes->HorzName;
     QPainter p(&PaintBox1->Screen);
     p.setRenderHint(QPainter::Antialiasing, false);
     if (!OnAreaPage()) {
         Label16->setText(QStringLiteral("   ") + H0 + QStringLiteral(" = ") + T(s.A + s.W));
         const auto before = Functions.On;
-        const auto took = Functions.Add(*WorkingFunction, s, Random, &Strips);
+        const auto took = Functions.Add(*Doc->Function, s, Random, &Strips);
         const int x = RoundToPixel(Mapping.XScale * (s.A + s.W) + Mapping.XOffset);
         p.setPen(Qt::black);
         p.setBrush(Qt::black);
@@ -463,7 +463,7 @@ bool Toppervlakteform::volgendestap()
         }
     } else {
         Label15->setText(QStringLiteral("  ") + H0 + QStringLiteral(" = ") + T(s.A + s.W));
-        const TSingleStrip r = Single.Add(*WorkingFunction, s, Strips.Forward, Random, &Strips);
+        const TSingleStrip r = Single.Add(*Doc->Function, s, Strips.Forward, Random, &Strips);
         if (r.Defined)
             DrawSingleStrip(p, s, r);
         Label17->setText(Single.Valid() ? T(Single.Sum) : QStringLiteral("..."));
@@ -550,30 +550,30 @@ void Toppervlakteform::PageControl1Change()
     prepareform();
     switching_ = false;
     tekenf();
-    formule2->setVisible(page == 1 && WorkingPrimitive);
+    formule2->setVisible(page == 1 && Doc->Primitive);
     primitievebutton->setEnabled(page == 1);
 }
 
 void Toppervlakteform::formulebuttonClick()
 {
-    if (!WorkingFunctionList || Run.Running())
+    if (!Doc->List || Run.Running())
         return;
     Tdefform3 dialog(this);
     dialog.ParametersAllowed = false;
     dialog.parameterbutton->hide();
     dialog.Edit1->hide();
     dialog.Label4->hide();
-    const QString yName = WorkingFunctionList->Axes->VertName;
+    const QString yName = Doc->List->Axes->VertName;
     if (RunWorkingFormulaDialog(dialog)) {
         Label17->setText(QStringLiteral("     "));
         for (QLabel* l : Values)
             l->setText(QString());
         formule2->hide();
     }
-    if (WorkingFunction) {
-        formule1->HorzName = WorkingFunctionList->Axes->HorzName;
+    if (Doc->Function) {
+        formule1->HorzName = Doc->List->Axes->HorzName;
         formule1->VertName = yName;
-        SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+        SetWorkingFormula(tfunctie::CreateCopy(*Doc->Function));
         formule1->move(10, 4);
     }
     tekenf();
@@ -585,27 +585,27 @@ void Toppervlakteform::primitievebuttonClick()
         Platform().Beep();
         return;
     }
-    if (!WorkingFunctionList)
+    if (!Doc->List)
         return;
-    const QString hName = WorkingFunctionList->Axes->HorzName;
+    const QString hName = Doc->List->Axes->HorzName;
     const bool ltr = Switch(&tinstelobject::left_to_right, true);
     Tdefform3 dialog(this);
-    dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
-    dialog.Document = WorkingFunctionList.get();
+    dialog.Axes = t_assen::CreateCopy(*Doc->List->Axes);
+    dialog.Document = Doc->List.get();
     dialog.SetPrimitiveMode(ltr ? QStringLiteral("F(") + hName + QStringLiteral(")=") : QStringLiteral("Primitieve"),
         AdjustConstant);
-    dialog.Formule1->SetFunction(WorkingPrimitive ? tfunctie::CreateCopy(*WorkingPrimitive)
+    dialog.Formule1->SetFunction(Doc->Primitive ? tfunctie::CreateCopy(*Doc->Primitive)
                                                   : tfunctie::CreateFromText(QString()));
     dialog.prepare();
     if (dialog.ShowModal() == mrOk) {
-        WorkingPrimitive.reset();
+        Doc->Primitive.reset();
         if (!dialog.Formule1->IsEmpty()) {
-            WorkingPrimitive = tfunctie::CreateCopy(dialog.EditedFunction());
+            Doc->Primitive = tfunctie::CreateCopy(dialog.EditedFunction());
             AdjustConstant = dialog.CheckBox1->isChecked();
         }
     }
-    if (WorkingPrimitive) {
-        formule2->SetCopyWithPrefix(*WorkingPrimitive,
+    if (Doc->Primitive) {
+        formule2->SetCopyWithPrefix(*Doc->Primitive,
             ltr ? QStringLiteral("F(") + hName + QStringLiteral(")=") : QStringLiteral("Primitieve "));
         formule2->UpdateLayout();
         formule2->show();
@@ -618,17 +618,17 @@ void Toppervlakteform::primitievebuttonClick()
 
 void Toppervlakteform::SpeedButton5Click()
 {
-    if (!WorkingFunctionList || Run.Running())
+    if (!Doc->List || Run.Running())
         return;
     std::unique_ptr<t_assen> edited;
     bool accepted = false, namesChanged = false;
-    EditAxes(true, false, true, *WorkingFunctionList->Axes, edited, accepted, namesChanged, this);
+    EditAxes(true, false, true, *Doc->List->Axes, edited, accepted, namesChanged, this);
     if (accepted && edited) {
-        WorkingFunctionList->Axes = std::move(edited);
-        if (WorkingFunction && WorkingFunctionList->IndexOf(WorkingFunction) < 0)
-            WorkingFunction = nullptr;
-        WorkingFunctionList->RegisterFunctionNames();
-        Startbutton->setEnabled(WorkingFunction != nullptr);
+        Doc->List->Axes = std::move(edited);
+        if (Doc->Function && Doc->List->IndexOf(Doc->Function) < 0)
+            Doc->Function = nullptr;
+        Doc->List->RegisterFunctionNames();
+        Startbutton->setEnabled(Doc->Function != nullptr);
         tekenf();
         A0 = View.XMin;
         A1 = View.XMax;

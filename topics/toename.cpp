@@ -153,7 +153,7 @@ TToenameform::TToenameform(QWidget* parent)
     Formule1->setKanchange(false);
     Formule1->Color = 0xDDDDDD;
     Formule1->ondblclick = [this](Tformule&) {
-        if (WorkingFunction && IsTableFunction(*WorkingFunction))
+        if (Doc->Function && IsTableFunction(*Doc->Function))
             SpeedButton14Click();
         else
             SpeedButton3Click();
@@ -297,12 +297,12 @@ TToenameform::~TToenameform() = default;
 
 QString TToenameform::XName() const
 {
-    return WorkingFunctionList && WorkingFunctionList->Axes ? WorkingFunctionList->Axes->HorzName : QStringLiteral("x");
+    return Doc->List && Doc->List->Axes ? Doc->List->Axes->HorzName : QStringLiteral("x");
 }
 
 QString TToenameform::YName() const
 {
-    return WorkingFunctionList && WorkingFunctionList->Axes ? WorkingFunctionList->Axes->VertName : QStringLiteral("y");
+    return Doc->List && Doc->List->Axes ? Doc->List->Axes->VertName : QStringLiteral("y");
 }
 
 void TToenameform::prepform()
@@ -340,7 +340,7 @@ void TToenameform::PrepareBehind()
 void TToenameform::Open()
 {
     prepform();
-    const t_assen& axes = *WorkingFunctionList->Axes;
+    const t_assen& axes = *Doc->List->Axes;
     // The start field takes the left end of the x axis as typed, or as shown when
     // what was typed is not a number.
     Extended start = 0;
@@ -349,11 +349,11 @@ void TToenameform::Open()
     if (!TextToValue(startText, start, message))
         startText = FormatValueBrief(-1, axes.XMin);
     SetIncreaseFields(axes.HorzName, axes.VertName, QStringLiteral("1"), startText);
-    if (WorkingFunction) {
-        SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
-        WorkingFunctionList->ComputeAutoRange(true, WorkingFunction, AnalysisStep);
+    if (Doc->Function) {
+        SetWorkingFormula(tfunctie::CreateCopy(*Doc->Function));
+        Doc->List->ComputeAutoRange(true, Doc->Function, Doc->Step);
         vulschuiven();
-        SetFormulaCaption(IsTableFunction(*WorkingFunction) ? QStringLiteral("Tabel") : QStringLiteral("Voorschrift "));
+        SetFormulaCaption(IsTableFunction(*Doc->Function) ? QStringLiteral("Tabel") : QStringLiteral("Voorschrift "));
     }
     PREPAREFORM();
 }
@@ -395,7 +395,7 @@ void TToenameform::SyncModelFromFields()
     numberedit1->Evaluate();
     if (numberedit1->correct && numberedit1->value > MinIncreaseStep) {
         Model.Dx = numberedit1->value;
-        AnalysisStep = Model.Dx;
+        Doc->Step = Model.Dx;
     }
     numberedit2->Evaluate();
     if (numberedit2->correct)
@@ -405,22 +405,22 @@ void TToenameform::SyncModelFromFields()
 void TToenameform::PREPAREFORM()
 {
     PrepareFrame();
-    if (!WorkingFunctionList)
+    if (!Doc->List)
         return;
     if (FirstPrepare) {
         SyncModelFromFields();
         tekenf();
-        if (AnalysisStep == NoValue || !(AnalysisStep > 0)) {
-            const auto& ticks = WorkingFunctionList->Axes->HorzTicks;
+        if (Doc->Step == NoValue || !(Doc->Step > 0)) {
+            const auto& ticks = Doc->List->Axes->HorzTicks;
             if (ticks.size() >= 2) {
                 const std::size_t mid = ticks.size() / 2;
                 const std::size_t other = mid + 1 < ticks.size() ? mid + 1 : mid - 1;
-                AnalysisStep = std::fabs(ticks[other].Value - ticks[mid].Value);
+                Doc->Step = std::fabs(ticks[other].Value - ticks[mid].Value);
             } else {
-                AnalysisStep = 1;
+                Doc->Step = 1;
             }
-            numberedit1->SetNumberText(AnalysisStep);
-            Model.Dx = AnalysisStep;
+            numberedit1->SetNumberText(Doc->Step);
+            Model.Dx = Doc->Step;
         }
         ShowPicture();
         bepaalposities();
@@ -429,7 +429,7 @@ void TToenameform::PREPAREFORM()
         Splitter1->setSizes({std::max(1, Splitter1->width() - 204), 204});
     }
     Preparing = false;
-    if (WorkingFunction) {
+    if (Doc->Function) {
         tekenf();
         ShowPicture();
     }
@@ -455,7 +455,7 @@ void TToenameform::ShowPicture()
 
 void TToenameform::tekenf()
 {
-    if (!WorkingFunctionList || !WorkingFunctionList->Axes)
+    if (!Doc->List || !Doc->List->Axes)
         return;
     GroupBox5->setTitle((RadioButton5->isChecked() ? QStringLiteral("Gemiddelde Toename ") : QStringLiteral("Toename "))
         + YName());
@@ -469,18 +469,18 @@ void TToenameform::tekenf()
     p.drawRect(0, 0, w - 1, h - 1);
     const bool automatic = TFrame11->isVisible() && TFrame11->Model().Running;
     if (!automatic && RecomputeRange)
-        WorkingFunctionList->ComputeAutoRange(true, WorkingFunction, Model.Dx);
+        Doc->List->ComputeAutoRange(true, Doc->Function, Model.Dx);
     RecomputeRange = true;
-    t_assen& axes = *WorkingFunctionList->Axes;
+    t_assen& axes = *Doc->List->Axes;
     View = {axes.XMin, axes.XMax, axes.YMin, axes.YMax};
     bool lx = false, ly = false;
     axes.ComputeTicks(w, h, View.XMin, View.XMax, View.YMin, View.YMax, false, false, lx, ly);
     const bool grid = axes.GridLinesAllowed;
     axes.GridLinesAllowed = true;
     axes.Draw(w, h, p, View.XMin, View.XMax, View.YMin, View.YMax, false, false, Mapping, Placement);
-    if (WorkingFunction) {
+    if (Doc->Function) {
         Extended largest = 0;
-        const auto bars = Model.Steps(*WorkingFunction, View, Mapping, largest);
+        const auto bars = Model.Steps(*Doc->Function, View, Mapping, largest);
         if (bars.size() > 3000)
             setCursor(Qt::WaitCursor);
         const int r = Model.DotRadius(p.fontMetrics().height(), View);
@@ -492,8 +492,8 @@ void TToenameform::tekenf()
     axes.GridLinesAllowed = false;
     axes.Draw(w, h, p, View.XMin, View.XMax, View.YMin, View.YMax, false, false, Mapping, Placement);
     axes.GridLinesAllowed = grid;
-    if (WorkingFunction)
-        PlotFunction(*WorkingFunction, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin, View.XMax,
+    if (Doc->Function)
+        PlotFunction(*Doc->Function, w, h, Placement.LeftMargin, Placement.BottomMargin, p, View.XMin, View.XMax,
             View.YMin, View.YMax, Mapping, false, false, clBlack, View.XMin, View.XMax);
     p.end();
     DrawGrid1->viewport()->update();
@@ -534,7 +534,7 @@ void TToenameform::numberedit1Change()
         Platform().Beep();
         return;
     }
-    AnalysisStep = Model.Dx;
+    Doc->Step = Model.Dx;
     tekenf();
     DrawingForSlider = false;
     ShowPicture();
@@ -570,7 +570,7 @@ void TToenameform::PaintBox1MouseDown(QPoint pos)
 
 void TToenameform::DrawCell(int col, int row, const QRect& cell, QPainter& p)
 {
-    if (!WorkingFunction)
+    if (!Doc->Function)
         return;
     if (DrawGrid1->LeftCol() == 2) {
         // The increase column alone says nothing: back to the values.
@@ -593,7 +593,7 @@ void TToenameform::DrawCell(int col, int row, const QRect& cell, QPainter& p)
         DrawHeader(col, rect, p);
     } else if (!(col == 2 && row == DrawGrid1->RowCount() - 1)) {
         int sign = 0;
-        const QString s = Model.CellText(*WorkingFunction, TableStart, row, col, TableDecimals, &sign);
+        const QString s = Model.CellText(*Doc->Function, TableStart, row, col, TableDecimals, &sign);
         if (col == 2)
             p.setPen(sign < 0 ? QColor(Qt::red) : sign > 0 ? QColor(0, 128, 0) : QColor(Qt::black));
         p.drawText(rect.adjusted(0, 1, 0, 0), Qt::AlignHCenter | Qt::AlignTop, s);
@@ -624,7 +624,7 @@ void TToenameform::vulschuiven()
 {
     const QString remembered = TFrame11->ComboBox1->currentText();
     TFrame11->ComboBox1->clear();
-    tfunctie* f = WorkingFunction;
+    tfunctie* f = Doc->Function;
     if (f && f->SliderMode && f->ParameterCount() > 0) {
         f->GraphCount = 1;
         for (int i = 0; i < f->ParameterCount(); ++i)
@@ -649,7 +649,7 @@ void TToenameform::vulschuiven()
 
 void TToenameform::TFrame11ComboBox1Change()
 {
-    tfunctie* f = WorkingFunction;
+    tfunctie* f = Doc->Function;
     const int i = f && f->Parameters ? f->Parameters->IndexOf(TFrame11->ComboBox1->currentText()) : -1;
     if (i < 0)
         return;
@@ -675,7 +675,7 @@ void TToenameform::TFrame11Edit1Change()
 
 void TToenameform::tekening()
 {
-    tfunctie* f = WorkingFunction;
+    tfunctie* f = Doc->Function;
     if (!f || !f->SliderMode)
         return;
     DrawingForSlider = true;
@@ -701,26 +701,26 @@ void TToenameform::FormulaChanged()
     DrawGrid1->viewport()->update();
     DrawingForSlider = false;
     ShowPicture();
-    if (WorkingFunction) {
-        const bool table = IsTableFunction(*WorkingFunction);
+    if (Doc->Function) {
+        const bool table = IsTableFunction(*Doc->Function);
         GroupBox1->setTitle(table ? QStringLiteral("Tabel") : QStringLiteral("Voorschrift "));
         Formule1->HorzName = XName();
         Formule1->VertName = YName();
-        SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+        SetWorkingFormula(tfunctie::CreateCopy(*Doc->Function));
     }
     bepaalposities();
 }
 
 void TToenameform::SpeedButton3Click()
 {
-    if (!WorkingFunctionList)
+    if (!Doc->List)
         return;
     Tdefform3 dialog(this);
     dialog.ParametersAllowed = true;
     dialog.ParametersExpanded = false;
     dialog.SliderParametersOnly = true;
     if (RunWorkingFormulaDialog(dialog)) {
-        WorkingFunctionList->ComputeAutoRange(true, WorkingFunction, Model.Dx);
+        Doc->List->ComputeAutoRange(true, Doc->Function, Model.Dx);
         vulschuiven();
     }
     FormulaChanged();
@@ -730,23 +730,23 @@ void TToenameform::SpeedButton14Click()
 {
     if (RunWorkingTableDialog(this))
         vulschuiven();
-    if (WorkingFunction)
+    if (Doc->Function)
         FormulaChanged();
 }
 
 void TToenameform::SpeedButton5Click()
 {
-    if (!WorkingFunctionList)
+    if (!Doc->List)
         return;
     std::unique_ptr<t_assen> edited;
     bool accepted = false, namesChanged = false;
-    EditAxes(true, false, true, *WorkingFunctionList->Axes, edited, accepted, namesChanged, this);
+    EditAxes(true, false, true, *Doc->List->Axes, edited, accepted, namesChanged, this);
     if (accepted && edited) {
-        WorkingFunctionList->Axes = std::move(edited);
-        if (WorkingFunction && WorkingFunctionList->IndexOf(WorkingFunction) < 0)
-            WorkingFunction = nullptr;
-        WorkingFunctionList->RegisterFunctionNames();
-        numberedit2->SetExpressionText(WorkingFunctionList->Axes->XMinText);
+        Doc->List->Axes = std::move(edited);
+        if (Doc->Function && Doc->List->IndexOf(Doc->Function) < 0)
+            Doc->Function = nullptr;
+        Doc->List->RegisterFunctionNames();
+        numberedit2->SetExpressionText(Doc->List->Axes->XMinText);
         SyncModelFromFields();
         tekenf();
         ShowPicture();
