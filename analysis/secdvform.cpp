@@ -52,7 +52,7 @@ Tsecdvform::Tsecdvform(QWidget* parent) : TTopicForm(HelpContextSecondOrder, par
     asbutton = AddToolButton(QStringLiteral("Assen"), QStringLiteral("Assen"), [this] {
         std::unique_ptr<t_assen> edited;
         bool accepted = false, namesChanged = false;
-        EditAxes(false, false, false, *Doc().Axes, edited, accepted, namesChanged, this);
+        EditAxes(nullptr, false, false, *Doc().Axes, edited, accepted, namesChanged, this);
         if ((accepted || namesChanged) && edited) {
             Doc().Axes = std::move(edited);
             prepareform();

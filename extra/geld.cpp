@@ -34,6 +34,7 @@
 #include "plotting/listgrid.h"
 #include "plotting/plotfunction.h"
 #include "plotting/plotview.h"
+#include "shell/analysistopic.h"
 #include "shell/registry.h"
 
 namespace {
@@ -717,7 +718,7 @@ void Tgeldform::SpeedButton5Click()
 {
     std::unique_ptr<t_assen> next;
     bool accepted = false, namesChanged = false;
-    EditAxes(true, false, false, *InterestDocument->Axes, next, accepted, namesChanged, this);
+    EditAxes(&AnalysisWorkingDocument(), false, false, *InterestDocument->Axes, next, accepted, namesChanged, this);
     if (!(accepted || namesChanged) || !next)
         return;
     InterestDocument->Axes = std::move(next);

@@ -296,7 +296,6 @@ void TrecurfaseForm::AxesClick()
     hide();
     TasgetalForm form(OwnerWindow);
     form.Axes = t_assen::CreateCopy(*PhaseAxes);
-    form.WorkListMode = false;
     form.DocumentMode = false;
     form.Button1->hide();
     if (form.ShowModal() == mrOk && form.Axes) {

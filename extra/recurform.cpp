@@ -795,7 +795,7 @@ void Trecurform::AxesClick()
         return;
     std::unique_ptr<t_assen> edited;
     bool accepted = false, namesChanged = false;
-    EditAxes(false, false, false, *doc->Axes, edited, accepted, namesChanged, this);
+    EditAxes(nullptr, false, false, *doc->Axes, edited, accepted, namesChanged, this);
     if ((accepted || namesChanged) && edited) {
         doc->Axes = std::move(edited);
         prepareform();

@@ -87,7 +87,7 @@ bool SelectAndEdit(QWidget* owner, tfunctielijst& copy)
 TAxesDialogResult Axes(QWidget* owner, const t_assen& axes)
 {
     TAxesDialogResult result;
-    EditAxes(false, true, true, axes, result.Axes, result.Accepted, result.NamesChanged, owner);
+    EditAxes(nullptr, true, true, axes, result.Axes, result.Accepted, result.NamesChanged, owner);
     return result;
 }
 
@@ -95,7 +95,7 @@ TAxesDialogResult AxisNames(QWidget* owner, t_assen& axes)
 {
     TAxesDialogResult result;
     bool changedNow = false, changed = false;
-    const bool ok = EditAxisNames(false, true, axes, result.Axes, changedNow, changed, owner);
+    const bool ok = EditAxisNames(nullptr, true, axes, result.Axes, changedNow, changed, owner);
     result.Accepted = ok && changedNow && result.Axes;
     result.NamesChanged = result.Accepted;
     if (!result.Accepted)

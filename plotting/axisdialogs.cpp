@@ -101,16 +101,16 @@ bool SameText(const QString& a, const QString& b)
 }
 
 // The working formula of the analysis topics and what the pupil derived from it go.
-void DropWorkingFunction()
+void DropWorkingFunction(TWorkingDocument& doc)
 {
-    WorkingDerivative.reset();
-    WorkingPrimitive.reset();
-    if (WorkingFunctionList && WorkingFunction) {
-        const int i = WorkingFunctionList->IndexOf(WorkingFunction);
+    doc.Derivative.reset();
+    doc.Primitive.reset();
+    if (doc.List && doc.Function) {
+        const int i = doc.List->IndexOf(doc.Function);
         if (i >= 0)
-            WorkingFunctionList->Delete(i);
+            doc.List->Delete(i);
     }
-    WorkingFunction = nullptr;
+    doc.Function = nullptr;
 }
 
 void SetCombo(QComboBox* box, const QString& text)
@@ -446,8 +446,8 @@ bool TasnaamForm::FormCloseQuery()
     Axes->VertUnit = ComboBox4->currentText().left(MaxUnitLength);
 
     bool dropWorking = false;
-    if (WorkListMode && WorkingFunctionList && WorkingFunctionList->Axes && WorkingFunction) {
-        const t_assen& w = *WorkingFunctionList->Axes;
+    if (WorkList && WorkList->List && WorkList->List->Axes && WorkList->Function) {
+        const t_assen& w = *WorkList->List->Axes;
         if (!SameText(horz, w.HorzName) || !SameText(vert, w.VertName)) {
             if (ShowMessageDialog(M::FunctionRemoved, QString(), mtWarning, {mbYes, mbNo}) != mrYes)
                 return restore();
@@ -468,7 +468,7 @@ bool TasnaamForm::FormCloseQuery()
         }
     }
     if (dropWorking)
-        DropWorkingFunction();
+        DropWorkingFunction(*WorkList);
     return true;
 }
 
@@ -589,7 +589,7 @@ void TasgetalForm::Button1Click()
         return;
     std::unique_ptr<t_assen> edited;
     bool now = false;
-    EditAxisNames(WorkListMode, DocumentMode, *Axes, edited, now, NamesChanged, this);
+    EditAxisNames(WorkList, DocumentMode, *Axes, edited, now, NamesChanged, this);
     if (now && edited)
         Axes = std::move(edited);
     tekenassen();
@@ -832,13 +832,13 @@ bool Toptiekortform::FormCloseQuery()
 // ---------------------------------------------------------------------------------
 // Entry routines
 
-bool EditAxisNames(bool WorkListMode, bool DocumentMode, t_assen& Axes, std::unique_ptr<t_assen>& NewAxes,
+bool EditAxisNames(TWorkingDocument* workList, bool DocumentMode, t_assen& Axes, std::unique_ptr<t_assen>& NewAxes,
     bool& NamesChangedNow, bool& NamesChanged, QWidget* owner, bool curveMode)
 {
     std::unique_ptr<t_assen> copy = t_assen::CreateCopy(Axes);
     TasnaamForm form(owner);
     form.Axes = copy.get();
-    form.WorkListMode = WorkListMode;
+    form.WorkList = workList;
     form.DocumentMode = DocumentMode;
     form.CurveMode = curveMode;
     if (form.ShowModal() != mrOk) {
@@ -858,7 +858,7 @@ bool EditAxisNames(bool WorkListMode, bool DocumentMode, t_assen& Axes, std::uni
     return true;
 }
 
-void EditAxes(bool WorkListMode, bool DocumentMode, bool ShowNamesButton, const t_assen& Axes,
+void EditAxes(TWorkingDocument* workList, bool DocumentMode, bool ShowNamesButton, const t_assen& Axes,
     std::unique_ptr<t_assen>& NewAxes, bool& Accepted, bool& NamesChanged, QWidget* owner)
 {
     NamesChanged = false;
@@ -866,7 +866,7 @@ void EditAxes(bool WorkListMode, bool DocumentMode, bool ShowNamesButton, const 
     {
         TasgetalForm form(owner);
         form.Axes = t_assen::CreateCopy(Axes);
-        form.WorkListMode = WorkListMode;
+        form.WorkList = workList;
         form.DocumentMode = DocumentMode;
         form.Button1->setVisible(ShowNamesButton);
         if (form.ShowModal() == mrOk) {
@@ -877,16 +877,16 @@ void EditAxes(bool WorkListMode, bool DocumentMode, bool ShowNamesButton, const 
             NewAxes.reset();
         }
     }
-    if (WorkListMode && Accepted && NamesChanged && WorkingFunctionList) {
-        for (int i = WorkingFunctionList->Count() - 1; i >= 0; --i) {
-            tfunctie* f = WorkingFunctionList->Function(i);
+    if (workList && Accepted && NamesChanged && workList->List) {
+        for (int i = workList->List->Count() - 1; i >= 0; --i) {
+            tfunctie* f = workList->List->Function(i);
             if (!f || IsTableFunction(*f))
                 continue;
-            if (f == WorkingFunction)
-                WorkingFunction = nullptr;
-            WorkingPrimitive.reset();
-            WorkingDerivative.reset();
-            WorkingFunctionList->Delete(i);
+            if (f == workList->Function)
+                workList->Function = nullptr;
+            workList->Primitive.reset();
+            workList->Derivative.reset();
+            workList->List->Delete(i);
         }
     }
 }

@@ -33,6 +33,7 @@ class QRadioButton;
 class QWidget;
 class t_assen;
 class tfunctie;
+struct TWorkingDocument;
 class tnumberedit;
 
 class TDefinitionDialog : public QDialog {
@@ -113,7 +114,8 @@ public:
 
     t_assen* Axes = nullptr; // the copy it edits; owned by the caller
     bool CurveMode = false;  // an axis named t is refused
-    bool WorkListMode = false;
+    // Work-list mode: the working document whose formula a change of names drops.
+    TWorkingDocument* WorkList = nullptr;
     bool DocumentMode = false;
     // The answer to the document question (mrYes, mrNo), mrNone when not asked.
     int DocumentAnswer = mrNone;
@@ -154,7 +156,8 @@ public:
 
     // The copy it edits; the dialog owns it (the names and tick dialogs replace it).
     std::unique_ptr<t_assen> Axes;
-    bool WorkListMode = false;
+    // Work-list mode: the working document whose formula a change of names drops.
+    TWorkingDocument* WorkList = nullptr;
     bool DocumentMode = false;
     bool NamesChanged = false;
 
@@ -251,13 +254,13 @@ protected:
 // changed, NamesChangedNow and NamesChanged are set; otherwise the units are written
 // into Axes itself and NamesChangedNow is cleared. Cancel: NewAxes := null,
 // NamesChangedNow cleared. Answers whether OK was pressed.
-bool EditAxisNames(bool WorkListMode, bool DocumentMode, t_assen& Axes, std::unique_ptr<t_assen>& NewAxes,
+bool EditAxisNames(TWorkingDocument* workList, bool DocumentMode, t_assen& Axes, std::unique_ptr<t_assen>& NewAxes,
     bool& NamesChangedNow, bool& NamesChanged, QWidget* owner = nullptr, bool curveMode = false);
 
 // The bounds dialog on a copy of Axes ("Namen assen" shown with ShowNamesButton).
 // OK: NewAxes := the edited copy, Accepted, NamesChanged as the dialog saw it; in
-// work-list mode a change of names drops the formulas of WorkingFunctionList.
-void EditAxes(bool WorkListMode, bool DocumentMode, bool ShowNamesButton, const t_assen& Axes,
+// work-list mode a change of names drops the formulas of workList.
+void EditAxes(TWorkingDocument* workList, bool DocumentMode, bool ShowNamesButton, const t_assen& Axes,
     std::unique_ptr<t_assen>& NewAxes, bool& Accepted, bool& NamesChanged, QWidget* owner = nullptr);
 
 // Messages.

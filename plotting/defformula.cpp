@@ -566,7 +566,7 @@ void Tdefform3::prepareformulier()
             Edit1->hide();
             Label4->hide();
             bool offer = false;
-            if (const tfunctielijst* source = AnalysisSourceDocument)
+            if (const tfunctielijst* source = WorkingDocument ? WorkingDocument->Source : nullptr)
                 for (int i = 0; i < source->Count() && !offer; ++i)
                     if (const tfunctie* f = source->Function(i))
                         offer = !IsTableFunction(*f) && NoParametersOrSlider(*f);
@@ -652,9 +652,9 @@ void Tdefform3::Button2Click()
 
 void Tdefform3::Button1Click()
 {
-    if (!AnalysisSourceDocument)
+    if (!WorkingDocument || !WorkingDocument->Source)
         return;
-    std::unique_ptr<tfunctielijst> copy = tfunctielijst::CreateCopy(*AnalysisSourceDocument);
+    std::unique_ptr<tfunctielijst> copy = tfunctielijst::CreateCopy(*WorkingDocument->Source);
     for (int i = copy->Count() - 1; i >= 0; --i) {
         const tfunctie* f = copy->Function(i);
         if (!f || f->ParameterCount() > 0 || IsTableFunction(*f))

@@ -27,6 +27,7 @@ class QSpinBox;
 class QTimer;
 class QToolButton;
 class Tformule;
+struct TWorkingDocument;
 class tfunctielijst;
 
 // The grid over a list of parameters; the list is read through `Count` and `At`
@@ -111,6 +112,8 @@ public:
     bool EquationRequired = false;
     bool BareExpression = false;
     bool AnalysisMode = false;
+    // Analysis mode: the working document, whose source document offers its formulas.
+    const TWorkingDocument* WorkingDocument = nullptr;
     // Derivative mode: set by SetDerivativeMode.
     bool DerivativeMode = false;
     // Only slider parameters: "Schuifparameter" checked, the choice disabled.

@@ -368,7 +368,7 @@ void Ttabelinform::Timer1Timer()
     if (Document && Document->Axes) {
         std::unique_ptr<t_assen> axes;
         bool now = false, changed = false;
-        EditAxisNames(false, false, *Document->Axes, axes, now, changed, this);
+        EditAxisNames(nullptr, false, *Document->Axes, axes, now, changed, this);
         if (now && axes)
             Document->Axes = std::move(axes);
         else

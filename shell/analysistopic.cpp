@@ -92,6 +92,7 @@ bool AskWorkingFormula(bool showParameters, bool slidersOnly)
     Tdefform3 dialog;
     dialog.ParametersAllowed = false;
     dialog.AnalysisMode = true; // no name field
+    dialog.WorkingDocument = &AnalysisWorkingDocument();
     dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
     dialog.Document = WorkingFunctionList.get();
     dialog.CallerParameters = nullptr;
@@ -126,7 +127,7 @@ bool AskAxisNames()
         edited = t_assen::CreateCopy(axes);
     TasnaamForm dialog;
     dialog.Axes = edited.get();
-    dialog.WorkListMode = true;
+    dialog.WorkList = &AnalysisWorkingDocument();
     if (dialog.ShowModal() != mrOk) {
         DropWorkingDocument();
         return false;
@@ -279,6 +280,7 @@ bool RunWorkingFormulaDialog(Tdefform3& dialog)
     if (!WorkingFunctionList)
         return false;
     dialog.AnalysisMode = true;
+    dialog.WorkingDocument = &AnalysisWorkingDocument();
     dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
     dialog.Document = WorkingFunctionList.get();
     const bool fresh = !WorkingFunction || IsTableFunction(*WorkingFunction);

@@ -276,7 +276,7 @@ void Tkwadraatform::SpeedButton5Click()
 {
     std::unique_ptr<t_assen> edited;
     bool accepted = false, namesChanged = false;
-    EditAxes(false, false, true, *ParabolaAxes, edited, accepted, namesChanged, this);
+    EditAxes(nullptr, false, true, *ParabolaAxes, edited, accepted, namesChanged, this);
     if (!accepted || !edited)
         return;
     ParabolaAxes = std::move(edited);

@@ -294,7 +294,7 @@ void TlijnForm::SpeedButton5Click()
 {
     std::unique_ptr<t_assen> edited;
     bool accepted = false, namesChanged = false;
-    EditAxes(false, false, true, *LineAxes, edited, accepted, namesChanged, this);
+    EditAxes(nullptr, false, true, *LineAxes, edited, accepted, namesChanged, this);
     if (!accepted || !edited)
         return;
     LineAxes = std::move(edited);

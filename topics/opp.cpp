@@ -622,7 +622,7 @@ void Toppervlakteform::SpeedButton5Click()
         return;
     std::unique_ptr<t_assen> edited;
     bool accepted = false, namesChanged = false;
-    EditAxes(true, false, true, *Doc->List->Axes, edited, accepted, namesChanged, this);
+    EditAxes(Doc, false, true, *Doc->List->Axes, edited, accepted, namesChanged, this);
     if (accepted && edited) {
         Doc->List->Axes = std::move(edited);
         if (Doc->Function && Doc->List->IndexOf(Doc->Function) < 0)

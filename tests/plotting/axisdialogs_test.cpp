@@ -205,7 +205,7 @@ TEST_F(AxisDialogs, EditAxisNamesHandsBackTheCopyAndWritesUnitsOnlyChanges)
         f.ComboBox3->setEditText(QStringLiteral("meters"));
         f.ClickOk();
     });
-    ASSERT_TRUE(EditAxisNames(false, false, axes, edited, now, sticky));
+    ASSERT_TRUE(EditAxisNames(nullptr, false, axes, edited, now, sticky));
     EXPECT_FALSE(now);
     EXPECT_FALSE(sticky);
     EXPECT_EQ(axes.HorzUnit, "meters"); // written straight into the caller's axes
@@ -216,14 +216,14 @@ TEST_F(AxisDialogs, EditAxisNamesHandsBackTheCopyAndWritesUnitsOnlyChanges)
         f.ComboBox1->setEditText(QStringLiteral("t"));
         f.ClickOk();
     });
-    ASSERT_TRUE(EditAxisNames(false, false, axes, edited, now, sticky));
+    ASSERT_TRUE(EditAxisNames(nullptr, false, axes, edited, now, sticky));
     EXPECT_TRUE(now);
     EXPECT_TRUE(sticky);
     EXPECT_EQ(axes.HorzName, "x");
     EXPECT_EQ(edited->HorzName, "t");
 
     run.cancel();
-    EXPECT_FALSE(EditAxisNames(false, false, axes, edited, now, sticky));
+    EXPECT_FALSE(EditAxisNames(nullptr, false, axes, edited, now, sticky));
     EXPECT_FALSE(edited);
     EXPECT_FALSE(now);
     EXPECT_TRUE(sticky); // sticky stays
@@ -246,7 +246,7 @@ TEST_F(AxisDialogs, AnswerNeeLeavesTheOldNamesAndTheWorkingFormula)
         });
         std::unique_ptr<t_assen> edited;
         bool now = false, sticky = false;
-        const bool ok = EditAxisNames(true, false, axes, edited, now, sticky);
+        const bool ok = EditAxisNames(&TheWorkingDocument, false, axes, edited, now, sticky);
         ASSERT_EQ(dialogs.shown().size(), 1);
         EXPECT_EQ(dialogs.last().text, QStringLiteral("Functie wordt verwijderd vanwege wijziging namen assen. Doorgaan"));
         EXPECT_EQ(dialogs.last().buttons.size(), 2); // Ja, Nee
@@ -478,7 +478,7 @@ TEST_F(AxisDialogs, NamesChangedInsideTheBoundsDialogDropTheWorkingFormulas)
     });
     std::unique_ptr<t_assen> edited;
     bool accepted = false, changed = false;
-    EditAxes(true, false, true, *WorkingFunctionList->Axes, edited, accepted, changed);
+    EditAxes(&TheWorkingDocument, false, true, *WorkingFunctionList->Axes, edited, accepted, changed);
     EXPECT_TRUE(accepted);
     EXPECT_TRUE(changed);
     ASSERT_TRUE(edited);
@@ -490,7 +490,7 @@ TEST_F(AxisDialogs, NamesChangedInsideTheBoundsDialogDropTheWorkingFormulas)
     EXPECT_EQ(CurrentGraphDocument->Axes->HorzName, "x");
 
     run.cancel();
-    EditAxes(false, false, false, *CurrentGraphDocument->Axes, edited, accepted, changed);
+    EditAxes(nullptr, false, false, *CurrentGraphDocument->Axes, edited, accepted, changed);
     EXPECT_FALSE(accepted);
     EXPECT_FALSE(edited);
 }
