@@ -20,6 +20,12 @@
 #include "shell/showedit.h"
 
 namespace {
+// The working document of the topics, which the shell keeps between visits.
+TWorkingDocument& Work()
+{
+    return AnalysisWorkingDocument();
+}
+
 std::map<TTopicCode, TAnalysisWindowFactory>& Factories()
 {
     static std::map<TTopicCode, TAnalysisWindowFactory> factories;
@@ -43,18 +49,18 @@ bool Analysable(const tfunctie& f, const TAnalysisTraits& traits)
 
 void DropWorkingDocument()
 {
-    WorkingFunction = nullptr;
-    WorkingFunctionList.reset();
+    Work().Function = nullptr;
+    Work().List.reset();
 }
 
 void DropWorkingTable()
 {
-    if (!WorkingFunction || !IsTableFunction(*WorkingFunction))
+    if (!Work().Function || !IsTableFunction(*Work().Function))
         return;
-    const int index = WorkingFunctionList->IndexOf(WorkingFunction);
-    WorkingFunction = nullptr;
+    const int index = Work().List->IndexOf(Work().Function);
+    Work().Function = nullptr;
     if (index >= 0)
-        WorkingFunctionList->Delete(index);
+        Work().List->Delete(index);
 }
 
 TshoweditForm* FormOf(TAnalysisWindow* w)
@@ -93,8 +99,8 @@ bool AskWorkingFormula(bool showParameters, bool slidersOnly)
     dialog.ParametersAllowed = false;
     dialog.AnalysisMode = true; // no name field
     dialog.WorkingDocument = &AnalysisWorkingDocument();
-    dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
-    dialog.Document = WorkingFunctionList.get();
+    dialog.Axes = t_assen::CreateCopy(*Work().List->Axes);
+    dialog.Document = Work().List.get();
     dialog.CallerParameters = nullptr;
     dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(dialog.Axes->VertName, false)));
     PlaceStartCursor(*dialog.Formule1);
@@ -116,7 +122,7 @@ bool AskWorkingFormula(bool showParameters, bool slidersOnly)
 // on Cancel.
 bool AskAxisNames()
 {
-    t_assen& axes = *WorkingFunctionList->Axes;
+    t_assen& axes = *Work().List->Axes;
     if (!axes.HorzName.isEmpty() && !axes.VertName.isEmpty())
         return true;
     std::unique_ptr<t_assen> edited;
@@ -132,8 +138,8 @@ bool AskAxisNames()
         DropWorkingDocument();
         return false;
     }
-    AnalysisStep = NoValue;
-    WorkingFunctionList->Axes = t_assen::CreateCopy(*edited);
+    Work().Step = NoValue;
+    Work().List->Axes = t_assen::CreateCopy(*edited);
     return true;
 }
 } // namespace
@@ -164,53 +170,53 @@ std::function<tfunctie*()>& ActiveGraphFunctionSeam()
 
 tfunctie* ReplaceWorkingFormula(std::unique_ptr<tfunctie> formula, const QString& name)
 {
-    if (!WorkingFunctionList)
-        WorkingFunctionList = tfunctielijst::Create();
-    if (WorkingFunction) {
-        const int old = WorkingFunctionList->IndexOf(WorkingFunction);
-        WorkingFunction = nullptr;
+    if (!Work().List)
+        Work().List = tfunctielijst::Create();
+    if (Work().Function) {
+        const int old = Work().List->IndexOf(Work().Function);
+        Work().Function = nullptr;
         if (old >= 0)
-            WorkingFunctionList->Delete(old);
+            Work().List->Delete(old);
     }
-    WorkingDerivative.reset();
-    WorkingPrimitive.reset();
+    Work().Derivative.reset();
+    Work().Primitive.reset();
     if (!formula)
         return nullptr;
     formula->SetName(name);
     tfunctie* f = formula.get();
-    WorkingFunctionList->Insert(0, std::move(formula));
-    WorkingFunction = f;
-    WorkingFunctionList->ComputeAutoRange(true, f, AnalysisStep);
+    Work().List->Insert(0, std::move(formula));
+    Work().Function = f;
+    Work().List->ComputeAutoRange(true, f, Work().Step);
     return f;
 }
 
 bool PrepareWorkingFunctionList(bool rebuild, const TAnalysisTraits& traits)
 {
-    if (WorkingFunction && WorkingFunction->HasSliderParameters() && !traits.keepsSliderFormula)
+    if (Work().Function && Work().Function->HasSliderParameters() && !traits.keepsSliderFormula)
         rebuild = true;
     if (rebuild) {
         DropWorkingDocument();
-        WorkingDerivative.reset();
-        WorkingPrimitive.reset();
-        AnalysisStep = NoValue;
+        Work().Derivative.reset();
+        Work().Primitive.reset();
+        Work().Step = NoValue;
     }
-    if (WorkingFunctionList && WorkingFunctionList->Axes && !WorkingFunctionList->Axes->HorzName.isEmpty())
+    if (Work().List && Work().List->Axes && !Work().List->Axes->HorzName.isEmpty())
         return true;
-    if (!WorkingFunctionList)
-        WorkingFunctionList = tfunctielijst::Create();
+    if (!Work().List)
+        Work().List = tfunctielijst::Create();
     tfunctielijst* graph = CurrentGraphDocument.get();
     if (graph && graph->Axes && !graph->Axes->HorzName.isEmpty()) {
-        WorkingFunctionList->Axes = t_assen::CreateCopy(*graph->Axes);
+        Work().List->Axes = t_assen::CreateCopy(*graph->Axes);
     } else {
-        if (!WorkingFunctionList->Axes)
-            WorkingFunctionList->Axes = t_assen::Create();
-        t_assen& axes = *WorkingFunctionList->Axes;
+        if (!Work().List->Axes)
+            Work().List->Axes = t_assen::Create();
+        t_assen& axes = *Work().List->Axes;
         axes.HorzName = ProfileText(&tinstelobject::xaxis);
         axes.VertName = ProfileText(&tinstelobject::yaxis);
         axes.HorzUnit = ProfileText(&tinstelobject::eenheidx, 30);
         axes.VertUnit = ProfileText(&tinstelobject::eenheidy, 30);
     }
-    if (graph && graph->Count() > 0 && !WorkingFunction) {
+    if (graph && graph->Count() > 0 && !Work().Function) {
         const tfunctie* chosen = nullptr;
         const tfunctie* active = ActiveGraphFunctionSeam() ? ActiveGraphFunctionSeam()() : nullptr;
         if (active && Analysable(*active, traits)) {
@@ -221,9 +227,9 @@ bool PrepareWorkingFunctionList(bool rebuild, const TAnalysisTraits& traits)
                     chosen = f;
         }
         if (chosen)
-            WorkingFunction = WorkingFunctionList->Add(tfunctie::CreateCopy(*chosen));
+            Work().Function = Work().List->Add(tfunctie::CreateCopy(*chosen));
     }
-    AnalysisSourceDocument = graph;
+    Work().Source = graph;
     return true;
 }
 
@@ -232,7 +238,7 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow)
     if (code == tcSlopes)
         code = tcSlopesAlt;
     if (!fromGraphWindow)
-        AnalysisSourceDocument = nullptr;
+        Work().Source = nullptr;
     TOwnedWindow w = CreateWindow(code);
     if (!w)
         return;
@@ -251,14 +257,14 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow)
         else
             FormOf(w.get())->show();
     };
-    if (!WorkingFunction) {
+    if (!Work().Function) {
         showBehind();
         if (!AskAxisNames())
             return;
     }
     if (!traits.takesTables)
         DropWorkingTable();
-    if (traits.asksFormula && !WorkingFunction) {
+    if (traits.asksFormula && !Work().Function) {
         showBehind();
         if (!AskWorkingFormula(traits.asksSliderFormula, traits.asksSliderFormula))
             return;
@@ -277,21 +283,21 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow)
 
 bool RunWorkingFormulaDialog(Tdefform3& dialog)
 {
-    if (!WorkingFunctionList)
+    if (!Work().List)
         return false;
     dialog.AnalysisMode = true;
     dialog.WorkingDocument = &AnalysisWorkingDocument();
-    dialog.Axes = t_assen::CreateCopy(*WorkingFunctionList->Axes);
-    dialog.Document = WorkingFunctionList.get();
-    const bool fresh = !WorkingFunction || IsTableFunction(*WorkingFunction);
+    dialog.Axes = t_assen::CreateCopy(*Work().List->Axes);
+    dialog.Document = Work().List.get();
+    const bool fresh = !Work().Function || IsTableFunction(*Work().Function);
     dialog.IsNew = fresh;
     if (fresh) {
-        dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(WorkingFunctionList->Axes->VertName, false)));
+        dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(Work().List->Axes->VertName, false)));
         PlaceStartCursor(*dialog.Formule1);
-        dialog.Edit1->setText(WorkingFunctionList->NextFunctionName());
+        dialog.Edit1->setText(Work().List->NextFunctionName());
     } else {
-        dialog.Formule1->SetFunction(tfunctie::CreateCopy(*WorkingFunction));
-        dialog.Edit1->setText(WorkingFunction->Name);
+        dialog.Formule1->SetFunction(tfunctie::CreateCopy(*Work().Function));
+        dialog.Edit1->setText(Work().Function->Name);
     }
     dialog.prepare();
     if (dialog.ShowModal() != mrOk)
@@ -302,27 +308,27 @@ bool RunWorkingFormulaDialog(Tdefform3& dialog)
 
 bool RunWorkingTableDialog(QWidget* parent)
 {
-    if (!WorkingFunctionList)
+    if (!Work().List)
         return false;
     Ttabelinform dialog(parent);
-    const bool editTable = WorkingFunction && IsTableFunction(*WorkingFunction);
+    const bool editTable = Work().Function && IsTableFunction(*Work().Function);
     dialog.IsNew = !editTable;
     std::unique_ptr<tfunctie> fresh;
     if (editTable) {
-        dialog.Table = WorkingFunction;
+        dialog.Table = Work().Function;
     } else {
         fresh = tfunctie::CreateEmpty();
         dialog.Table = fresh.get();
-        dialog.Edit1->setText(WorkingFunctionList->NextFunctionName());
+        dialog.Edit1->setText(Work().List->NextFunctionName());
     }
-    dialog.vultabel(WorkingFunctionList.get());
+    dialog.vultabel(Work().List.get());
     if (dialog.ShowModal() != mrOk)
         return false;
     if (!editTable) {
         // The dialog has appended the new table to the document.
-        for (int i = WorkingFunctionList->Count() - 1; i >= 0; --i)
-            if (tfunctie* f = WorkingFunctionList->Function(i); f && IsTableFunction(*f)) {
-                WorkingFunction = f;
+        for (int i = Work().List->Count() - 1; i >= 0; --i)
+            if (tfunctie* f = Work().List->Function(i); f && IsTableFunction(*f)) {
+                Work().Function = f;
                 break;
             }
     }
