@@ -31,6 +31,7 @@
 #include "plotting/functielijst.h"
 #include "plotting/runcontrol.h"
 #include "plotting/valuetable.h"
+#include "shell/analysistopic.h"
 #include "shell/programstate.h"
 
 namespace {
@@ -524,8 +525,8 @@ void Ttekengrafiekform::prepareform()
     editorbutton->setVisible(ToolbarButtonSet.test(20) && AssignmentExists());
     SpeedButton3->resize(100, 26);
     if (!CurrentGraphDocument) {
-        if (WorkingFunctionList) {
-            SetDocument(tfunctielijst::CreateCopy(*WorkingFunctionList));
+        if (const tfunctielijst* work = AnalysisWorkingDocument().List.get()) {
+            SetDocument(tfunctielijst::CreateCopy(*work));
         } else if (!Profile().bestand.isEmpty() && QFileInfo::exists(Profile().bestand)) {
             SetDocument(tfunctielijst::CreateFromFile(Profile().bestand));
         } else {

@@ -25,6 +25,7 @@
 #include "plotting/functielijst.h"
 #include "plotting/printpreview.h"
 #include "plotting/valuetable.h"
+#include "shell/analysistopic.h"
 
 namespace {
 
@@ -76,9 +77,9 @@ void Ttekengrafiekform::allesschoon(bool freeDocument)
 
     ForgetGraphDocumentReferences();
     TraceFunction = LastTraceFunction = nullptr;
-    if (WorkingFunctionList) {
-        WorkingFunctionList.reset();
-        AnalysisStep = NoValue;
+    if (TWorkingDocument& work = AnalysisWorkingDocument(); work.List) {
+        work.List.reset();
+        work.Step = NoValue;
     }
     if (freeDocument)
         CurrentGraphDocument.reset();
