@@ -74,9 +74,9 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow);
 bool PrepareWorkingFunctionList(bool rebuild, const TAnalysisTraits& traits);
 
 // The one way a window replaces the working formula: `formula` becomes item 0 of
-// WorkingFunctionList under `name` (at most 20 characters) in place of the old
+// the working document's list under `name` (at most 20 characters) in place of the old
 // working formula, the automatic ranges follow it, and the derivative and primitive
-// typed for the old one are freed. Answers the new WorkingFunction.
+// typed for the old one are freed. Answers the new working formula.
 tfunctie* ReplaceWorkingFormula(std::unique_ptr<tfunctie> formula, const QString& name = QStringLiteral("f"));
 
 class Tdefform3;
