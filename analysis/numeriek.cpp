@@ -70,9 +70,9 @@ Tformule* FormulaDisplay(QWidget* parent)
 }
 } // namespace
 
-Tnumeriekform::Tnumeriekform(QWidget* parent)
+Tnumeriekform::Tnumeriekform(TWorkingDocument& doc, QWidget* parent)
     : TTopicForm(HelpContextWebGraphs, parent)
-    , TAnalysisWindow({.takesTables = false, .takesSliders = true, .asksSliderFormula = true})
+    , TAnalysisWindow(doc, {.takesTables = false, .takesSliders = true, .asksSliderFormula = true})
     , Run(RunIntervals::WebGraphs, this)
 {
     setObjectName(QStringLiteral("numeriekform"));
@@ -629,7 +629,7 @@ void Tnumeriekform::formulebuttonClick()
     dialog.ParametersAllowed = true;
     dialog.ParametersExpanded = false;
     dialog.SliderParametersOnly = true;
-    if (RunWorkingFormulaDialog(dialog)) {
+    if (RunWorkingFormulaDialog(*Doc, dialog)) {
         vulschuiven();
     }
     Iteration.Clear();
@@ -749,5 +749,5 @@ void Tnumeriekform::extravensterbuttonClick()
 }
 
 namespace {
-const TAnalysisRegistration registration(tcWebGraphs, [] { return new Tnumeriekform(); });
+const TAnalysisRegistration registration(tcWebGraphs, [](TWorkingDocument& doc) { return new Tnumeriekform(doc); });
 }

@@ -27,7 +27,7 @@ class Tnumeriekform : public TTopicForm, public TAnalysisWindow {
 public:
     static constexpr int HelpContextWebGraphs = 700;
 
-    explicit Tnumeriekform(QWidget* parent = nullptr);
+    explicit Tnumeriekform(TWorkingDocument& doc, QWidget* parent = nullptr);
     ~Tnumeriekform() override;
 
     // The opener's steps.

@@ -38,9 +38,9 @@ bool LeftToRight()
 const QColor NewestDegreeColour(0, 255, 0);
 } // namespace
 
-Ttaylorform::Ttaylorform(QWidget* parent)
+Ttaylorform::Ttaylorform(TWorkingDocument& doc, QWidget* parent)
     : TTopicForm(HelpContextTaylor, parent)
-    , TAnalysisWindow({.takesTables = false})
+    , TAnalysisWindow(doc, {.takesTables = false})
     , Run(RunIntervals::Taylor, this)
 {
     setObjectName(QStringLiteral("taylorform"));
@@ -341,7 +341,7 @@ void Ttaylorform::formulebuttonClick()
     dialog.parameterbutton->hide();
     dialog.Edit1->hide();
     dialog.Label4->hide();
-    if (RunWorkingFormulaDialog(dialog)) {
+    if (RunWorkingFormulaDialog(*Doc, dialog)) {
         Degree = -1;
     }
     tekenf();
@@ -370,5 +370,5 @@ void Ttaylorform::SpeedButton5Click()
 }
 
 namespace {
-const TAnalysisRegistration registration(tcTaylor, [] { return new Ttaylorform(); });
+const TAnalysisRegistration registration(tcTaylor, [](TWorkingDocument& doc) { return new Ttaylorform(doc); });
 }

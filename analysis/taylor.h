@@ -22,7 +22,7 @@ class Ttaylorform : public TTopicForm, public TAnalysisWindow {
 public:
     static constexpr int HelpContextTaylor = 800;
 
-    explicit Ttaylorform(QWidget* parent = nullptr);
+    explicit Ttaylorform(TWorkingDocument& doc, QWidget* parent = nullptr);
     ~Ttaylorform() override;
 
     // The opener's steps.

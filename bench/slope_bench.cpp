@@ -20,10 +20,10 @@
 
 namespace {
 
-std::unique_ptr<Tkoordeform> OpenWindow()
+std::unique_ptr<Tkoordeform> OpenWindow(TWorkingDocument& work)
 {
-    WorkingFunctionList = tfunctielijst::Create();
-    auto& axes = *WorkingFunctionList->Axes;
+    work.List = tfunctielijst::Create();
+    auto& axes = *work.List->Axes;
     axes.HorzName = "x";
     axes.VertName = "y";
     axes.XMinText = axes.YMinText = "-5";
@@ -32,9 +32,9 @@ std::unique_ptr<Tkoordeform> OpenWindow()
     axes.XMax = axes.YMax = 5;
     auto f = tfunctie::CreateFromText("x^3/10-x");
     f->SetName("f");
-    WorkingFunction = WorkingFunctionList->Add(std::move(f));
-    WorkingFunctionList->RegisterFunctionNames();
-    auto w = std::make_unique<Tkoordeform>();
+    work.Function = work.List->Add(std::move(f));
+    work.List->RegisterFunctionNames();
+    auto w = std::make_unique<Tkoordeform>(work);
     w->setWindowState(Qt::WindowNoState);
     w->PaintBox1->setFixedSize(1200, 800);
     w->show();
@@ -50,7 +50,8 @@ std::unique_ptr<Tkoordeform> OpenWindow()
 
 void RunSlopeGraph(benchmark::State& state, bool paint)
 {
-    auto w = OpenWindow();
+    TWorkingDocument work;
+    auto w = OpenWindow(work);
     for (auto _ : state) {
         w->Startbutton->click();
         int steps = 1;
@@ -64,9 +65,6 @@ void RunSlopeGraph(benchmark::State& state, bool paint)
     state.counters["steps"] = double(w->SlopeGraph.Points.size());
     state.counters["width"] = w->PaintBox1->width();
     state.counters["height"] = w->PaintBox1->height();
-    w.reset();
-    WorkingFunction = nullptr;
-    WorkingFunctionList.reset();
 }
 
 void BM_SlopeGraphSteps(benchmark::State& state) { RunSlopeGraph(state, false); }

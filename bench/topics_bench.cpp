@@ -124,8 +124,9 @@ BENCHMARK(BM_IncreaseStepsOneByOne50000)->Unit(benchmark::kMillisecond);
 
 void AreaRun(benchmark::State& state, bool allRules)
 {
-    WorkingFunctionList = tfunctielijst::Create();
-    auto& axes = *WorkingFunctionList->Axes;
+    TWorkingDocument work;
+    work.List = tfunctielijst::Create();
+    auto& axes = *work.List->Axes;
     axes.HorzName = "x";
     axes.VertName = "y";
     axes.XMinText = "0";
@@ -138,9 +139,9 @@ void AreaRun(benchmark::State& state, bool allRules)
     axes.YMax = 12;
     auto f = tfunctie::CreateFromText("sin(x)+x");
     f->SetName("f");
-    WorkingFunction = WorkingFunctionList->Add(std::move(f));
-    WorkingFunctionList->RegisterFunctionNames();
-    Toppervlakteform w;
+    work.Function = work.List->Add(std::move(f));
+    work.List->RegisterFunctionNames();
+    Toppervlakteform w(work);
     w.resize(1200, 800);
     w.prepform();
     w.FormActivate();
@@ -158,8 +159,6 @@ void AreaRun(benchmark::State& state, bool allRules)
         w.afsluitenoplossen();
         benchmark::DoNotOptimize(strips);
     }
-    WorkingFunction = nullptr;
-    WorkingFunctionList.reset();
 }
 
 void BM_AreaRunSixRules10000(benchmark::State& state)

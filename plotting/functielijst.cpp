@@ -15,14 +15,53 @@
 #include "plotting/loadmessages.h"
 
 std::unique_ptr<tfunctielijst> CurrentGraphDocument;
-TWorkingDocument TheWorkingDocument;
-std::unique_ptr<tfunctielijst>& WorkingFunctionList = TheWorkingDocument.List;
-tfunctielijst*& AnalysisSourceDocument = TheWorkingDocument.Source;
-tfunctie*& WorkingFunction = TheWorkingDocument.Function;
-std::unique_ptr<tfunctie>& WorkingDerivative = TheWorkingDocument.Derivative;
-std::unique_ptr<tfunctie>& WorkingPrimitive = TheWorkingDocument.Primitive;
-Extended& AnalysisStep = TheWorkingDocument.Step;
 bool AdjustConstant = true;
+
+namespace {
+// The live working documents. Built on first use, so it outlives every working
+// document made after it, statics included.
+std::vector<TWorkingDocument*>& LiveWorkingDocuments()
+{
+    static std::vector<TWorkingDocument*> live;
+    return live;
+}
+} // namespace
+
+TWorkingDocument::TWorkingDocument()
+{
+    LiveWorkingDocuments().push_back(this);
+}
+
+TWorkingDocument::~TWorkingDocument()
+{
+    auto& live = LiveWorkingDocuments();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    // Function points into List: let it go first.
+    Function = nullptr;
+}
+
+void TWorkingDocument::ForgetDocument(const tfunctielijst* document)
+{
+    for (TWorkingDocument* work : LiveWorkingDocuments()) {
+        if (work->Source == document)
+            work->Source = nullptr;
+        if (work->Function && document->IndexOf(work->Function) >= 0)
+            work->Function = nullptr;
+    }
+}
+
+void TWorkingDocument::ForgetFunction(const tfunctie* function)
+{
+    for (TWorkingDocument* work : LiveWorkingDocuments())
+        if (work->Function == function)
+            work->Function = nullptr;
+}
+
+void TWorkingDocument::ForgetSources()
+{
+    for (TWorkingDocument* work : LiveWorkingDocuments())
+        work->Source = nullptr;
+}
 
 namespace {
 
@@ -92,10 +131,7 @@ tfunctielijst::~tfunctielijst()
     for (const TGraphItem& item : items_)
         if (const tfunctie* f = item.Function())
             UnregisterFunction(f);
-    if (AnalysisSourceDocument == this)
-        AnalysisSourceDocument = nullptr;
-    if (WorkingFunction && IndexOf(WorkingFunction) >= 0)
-        WorkingFunction = nullptr;
+    TWorkingDocument::ForgetDocument(this);
 }
 
 void tfunctielijst::SetCreateDefaults()
@@ -241,8 +277,8 @@ TGraphItem tfunctielijst::Take(int index)
 void tfunctielijst::Delete(int index)
 {
     TGraphItem item = Take(index);
-    if (item.Function() && item.Function() == WorkingFunction)
-        WorkingFunction = nullptr;
+    if (item.Function())
+        TWorkingDocument::ForgetFunction(item.Function());
 }
 
 void tfunctielijst::Move(int from, int to)
@@ -535,7 +571,7 @@ std::unique_ptr<tfunctielijst> tfunctielijst::LoadFromBytes(const QByteArray& by
     }
     doc->RegisterFunctionNames();
     doc->ComputeAutoRange(false, nullptr, 0);
-    AnalysisSourceDocument = nullptr;
+    TWorkingDocument::ForgetSources();
     if (result)
         *result = outcome;
     return doc;
@@ -555,7 +591,7 @@ std::unique_ptr<tfunctielijst> tfunctielijst::CreateFromFile(const QString& file
         doc->ResetToProfileDefaults();
         doc->RegisterFunctionNames();
         doc->ComputeAutoRange(false, nullptr, 0);
-        AnalysisSourceDocument = nullptr;
+        TWorkingDocument::ForgetSources();
         if (result)
             *result = TLoadResult::Missing;
         return doc;
@@ -589,8 +625,7 @@ std::unique_ptr<tfunctielijst> tfunctielijst::CreateFromURL(const QString& url, 
 
 void ReplaceCurrentGraphDocument(std::unique_ptr<tfunctielijst> document)
 {
-    if (AnalysisSourceDocument && AnalysisSourceDocument == CurrentGraphDocument.get())
-        AnalysisSourceDocument = nullptr;
+    // The old document's destructor makes the working documents forget it.
     CurrentGraphDocument = std::move(document);
 }
 

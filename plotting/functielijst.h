@@ -228,7 +228,14 @@ void CopyParameterToCurve(tkromme& curve, const tparam& source, const QString& n
 extern std::unique_ptr<tfunctielijst> CurrentGraphDocument;
 
 // The document the analysis topics work on, with what they keep of it between visits.
+// Whoever opens the topics owns one; the graph documents only know that such documents
+// exist, so that one never keeps a pointer into a document that is gone.
 struct TWorkingDocument {
+    TWorkingDocument();
+    ~TWorkingDocument();
+    TWorkingDocument(const TWorkingDocument&) = delete;
+    TWorkingDocument& operator=(const TWorkingDocument&) = delete;
+
     // A copy of the graph document's axes and formulas.
     std::unique_ptr<tfunctielijst> List;
     // The working formula: an item of List (not owned; cleared whenever that item goes),
@@ -242,15 +249,13 @@ struct TWorkingDocument {
     // whenever the document it points to is replaced through the functions below, and
     // by every load.
     tfunctielijst* Source = nullptr;
+
+    // What every live working document must forget: a document that goes (as source,
+    // and its items as working formula), one formula that goes, the source after a load.
+    static void ForgetDocument(const tfunctielijst* document);
+    static void ForgetFunction(const tfunctie* function);
+    static void ForgetSources();
 };
-// The program's one working document.
-extern TWorkingDocument TheWorkingDocument;
-extern std::unique_ptr<tfunctielijst>& WorkingFunctionList;
-extern tfunctielijst*& AnalysisSourceDocument;
-extern tfunctie*& WorkingFunction;
-extern std::unique_ptr<tfunctie>& WorkingDerivative;
-extern std::unique_ptr<tfunctie>& WorkingPrimitive;
-extern Extended& AnalysisStep;
 // The areas window draws the primitive shifted to 0 at the interval's begin.
 extern bool AdjustConstant;
 

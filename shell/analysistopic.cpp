@@ -20,12 +20,6 @@
 #include "shell/showedit.h"
 
 namespace {
-// The working document of the topics, which the shell keeps between visits.
-TWorkingDocument& Work()
-{
-    return AnalysisWorkingDocument();
-}
-
 std::map<TTopicCode, TAnalysisWindowFactory>& Factories()
 {
     static std::map<TTopicCode, TAnalysisWindowFactory> factories;
@@ -47,20 +41,20 @@ bool Analysable(const tfunctie& f, const TAnalysisTraits& traits)
     return f.ParameterCount() == 0 || (traits.takesSliders && f.SliderMode);
 }
 
-void DropWorkingDocument()
+void DropWorkingDocument(TWorkingDocument& doc)
 {
-    Work().Function = nullptr;
-    Work().List.reset();
+    doc.Function = nullptr;
+    doc.List.reset();
 }
 
-void DropWorkingTable()
+void DropWorkingTable(TWorkingDocument& doc)
 {
-    if (!Work().Function || !IsTableFunction(*Work().Function))
+    if (!doc.Function || !IsTableFunction(*doc.Function))
         return;
-    const int index = Work().List->IndexOf(Work().Function);
-    Work().Function = nullptr;
+    const int index = doc.List->IndexOf(doc.Function);
+    doc.Function = nullptr;
     if (index >= 0)
-        Work().List->Delete(index);
+        doc.List->Delete(index);
 }
 
 TshoweditForm* FormOf(TAnalysisWindow* w)
@@ -80,12 +74,12 @@ struct TEndWindow {
 };
 using TOwnedWindow = std::unique_ptr<TAnalysisWindow, TEndWindow>;
 
-TOwnedWindow CreateWindow(int code)
+TOwnedWindow CreateWindow(int code, TWorkingDocument& doc)
 {
     const auto it = Factories().find(code);
     if (it == Factories().end() || !it->second)
         return nullptr;
-    TOwnedWindow w(it->second());
+    TOwnedWindow w(it->second(doc));
     if (w && !FormOf(w.get()))
         w.reset();
     return w;
@@ -93,14 +87,14 @@ TOwnedWindow CreateWindow(int code)
 
 // The formula dialog for a missing working formula; false (and no working document)
 // on Cancel.
-bool AskWorkingFormula(bool showParameters, bool slidersOnly)
+bool AskWorkingFormula(TWorkingDocument& doc, bool showParameters, bool slidersOnly)
 {
     Tdefform3 dialog;
     dialog.ParametersAllowed = false;
     dialog.AnalysisMode = true; // no name field
-    dialog.WorkingDocument = &AnalysisWorkingDocument();
-    dialog.Axes = t_assen::CreateCopy(*Work().List->Axes);
-    dialog.Document = Work().List.get();
+    dialog.WorkingDocument = &doc;
+    dialog.Axes = t_assen::CreateCopy(*doc.List->Axes);
+    dialog.Document = doc.List.get();
     dialog.CallerParameters = nullptr;
     dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(dialog.Axes->VertName, false)));
     PlaceStartCursor(*dialog.Formule1);
@@ -111,18 +105,18 @@ bool AskWorkingFormula(bool showParameters, bool slidersOnly)
         dialog.RadioButton2->setChecked(true);
     }
     if (dialog.ShowModal() != mrOk) {
-        DropWorkingDocument();
+        DropWorkingDocument(doc);
         return false;
     }
-    ReplaceWorkingFormula(tfunctie::CreateCopy(dialog.EditedFunction()));
+    ReplaceWorkingFormula(doc, tfunctie::CreateCopy(dialog.EditedFunction()));
     return true;
 }
 
 // The axis names when the working axes lack one; false (and no working document)
 // on Cancel.
-bool AskAxisNames()
+bool AskAxisNames(TWorkingDocument& doc)
 {
-    t_assen& axes = *Work().List->Axes;
+    t_assen& axes = *doc.List->Axes;
     if (!axes.HorzName.isEmpty() && !axes.VertName.isEmpty())
         return true;
     std::unique_ptr<t_assen> edited;
@@ -133,13 +127,13 @@ bool AskAxisNames()
         edited = t_assen::CreateCopy(axes);
     TasnaamForm dialog;
     dialog.Axes = edited.get();
-    dialog.WorkList = &AnalysisWorkingDocument();
+    dialog.WorkList = &doc;
     if (dialog.ShowModal() != mrOk) {
-        DropWorkingDocument();
+        DropWorkingDocument(doc);
         return false;
     }
-    Work().Step = NoValue;
-    Work().List->Axes = t_assen::CreateCopy(*edited);
+    doc.Step = NoValue;
+    doc.List->Axes = t_assen::CreateCopy(*edited);
     return true;
 }
 } // namespace
@@ -159,7 +153,8 @@ bool AnalysisWindowRegistered(TTopicCode code)
 
 TWorkingDocument& AnalysisWorkingDocument()
 {
-    return TheWorkingDocument;
+    static TWorkingDocument work;
+    return work;
 }
 
 std::function<tfunctie*()>& ActiveGraphFunctionSeam()
@@ -168,55 +163,55 @@ std::function<tfunctie*()>& ActiveGraphFunctionSeam()
     return seam;
 }
 
-tfunctie* ReplaceWorkingFormula(std::unique_ptr<tfunctie> formula, const QString& name)
+tfunctie* ReplaceWorkingFormula(TWorkingDocument& doc, std::unique_ptr<tfunctie> formula, const QString& name)
 {
-    if (!Work().List)
-        Work().List = tfunctielijst::Create();
-    if (Work().Function) {
-        const int old = Work().List->IndexOf(Work().Function);
-        Work().Function = nullptr;
+    if (!doc.List)
+        doc.List = tfunctielijst::Create();
+    if (doc.Function) {
+        const int old = doc.List->IndexOf(doc.Function);
+        doc.Function = nullptr;
         if (old >= 0)
-            Work().List->Delete(old);
+            doc.List->Delete(old);
     }
-    Work().Derivative.reset();
-    Work().Primitive.reset();
+    doc.Derivative.reset();
+    doc.Primitive.reset();
     if (!formula)
         return nullptr;
     formula->SetName(name);
     tfunctie* f = formula.get();
-    Work().List->Insert(0, std::move(formula));
-    Work().Function = f;
-    Work().List->ComputeAutoRange(true, f, Work().Step);
+    doc.List->Insert(0, std::move(formula));
+    doc.Function = f;
+    doc.List->ComputeAutoRange(true, f, doc.Step);
     return f;
 }
 
-bool PrepareWorkingFunctionList(bool rebuild, const TAnalysisTraits& traits)
+bool PrepareWorkingFunctionList(TWorkingDocument& doc, bool rebuild, const TAnalysisTraits& traits)
 {
-    if (Work().Function && Work().Function->HasSliderParameters() && !traits.keepsSliderFormula)
+    if (doc.Function && doc.Function->HasSliderParameters() && !traits.keepsSliderFormula)
         rebuild = true;
     if (rebuild) {
-        DropWorkingDocument();
-        Work().Derivative.reset();
-        Work().Primitive.reset();
-        Work().Step = NoValue;
+        DropWorkingDocument(doc);
+        doc.Derivative.reset();
+        doc.Primitive.reset();
+        doc.Step = NoValue;
     }
-    if (Work().List && Work().List->Axes && !Work().List->Axes->HorzName.isEmpty())
+    if (doc.List && doc.List->Axes && !doc.List->Axes->HorzName.isEmpty())
         return true;
-    if (!Work().List)
-        Work().List = tfunctielijst::Create();
+    if (!doc.List)
+        doc.List = tfunctielijst::Create();
     tfunctielijst* graph = CurrentGraphDocument.get();
     if (graph && graph->Axes && !graph->Axes->HorzName.isEmpty()) {
-        Work().List->Axes = t_assen::CreateCopy(*graph->Axes);
+        doc.List->Axes = t_assen::CreateCopy(*graph->Axes);
     } else {
-        if (!Work().List->Axes)
-            Work().List->Axes = t_assen::Create();
-        t_assen& axes = *Work().List->Axes;
+        if (!doc.List->Axes)
+            doc.List->Axes = t_assen::Create();
+        t_assen& axes = *doc.List->Axes;
         axes.HorzName = ProfileText(&tinstelobject::xaxis);
         axes.VertName = ProfileText(&tinstelobject::yaxis);
         axes.HorzUnit = ProfileText(&tinstelobject::eenheidx, 30);
         axes.VertUnit = ProfileText(&tinstelobject::eenheidy, 30);
     }
-    if (graph && graph->Count() > 0 && !Work().Function) {
+    if (graph && graph->Count() > 0 && !doc.Function) {
         const tfunctie* chosen = nullptr;
         const tfunctie* active = ActiveGraphFunctionSeam() ? ActiveGraphFunctionSeam()() : nullptr;
         if (active && Analysable(*active, traits)) {
@@ -227,9 +222,9 @@ bool PrepareWorkingFunctionList(bool rebuild, const TAnalysisTraits& traits)
                     chosen = f;
         }
         if (chosen)
-            Work().Function = Work().List->Add(tfunctie::CreateCopy(*chosen));
+            doc.Function = doc.List->Add(tfunctie::CreateCopy(*chosen));
     }
-    Work().Source = graph;
+    doc.Source = graph;
     return true;
 }
 
@@ -237,15 +232,14 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow)
 {
     if (code == tcSlopes)
         code = tcSlopesAlt;
+    TWorkingDocument& doc = AnalysisWorkingDocument();
     if (!fromGraphWindow)
-        Work().Source = nullptr;
-    TOwnedWindow w = CreateWindow(code);
+        doc.Source = nullptr;
+    TOwnedWindow w = CreateWindow(code, doc);
     if (!w)
         return;
-    TWorkingDocument& doc = AnalysisWorkingDocument();
-    w->Doc = &doc;
     const TAnalysisTraits traits = w->Traits;
-    PrepareWorkingFunctionList(fromGraphWindow, traits);
+    PrepareWorkingFunctionList(doc, fromGraphWindow, traits);
     bool shownBehind = false;
     const auto showBehind = [&] {
         if (shownBehind)
@@ -257,78 +251,77 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow)
         else
             FormOf(w.get())->show();
     };
-    if (!Work().Function) {
+    if (!doc.Function) {
         showBehind();
-        if (!AskAxisNames())
+        if (!AskAxisNames(doc))
             return;
     }
     if (!traits.takesTables)
-        DropWorkingTable();
-    if (traits.asksFormula && !Work().Function) {
+        DropWorkingTable(doc);
+    if (traits.asksFormula && !doc.Function) {
         showBehind();
-        if (!AskWorkingFormula(traits.asksSliderFormula, traits.asksSliderFormula))
+        if (!AskWorkingFormula(doc, traits.asksSliderFormula, traits.asksSliderFormula))
             return;
     }
     // The window shown behind the dialogs makes way for a fresh one.
     if (shownBehind) {
         w.reset();
-        w = CreateWindow(code);
+        w = CreateWindow(code, doc);
         if (!w)
             return;
-        w->Doc = &doc;
     }
     w->Open();
     FormOf(w.get())->ShowModal(false);
 }
 
-bool RunWorkingFormulaDialog(Tdefform3& dialog)
+bool RunWorkingFormulaDialog(TWorkingDocument& doc, Tdefform3& dialog)
 {
-    if (!Work().List)
+    if (!doc.List)
         return false;
     dialog.AnalysisMode = true;
-    dialog.WorkingDocument = &AnalysisWorkingDocument();
-    dialog.Axes = t_assen::CreateCopy(*Work().List->Axes);
-    dialog.Document = Work().List.get();
-    const bool fresh = !Work().Function || IsTableFunction(*Work().Function);
+    dialog.WorkingDocument = &doc;
+    dialog.Axes = t_assen::CreateCopy(*doc.List->Axes);
+    dialog.Document = doc.List.get();
+    const bool fresh = !doc.Function || IsTableFunction(*doc.Function);
     dialog.IsNew = fresh;
     if (fresh) {
-        dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(Work().List->Axes->VertName, false)));
+        dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(doc.List->Axes->VertName, false)));
         PlaceStartCursor(*dialog.Formule1);
-        dialog.Edit1->setText(Work().List->NextFunctionName());
+        dialog.Edit1->setText(doc.List->NextFunctionName());
     } else {
-        dialog.Formule1->SetFunction(tfunctie::CreateCopy(*Work().Function));
-        dialog.Edit1->setText(Work().Function->Name);
+        dialog.Formule1->SetFunction(tfunctie::CreateCopy(*doc.Function));
+        dialog.Edit1->setText(doc.Function->Name);
     }
     dialog.prepare();
     if (dialog.ShowModal() != mrOk)
         return false;
-    ReplaceWorkingFormula(tfunctie::CreateCopy(dialog.EditedFunction()), dialog.Edit1->text().left(20));
+    ReplaceWorkingFormula(doc, tfunctie::CreateCopy(dialog.EditedFunction()), dialog.Edit1->text().left(20));
     return true;
 }
 
-bool RunWorkingTableDialog(QWidget* parent)
+bool RunWorkingTableDialog(TWorkingDocument& doc, QWidget* parent)
 {
-    if (!Work().List)
+    if (!doc.List)
         return false;
     Ttabelinform dialog(parent);
-    const bool editTable = Work().Function && IsTableFunction(*Work().Function);
+    const bool editTable = doc.Function && IsTableFunction(*doc.Function);
     dialog.IsNew = !editTable;
     std::unique_ptr<tfunctie> fresh;
     if (editTable) {
-        dialog.Table = Work().Function;
+        dialog.Table = doc.Function;
     } else {
         fresh = tfunctie::CreateEmpty();
         dialog.Table = fresh.get();
-        dialog.Edit1->setText(Work().List->NextFunctionName());
+        dialog.Edit1->setText(doc.List->NextFunctionName());
     }
-    dialog.vultabel(Work().List.get());
+    dialog.vultabel(doc.List.get());
     if (dialog.ShowModal() != mrOk)
         return false;
     if (!editTable) {
         // The dialog has appended the new table to the document.
-        for (int i = Work().List->Count() - 1; i >= 0; --i)
-            if (tfunctie* f = Work().List->Function(i); f && IsTableFunction(*f)) {
-                Work().Function = f;
+        for (int i = doc.List->Count() - 1; i >= 0; --i)
+            if (tfunctie* f = doc.List->Function(i); f && IsTableFunction(*f)) {
+                doc.Function = f;
                 break;
             }
     }

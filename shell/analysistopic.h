@@ -7,7 +7,7 @@
 // register themselves here:
 //
 //   class Tkoordeform : public TTopicForm, public TAnalysisWindow { ... };   // traits in its constructor
-//   static TAnalysisRegistration reg(tcSlopesAlt, [] { return new Tkoordeform(); });
+//   static TAnalysisRegistration reg(tcSlopesAlt, [](TWorkingDocument& doc) { return new Tkoordeform(doc); });
 #include <functional>
 #include <memory>
 
@@ -18,8 +18,9 @@
 class tfunctie;
 struct TWorkingDocument;
 
-// The working document the analysis topics share; the shell keeps it between visits,
-// so what a topic leaves in it is there on the next visit.
+// The working document the analysis topics share; the shell owns it and keeps it
+// between visits, so what a topic leaves in it is there on the next visit. The opener
+// hands it to the window, and the window to its dialogs.
 TWorkingDocument& AnalysisWorkingDocument();
 
 // What sets one analysis topic apart in the opener.
@@ -38,11 +39,11 @@ struct TAnalysisTraits {
 // when the topic ends.
 class TAnalysisWindow {
 public:
-    explicit TAnalysisWindow(TAnalysisTraits traits = {}) : Traits(traits), Doc(&AnalysisWorkingDocument()) {}
+    TAnalysisWindow(TWorkingDocument& doc, TAnalysisTraits traits) : Traits(traits), Doc(&doc) {}
     virtual ~TAnalysisWindow() = default;
     const TAnalysisTraits Traits;
-    // The working document the window works on; the opener hands it over before
-    // PrepareBehind() and Open(). Not owned.
+    // The working document the window works on, handed over by whoever made the
+    // window. Not owned.
     TWorkingDocument* Doc;
     // Readies the window to stand, empty, behind the dialogs that complete the document.
     virtual void PrepareBehind() {}
@@ -50,7 +51,7 @@ public:
     virtual void Open() = 0;
 };
 
-using TAnalysisWindowFactory = std::function<TAnalysisWindow*()>;
+using TAnalysisWindowFactory = std::function<TAnalysisWindow*(TWorkingDocument&)>;
 void RegisterAnalysisWindow(TTopicCode code, TAnalysisWindowFactory factory);
 bool AnalysisWindowRegistered(TTopicCode code);
 struct TAnalysisRegistration {
@@ -71,13 +72,13 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow);
 
 // Builds the working document for a topic of these traits (see OpenAnalysisTopic).
 // Always true.
-bool PrepareWorkingFunctionList(bool rebuild, const TAnalysisTraits& traits);
+bool PrepareWorkingFunctionList(TWorkingDocument& doc, bool rebuild, const TAnalysisTraits& traits);
 
 // The one way a window replaces the working formula: `formula` becomes item 0 of
 // the working document's list under `name` (at most 20 characters) in place of the old
 // working formula, the automatic ranges follow it, and the derivative and primitive
 // typed for the old one are freed. Answers the new working formula.
-tfunctie* ReplaceWorkingFormula(std::unique_ptr<tfunctie> formula, const QString& name = QStringLiteral("f"));
+tfunctie* ReplaceWorkingFormula(TWorkingDocument& doc, std::unique_ptr<tfunctie> formula, const QString& name = QStringLiteral("f"));
 
 class Tdefform3;
 class QWidget;
@@ -87,8 +88,8 @@ class QWidget;
 // document, and the working formula with its name, or a fresh formula with the
 // document's next free name when there is none or it is a table. Runs it; OK
 // replaces the working formula. True on OK.
-bool RunWorkingFormulaDialog(Tdefform3& dialog);
+bool RunWorkingFormulaDialog(TWorkingDocument& doc, Tdefform3& dialog);
 
 // The table dialog of the analysis windows: edits the working table in place, or
 // makes a new table that becomes the working formula. True on OK.
-bool RunWorkingTableDialog(QWidget* parent);
+bool RunWorkingTableDialog(TWorkingDocument& doc, QWidget* parent);

@@ -74,7 +74,7 @@ void TPaintBox::paintEvent(QPaintEvent*)
         OnPaint(p);
 }
 
-Tkoordeform::Tkoordeform(QWidget* parent) : TTopicForm(HelpContextSlopes, parent), TAnalysisWindow({}), Run(RunIntervals::SlopeChords, this)
+Tkoordeform::Tkoordeform(TWorkingDocument& doc, QWidget* parent) : TTopicForm(HelpContextSlopes, parent), TAnalysisWindow(doc, {}), Run(RunIntervals::SlopeChords, this)
 {
     setObjectName(QStringLiteral("koordeform"));
     SpeedButton8 = AddToolButton(QStringLiteral("Assen"), QStringLiteral("Assen"), [this] { SpeedButton8Click(); });
@@ -907,7 +907,7 @@ void Tkoordeform::formulebuttonClick()
     Tdefform3 dialog(this);
     dialog.ParametersAllowed = false;
     dialog.parameterbutton->hide();
-    if (RunWorkingFormulaDialog(dialog)) {
+    if (RunWorkingFormulaDialog(*Doc, dialog)) {
         zetstartpunten();
         ChordDrawn = false;
         SlopeGraph.Clear();
@@ -920,7 +920,7 @@ void Tkoordeform::formulebuttonClick()
 
 void Tkoordeform::SpeedButton14Click()
 {
-    RunWorkingTableDialog(this);
+    RunWorkingTableDialog(*Doc, this);
     if (Doc->Function) {
         preparebuttons();
         tekenf();
@@ -1076,5 +1076,5 @@ void Tkoordeform::closeEvent(QCloseEvent* event)
 }
 
 namespace {
-const TAnalysisRegistration registration(tcSlopesAlt, [] { return new Tkoordeform(); });
+const TAnalysisRegistration registration(tcSlopesAlt, [](TWorkingDocument& doc) { return new Tkoordeform(doc); });
 } // namespace

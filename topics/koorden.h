@@ -39,7 +39,7 @@ class Tkoordeform : public TTopicForm, public TAnalysisWindow {
 public:
     static constexpr int HelpContextSlopes = 360;
 
-    explicit Tkoordeform(QWidget* parent = nullptr);
+    explicit Tkoordeform(TWorkingDocument& doc, QWidget* parent = nullptr);
     ~Tkoordeform() override;
 
     // The opener's steps.

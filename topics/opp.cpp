@@ -44,9 +44,9 @@ int GraphPenWidth()
 const char* const RuleNames[AreaRuleCount] = {"Links", "Midden", "Rechts", "Random", "Trapezium", "Simpson"};
 } // namespace
 
-Toppervlakteform::Toppervlakteform(QWidget* parent)
+Toppervlakteform::Toppervlakteform(TWorkingDocument& doc, QWidget* parent)
     : TTopicForm(HelpContextAreas, parent)
-    , TAnalysisWindow({.takesTables = false, .maximisedBehind = true})
+    , TAnalysisWindow(doc, {.takesTables = false, .maximisedBehind = true})
     , Run(RunIntervals::Areas, this)
 {
     setObjectName(QStringLiteral("oppervlakteform"));
@@ -564,7 +564,7 @@ void Toppervlakteform::formulebuttonClick()
     dialog.Edit1->hide();
     dialog.Label4->hide();
     const QString yName = Doc->List->Axes->VertName;
-    if (RunWorkingFormulaDialog(dialog)) {
+    if (RunWorkingFormulaDialog(*Doc, dialog)) {
         Label17->setText(QStringLiteral("     "));
         for (QLabel* l : Values)
             l->setText(QString());
@@ -637,5 +637,5 @@ void Toppervlakteform::SpeedButton5Click()
 }
 
 namespace {
-const TAnalysisRegistration registration(tcAreas, [] { return new Toppervlakteform(); });
+const TAnalysisRegistration registration(tcAreas, [](TWorkingDocument& doc) { return new Toppervlakteform(doc); });
 }

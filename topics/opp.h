@@ -26,7 +26,7 @@ class Toppervlakteform : public TTopicForm, public TAnalysisWindow {
 public:
     static constexpr int HelpContextAreas = 615;
 
-    explicit Toppervlakteform(QWidget* parent = nullptr);
+    explicit Toppervlakteform(TWorkingDocument& doc, QWidget* parent = nullptr);
     ~Toppervlakteform() override;
 
     void prepform();

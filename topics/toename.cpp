@@ -110,9 +110,9 @@ QImage IncreaseStylePicture(TIncreaseStyle style)
     return img;
 }
 
-TToenameform::TToenameform(QWidget* parent)
+TToenameform::TToenameform(TWorkingDocument& doc, QWidget* parent)
     : TTopicForm(HelpContextIncrease, parent)
-    , TAnalysisWindow({.asksFormula = false, .takesSliders = true, .keepsSliderFormula = true})
+    , TAnalysisWindow(doc, {.asksFormula = false, .takesSliders = true, .keepsSliderFormula = true})
 {
     setObjectName(QStringLiteral("Toenameform"));
     setWindowTitle(CaptionPrefix + QStringLiteral("Toenamediagram"));
@@ -719,7 +719,7 @@ void TToenameform::SpeedButton3Click()
     dialog.ParametersAllowed = true;
     dialog.ParametersExpanded = false;
     dialog.SliderParametersOnly = true;
-    if (RunWorkingFormulaDialog(dialog)) {
+    if (RunWorkingFormulaDialog(*Doc, dialog)) {
         Doc->List->ComputeAutoRange(true, Doc->Function, Model.Dx);
         vulschuiven();
     }
@@ -728,7 +728,7 @@ void TToenameform::SpeedButton3Click()
 
 void TToenameform::SpeedButton14Click()
 {
-    if (RunWorkingTableDialog(this))
+    if (RunWorkingTableDialog(*Doc, this))
         vulschuiven();
     if (Doc->Function)
         FormulaChanged();
@@ -756,5 +756,5 @@ void TToenameform::SpeedButton5Click()
 }
 
 namespace {
-const TAnalysisRegistration registration(tcIncrease, [] { return new TToenameform(); });
+const TAnalysisRegistration registration(tcIncrease, [](TWorkingDocument& doc) { return new TToenameform(doc); });
 }

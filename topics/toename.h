@@ -25,7 +25,7 @@ class TToenameform : public TTopicForm, public TAnalysisWindow {
 public:
     static constexpr int HelpContextIncrease = 10;
 
-    explicit TToenameform(QWidget* parent = nullptr);
+    explicit TToenameform(TWorkingDocument& doc, QWidget* parent = nullptr);
     ~TToenameform() override;
 
     // The opener's steps.

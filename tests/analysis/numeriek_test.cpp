@@ -38,19 +38,16 @@ protected:
         SetDecimalSeparator(',');
         scope.profile.left_to_right = true;
         scope.profile.diktegrafiek = 1;
-        AnalysisStep = NoValue;
     }
     void TearDown() override
     {
         window.reset();
-        WorkingFunction = nullptr;
-        WorkingFunctionList.reset();
         SetDecimalSeparator(saved_);
     }
     Tnumeriekform& Open(const QString& formula, Extended lo = -5, Extended hi = 5)
     {
-        WorkingFunctionList = tfunctielijst::Create();
-        auto& axes = *WorkingFunctionList->Axes;
+        Work.List = tfunctielijst::Create();
+        auto& axes = *Work.List->Axes;
         axes.HorzName = "x";
         axes.VertName = "y";
         axes.XMinText = FormatValueBrief(-1, lo);
@@ -62,13 +59,13 @@ protected:
         auto f = tfunctie::CreateFromText(formula);
         f->SetName("f");
         ParseFormula(*f, "x", "", "", "y", true, false, true, false);
-        WorkingFunction = WorkingFunctionList->Add(std::move(f));
-        WorkingFunctionList->RegisterFunctionNames();
-        window = std::make_unique<Tnumeriekform>();
+        Work.Function = Work.List->Add(std::move(f));
+        Work.List->RegisterFunctionNames();
+        window = std::make_unique<Tnumeriekform>(Work);
         window->resize(800, 600);
         window->prepform();
         window->prepareform();
-        window->SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+        window->SetWorkingFormula(tfunctie::CreateCopy(*Work.Function));
         window->prepareform();
         window->vulschuiven();
         window->show();
@@ -85,6 +82,8 @@ protected:
         return {w.CellText(0, row), w.CellText(1, row), w.CellText(2, row)};
     }
     TProfileScope scope;
+    // The document the opener would hand the window.
+    TWorkingDocument Work;
     std::unique_ptr<Tnumeriekform> window;
     QChar saved_;
 };
@@ -217,7 +216,7 @@ TEST_F(WebGraphWindow, ZoomWorksOnTheWorkingAxes)
     w.uitzoombutton->click();
     EXPECT_EQ(w.View.XMin, -10);
     EXPECT_EQ(w.View.XMax, 10);
-    EXPECT_EQ(WorkingFunctionList->Axes->XMin, -5);
+    EXPECT_EQ(Work.List->Axes->XMin, -5);
 
     // A rectangle pulled with the mouse, then a click inside it.
     QTest::mousePress(w.PaintBox1, Qt::LeftButton, {}, QPoint(100, 100));
@@ -237,7 +236,7 @@ TEST_F(WebGraphWindow, ZoomWorksOnTheWorkingAxes)
 
     // Square scales go into the working axes as well.
     w.Vierkantbutton->click();
-    const t_assen& axes = *WorkingFunctionList->Axes;
+    const t_assen& axes = *Work.List->Axes;
     EXPECT_EQ(axes.YMin, w.View.YMin);
     EXPECT_EQ(axes.YMax, w.View.YMax);
     EXPECT_NEAR(double((w.View.YMax - w.View.YMin) / (w.View.XMax - w.View.XMin)),
@@ -292,8 +291,8 @@ TEST_F(WebGraphWindow, NewFormulaWithASliderAndNoneDuringARun)
         EXPECT_EQ(dialogs.pending(), 0);
     }
     EXPECT_FALSE(familyOffered);
-    ASSERT_TRUE(WorkingFunction);
-    EXPECT_EQ(WorkingFunction->ParameterCount(), 1);
+    ASSERT_TRUE(Work.Function);
+    EXPECT_EQ(Work.Function->ParameterCount(), 1);
     EXPECT_FALSE(w.TFrame11->isHidden());
     EXPECT_TRUE(w.Iteration.Points.empty());
     EXPECT_TRUE(w.Startbutton->isEnabled());
@@ -318,7 +317,7 @@ TEST_F(WebGraphWindow, NewAxesBecomeTheViewAndTheOriginal)
     EXPECT_EQ(w.View.XMin, -10);
     EXPECT_EQ(w.View.XMax, 10);
     EXPECT_EQ(w.OriginalView.XMax, 10);
-    EXPECT_EQ(WorkingFunction, WorkingFunctionList->Function(0));
+    EXPECT_EQ(Work.Function, Work.List->Function(0));
     EXPECT_TRUE(w.Startbutton->isEnabled());
     w.inzoomButton->click();
     EXPECT_EQ(w.View.XMin, -5);

@@ -39,14 +39,12 @@ protected:
     void TearDown() override
     {
         window.reset();
-        WorkingFunction = nullptr;
-        WorkingFunctionList.reset();
         SetDecimalSeparator(saved_);
     }
     Ttaylorform& Open(const QString& formula, Extended xLo, Extended xHi, Extended yLo = -3, Extended yHi = 3)
     {
-        WorkingFunctionList = tfunctielijst::Create();
-        auto& axes = *WorkingFunctionList->Axes;
+        Work.List = tfunctielijst::Create();
+        auto& axes = *Work.List->Axes;
         axes.HorzName = "x";
         axes.VertName = "y";
         axes.XMinText = FormatValueBrief(-1, xLo);
@@ -60,12 +58,12 @@ protected:
         auto f = tfunctie::CreateFromText(formula);
         CompileFunction(*f, axes, false);
         f->SetName("f");
-        WorkingFunction = WorkingFunctionList->Add(std::move(f));
-        WorkingFunctionList->RegisterFunctionNames();
-        window = std::make_unique<Ttaylorform>();
+        Work.Function = Work.List->Add(std::move(f));
+        Work.List->RegisterFunctionNames();
+        window = std::make_unique<Ttaylorform>(Work);
         window->resize(800, 600);
         window->prepform();
-        window->SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+        window->SetWorkingFormula(tfunctie::CreateCopy(*Work.Function));
         window->prepareform();
         window->show();
         QApplication::processEvents();
@@ -76,6 +74,8 @@ protected:
         return TaylorDerivativeText(w.Series, row, 1000, nullptr);
     }
     TProfileScope scope;
+    // The document the opener would hand the window.
+    TWorkingDocument Work;
     std::unique_ptr<Ttaylorform> window;
     QChar saved_;
 };
@@ -219,13 +219,13 @@ TEST_F(TaylorWindow, NewFormulaReplacesTheWorkingOne)
         EXPECT_EQ(dialogs.pending(), 0);
     }
     EXPECT_FALSE(parametersOffered);
-    ASSERT_TRUE(WorkingFunction);
-    EXPECT_EQ(WorkingFunctionList->Function(0), WorkingFunction);
+    ASSERT_TRUE(Work.Function);
+    EXPECT_EQ(Work.List->Function(0), Work.Function);
     EXPECT_EQ(w.Degree, -1);
     ASSERT_EQ(w.Series.size(), 33u);
     EXPECT_EQ(w.Series[0], 1);
     EXPECT_TRUE(w.Startbutton->isEnabled());
-    EXPECT_EQ(w.formule2->FormulaText(), WorkingFunction->GetFormulaText());
+    EXPECT_EQ(w.formule2->FormulaText(), Work.Function->GetFormulaText());
 }
 
 TEST(TaylorModel, WideTextsTurnFixedAndThenShorterNeverCut)

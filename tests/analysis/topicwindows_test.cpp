@@ -73,25 +73,25 @@ protected:
         scope.profile.yaxis = "y";
         scope.profile.left_to_right = true;
         scope.profile.diktegrafiek = 1;
-        WorkingFunction = nullptr;
-        WorkingFunctionList.reset();
+        Work.Function = nullptr;
+        Work.List.reset();
         ReplaceCurrentGraphDocument(nullptr);
         // The classes' own registrations are in their files; these make sure the
         // windows are linked in.
-        RegisterAnalysisWindow(tcSlopesAlt, [] { return new Tkoordeform(); });
-        RegisterAnalysisWindow(tcAreas, [] { return new Toppervlakteform(); });
-        RegisterAnalysisWindow(tcIncrease, [] { return new TToenameform(); });
-        RegisterAnalysisWindow(tcWebGraphs, [] { return new Tnumeriekform(); });
-        RegisterAnalysisWindow(tcTaylor, [] { return new Ttaylorform(); });
+        RegisterAnalysisWindow(tcSlopesAlt, [](TWorkingDocument& doc) { return new Tkoordeform(doc); });
+        RegisterAnalysisWindow(tcAreas, [](TWorkingDocument& doc) { return new Toppervlakteform(doc); });
+        RegisterAnalysisWindow(tcIncrease, [](TWorkingDocument& doc) { return new TToenameform(doc); });
+        RegisterAnalysisWindow(tcWebGraphs, [](TWorkingDocument& doc) { return new Tnumeriekform(doc); });
+        RegisterAnalysisWindow(tcTaylor, [](TWorkingDocument& doc) { return new Ttaylorform(doc); });
     }
     void TearDown() override
     {
         AssignmentSeam() = {};
-        WorkingFunction = nullptr;
-        WorkingDerivative.reset();
-        WorkingPrimitive.reset();
-        WorkingFunctionList.reset();
-        AnalysisStep = NoValue;
+        Work.Function = nullptr;
+        Work.Derivative.reset();
+        Work.Primitive.reset();
+        Work.List.reset();
+        Work.Step = NoValue;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // An assignment whose window is shown beside every topic window.
@@ -114,6 +114,8 @@ protected:
         f.ClickOk();
     }
     TProfileScope scope;
+    // The document the shell keeps for the topics between visits.
+    TWorkingDocument& Work = AnalysisWorkingDocument();
     bool editorShown = true;
 };
 
@@ -122,8 +124,8 @@ TEST_F(AnalysisTopicWindows, AFirstVisitLeavesNoStaleWindowWithOrWithoutALesson)
     for (const bool lesson : {false, true}) {
         for (const int code : {tcSlopes, tcAreas, tcIncrease, tcWebGraphs, tcTaylor}) {
             SCOPED_TRACE(testing::Message() << "code " << code << (lesson ? " beside a lesson" : ""));
-            WorkingFunction = nullptr;
-            WorkingFunctionList.reset();
+            Work.Function = nullptr;
+            Work.List.reset();
             if (lesson)
                 WithALesson();
             const int own = lesson ? 2 : 1; // the topic window and its assignment window

@@ -21,6 +21,7 @@
 #include "graphwindow/tekengrafiek.h"
 #include "graphwindow/texttable.h"
 #include "plotting/functielijst.h"
+#include "shell/analysistopic.h"
 #include "tests/support/profilescope.h"
 
 // Makes a profile current for its scope, every feature switched on.
@@ -175,7 +176,7 @@ public:
         delete window;
         ForgetGraphDocumentReferences();
         CurrentGraphDocument.reset();
-        WorkingFunctionList.reset();
+        AnalysisWorkingDocument().List.reset();
     }
     Ttekengrafiekform* operator->() const { return window; }
 

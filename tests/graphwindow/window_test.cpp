@@ -663,13 +663,14 @@ TEST(GraphWindowPreparation, DocumentsTheWindowStartsWith)
     TTestProfile profile;
     {
         // The analysis topics' working list is copied when there is no document.
-        WorkingFunctionList = SquareDocument();
-        WorkingFunctionList->Add(Formula(QStringLiteral("y = x"), QStringLiteral("W")));
+        TWorkingDocument& work = AnalysisWorkingDocument();
+        work.List = SquareDocument();
+        work.List->Add(Formula(QStringLiteral("y = x"), QStringLiteral("W")));
         TTestWindow w(nullptr);
         ASSERT_TRUE(CurrentGraphDocument);
         ASSERT_EQ(CurrentGraphDocument->Count(), 1);
         EXPECT_EQ(CurrentGraphDocument->Function(0)->Name, QStringLiteral("W"));
-        EXPECT_NE(CurrentGraphDocument->Function(0), WorkingFunctionList->Function(0));
+        EXPECT_NE(CurrentGraphDocument->Function(0), work.List->Function(0));
     }
     {
         // Else a new one from the profile; a bound text that is no number is ignored.

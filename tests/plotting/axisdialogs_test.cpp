@@ -22,13 +22,11 @@ constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 struct AxisDialogs : ::testing::Test {
     void TearDown() override
     {
-        WorkingDerivative.reset();
-        WorkingPrimitive.reset();
-        WorkingFunction = nullptr;
-        WorkingFunctionList.reset();
         CurrentGraphDocument.reset();
     }
     TDialogProfile scope;
+    // The working document of an analysis topic, for the work-list mode.
+    TWorkingDocument Work;
 };
 
 // The names dialog on `axes`, shown, with the two names typed.
@@ -41,11 +39,11 @@ void TypeNames(TasnaamForm& form, const QString& horz, const QString& vert)
 
 // A working list on x and y whose first item is the working formula, with a
 // derivative typed for it, and a table.
-void MakeWorkingList()
+void MakeWorkingList(TWorkingDocument& Work)
 {
-    WorkingFunctionList = XYDocument();
-    WorkingFunction = AddFormula(*WorkingFunctionList, QStringLiteral("y = x^2"), QStringLiteral("f"));
-    WorkingDerivative = tfunctie::CreateFromText(QStringLiteral("y = 2x"));
+    Work.List = XYDocument();
+    Work.Function = AddFormula(*Work.List, QStringLiteral("y = x^2"), QStringLiteral("f"));
+    Work.Derivative = tfunctie::CreateFromText(QStringLiteral("y = 2x"));
     auto table = tfunctie::CreateEmpty();
     ttabellist rows;
     auto r = std::make_unique<ttabelrec>();
@@ -53,7 +51,7 @@ void MakeWorkingList()
     r->Y = 1;
     rows.Add(std::move(r));
     StoreTableRows(*table, rows);
-    WorkingFunctionList->Add(std::move(table));
+    Work.List->Add(std::move(table));
 }
 
 } // namespace
@@ -231,8 +229,8 @@ TEST_F(AxisDialogs, EditAxisNamesHandsBackTheCopyAndWritesUnitsOnlyChanges)
 
 TEST_F(AxisDialogs, AnswerNeeLeavesTheOldNamesAndTheWorkingFormula)
 {
-    MakeWorkingList();
-    t_assen& axes = *WorkingFunctionList->Axes;
+    MakeWorkingList(Work);
+    t_assen& axes = *Work.List->Axes;
     for (int answer : {mrNo, mrYes}) {
         SCOPED_TRACE(answer);
         TDialogScript dialogs;
@@ -246,7 +244,7 @@ TEST_F(AxisDialogs, AnswerNeeLeavesTheOldNamesAndTheWorkingFormula)
         });
         std::unique_ptr<t_assen> edited;
         bool now = false, sticky = false;
-        const bool ok = EditAxisNames(&TheWorkingDocument, false, axes, edited, now, sticky);
+        const bool ok = EditAxisNames(&Work, false, axes, edited, now, sticky);
         ASSERT_EQ(dialogs.shown().size(), 1);
         EXPECT_EQ(dialogs.last().text, QStringLiteral("Functie wordt verwijderd vanwege wijziging namen assen. Doorgaan"));
         EXPECT_EQ(dialogs.last().buttons.size(), 2); // Ja, Nee
@@ -256,18 +254,18 @@ TEST_F(AxisDialogs, AnswerNeeLeavesTheOldNamesAndTheWorkingFormula)
         if (answer == mrNo) {
             EXPECT_FALSE(edited);
             EXPECT_FALSE(now);
-            EXPECT_NE(WorkingFunction, nullptr);
-            EXPECT_TRUE(WorkingDerivative);
-            EXPECT_EQ(WorkingFunctionList->Count(), 2);
+            EXPECT_NE(Work.Function, nullptr);
+            EXPECT_TRUE(Work.Derivative);
+            EXPECT_EQ(Work.List->Count(), 2);
         } else {
             ASSERT_TRUE(edited);
             EXPECT_EQ(edited->HorzName, "t");
             EXPECT_EQ(edited->VertName, "h");
             EXPECT_TRUE(now);
-            EXPECT_EQ(WorkingFunction, nullptr);
-            EXPECT_FALSE(WorkingDerivative);
-            ASSERT_EQ(WorkingFunctionList->Count(), 1); // the table stays
-            EXPECT_TRUE(IsTableFunction(*WorkingFunctionList->Function(0)));
+            EXPECT_EQ(Work.Function, nullptr);
+            EXPECT_FALSE(Work.Derivative);
+            ASSERT_EQ(Work.List->Count(), 1); // the table stays
+            EXPECT_TRUE(IsTableFunction(*Work.List->Function(0)));
         }
     }
 }
@@ -458,8 +456,8 @@ TEST_F(AxisDialogs, DomainDialog)
 
 TEST_F(AxisDialogs, NamesChangedInsideTheBoundsDialogDropTheWorkingFormulas)
 {
-    MakeWorkingList();
-    AddFormula(*WorkingFunctionList, QStringLiteral("y = 3"), QStringLiteral("g"));
+    MakeWorkingList(Work);
+    AddFormula(*Work.List, QStringLiteral("y = 3"), QStringLiteral("g"));
     CurrentGraphDocument = XYDocument();
     AddFormula(*CurrentGraphDocument, QStringLiteral("y = x"), QStringLiteral("A"));
     TDialogScript dialogs; // "Doorgaan": Yes
@@ -478,14 +476,14 @@ TEST_F(AxisDialogs, NamesChangedInsideTheBoundsDialogDropTheWorkingFormulas)
     });
     std::unique_ptr<t_assen> edited;
     bool accepted = false, changed = false;
-    EditAxes(&TheWorkingDocument, false, true, *WorkingFunctionList->Axes, edited, accepted, changed);
+    EditAxes(&Work, false, true, *Work.List->Axes, edited, accepted, changed);
     EXPECT_TRUE(accepted);
     EXPECT_TRUE(changed);
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->HorzName, "t");
-    ASSERT_EQ(WorkingFunctionList->Count(), 1);
-    EXPECT_TRUE(IsTableFunction(*WorkingFunctionList->Function(0)));
-    EXPECT_EQ(WorkingFunction, nullptr);
+    ASSERT_EQ(Work.List->Count(), 1);
+    EXPECT_TRUE(IsTableFunction(*Work.List->Function(0)));
+    EXPECT_EQ(Work.Function, nullptr);
     EXPECT_EQ(CurrentGraphDocument->Count(), 1);
     EXPECT_EQ(CurrentGraphDocument->Axes->HorzName, "x");
 

@@ -686,13 +686,48 @@ TEST(GraphDocument, ProgramDocumentAndTheNameTable)
     TFunDesc* entry = nullptr;
     EXPECT_TRUE(FunctionNames->FindFunctie("f", entry));
 
-    AnalysisSourceDocument = CurrentGraphDocument.get();
+    TWorkingDocument work;
+    work.Source = CurrentGraphDocument.get();
     MakeNewCurrentGraphDocument(true);
-    EXPECT_EQ(AnalysisSourceDocument, nullptr);
+    EXPECT_EQ(work.Source, nullptr);
     EXPECT_EQ(CurrentGraphDocument->Axes->HorzName, "t");
     // The old document's functions left the table with it.
     EXPECT_EQ(entries(), 0);
     CurrentGraphDocument.reset();
+}
+
+TEST(WorkingDocument, EveryLiveOneForgetsWhatGoes)
+{
+    auto graph = tfunctielijst::Create();
+    auto other = tfunctielijst::Create();
+    TWorkingDocument a, b;
+    a.List = tfunctielijst::Create();
+    a.List->Add(Formula("x", "g"));
+    a.Function = a.List->Add(Formula("x^2", "f"));
+    a.Source = graph.get();
+    b.List = tfunctielijst::Create();
+    b.Function = b.List->Add(Formula("x^3", "h"));
+    b.Source = other.get();
+
+    // A formula that goes: only the document whose working formula it was forgets it.
+    b.List->Delete(0);
+    EXPECT_EQ(b.Function, nullptr);
+    EXPECT_NE(a.Function, nullptr);
+    a.List->Delete(0); // g, not the working formula
+    EXPECT_EQ(a.List->IndexOf(a.Function), 0);
+
+    // A graph document that goes: only the documents taken from it forget it.
+    graph.reset();
+    EXPECT_EQ(a.Source, nullptr);
+    EXPECT_EQ(b.Source, other.get());
+
+    // A load forgets every source.
+    tfunctielijst::CreateFromBytes(tfunctielijst::Create()->ToBytes());
+    EXPECT_EQ(b.Source, nullptr);
+
+    // The working list itself going takes its working formula along.
+    a.List.reset();
+    EXPECT_EQ(a.Function, nullptr);
 }
 
 TEST(GraphDocument, ItemQueries)

@@ -127,7 +127,7 @@ TEST(TopicFrame, ButtonsHelpClipboardPrintAndMenu)
 struct TStandIn : TshoweditForm, TAnalysisWindow {
     static inline QStringList log;
     static inline int alive = 0;
-    explicit TStandIn(TAnalysisTraits traits) : TAnalysisWindow(traits)
+    TStandIn(TWorkingDocument& doc, TAnalysisTraits traits) : TAnalysisWindow(doc, traits)
     {
         ++alive;
         log << "create";
@@ -140,7 +140,7 @@ struct TStandIn : TshoweditForm, TAnalysisWindow {
     void PrepareBehind() override { log << "behind"; }
     void Open() override
     {
-        log << "open " + (WorkingFunction ? GetFormulaText(WorkingFunction->Tree.get()).value_or("?") : "-");
+        log << "open " + (Doc->Function ? GetFormulaText(Doc->Function->Tree.get()).value_or("?") : "-");
     }
     void showEvent(QShowEvent* event) override
     {
@@ -170,10 +170,10 @@ protected:
         scope.profile.xaxis = "x";
         scope.profile.yaxis = "y";
         for (const auto& [code, traits] : TopicTraits)
-            RegisterAnalysisWindow(TTopicCode(code), [traits] { return new TStandIn(traits); });
+            RegisterAnalysisWindow(TTopicCode(code), [traits](TWorkingDocument& doc) { return new TStandIn(doc, traits); });
         TStandIn::log.clear();
-        WorkingFunction = nullptr;
-        WorkingFunctionList.reset();
+        Work.Function = nullptr;
+        Work.List.reset();
         ReplaceCurrentGraphDocument(tfunctielijst::Create());
         CurrentGraphDocument->Axes->HorzName = "x";
         CurrentGraphDocument->Axes->VertName = "y";
@@ -184,8 +184,8 @@ protected:
         for (const auto& [code, traits] : TopicTraits)
             RegisterAnalysisWindow(TTopicCode(code), nullptr);
         ActiveGraphFunctionSeam() = nullptr;
-        WorkingFunction = nullptr;
-        WorkingFunctionList.reset();
+        Work.Function = nullptr;
+        Work.List.reset();
         ReplaceCurrentGraphDocument(nullptr);
         EXPECT_EQ(TStandIn::alive, 0);
     }
@@ -200,6 +200,8 @@ protected:
         f.ClickOk();
     }
     TProfileScope scope;
+    // The document the shell keeps for the topics between visits.
+    TWorkingDocument& Work = AnalysisWorkingDocument();
     tfunctie* active = nullptr;
 };
 
@@ -211,7 +213,7 @@ TEST_F(AnalysisOpener, CancelDropsTheWorkingDocumentAndASecondVisitReusesIt)
         TresourcesForm::OpenTopic(tcSlopes); // from the menu, the graph document empty
     }
     EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "behind", "shown", "end"}).join(","));
-    EXPECT_EQ(WorkingFunctionList, nullptr);
+    EXPECT_EQ(Work.List, nullptr);
 
     TStandIn::log.clear();
     {
@@ -221,35 +223,35 @@ TEST_F(AnalysisOpener, CancelDropsTheWorkingDocumentAndASecondVisitReusesIt)
     }
     EXPECT_EQ(TStandIn::log.join(","),
         QStringList({"create", "behind", "shown", "end", "create", "open y = x^2", "modal", "end"}).join(","));
-    ASSERT_NE(WorkingFunction, nullptr);
-    EXPECT_EQ(WorkingFunctionList->IndexOf(WorkingFunction), 0);
-    EXPECT_EQ(WorkingFunction->Name, "f");
+    ASSERT_NE(Work.Function, nullptr);
+    EXPECT_EQ(Work.List->IndexOf(Work.Function), 0);
+    EXPECT_EQ(Work.Function->Name, "f");
 
     // The second visit asks nothing.
     TStandIn::log.clear();
-    tfunctie* kept = WorkingFunction;
+    tfunctie* kept = Work.Function;
     OpenAnalysisTopic(tcSlopesAlt, false);
     EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "open y = x^2", "modal", "end"}).join(","));
-    EXPECT_EQ(WorkingFunction, kept);
+    EXPECT_EQ(Work.Function, kept);
 }
 
 TEST_F(AnalysisOpener, AreasDropATableAndTheGraphWindowRebuilds)
 {
     // A table as the working formula: the areas topic drops it and asks for a formula.
-    WorkingFunctionList = tfunctielijst::Create();
-    WorkingFunctionList->Axes->HorzName = "x";
-    WorkingFunctionList->Axes->VertName = "y";
+    Work.List = tfunctielijst::Create();
+    Work.List->Axes->HorzName = "x";
+    Work.List->Axes->VertName = "y";
     auto table = tfunctie::CreateFromText("");
     table->Tree = std::make_unique<teditnode>(enTable, QStringLiteral("tabeltype"));
-    WorkingFunction = WorkingFunctionList->Add(std::move(table));
+    Work.Function = Work.List->Add(std::move(table));
     {
         TDefinitionDialogScript run;
         run.then([](TDefinitionDialog& d) { TypeFormula(d, "y = 2x"); });
         OpenAnalysisTopic(tcAreas, false);
     }
-    ASSERT_NE(WorkingFunction, nullptr);
-    EXPECT_FALSE(IsTableFunction(*WorkingFunction));
-    EXPECT_EQ(WorkingFunctionList->Count(), 1);
+    ASSERT_NE(Work.Function, nullptr);
+    EXPECT_FALSE(IsTableFunction(*Work.Function));
+    EXPECT_EQ(Work.List->Count(), 1);
     EXPECT_EQ(TStandIn::log.join(","),
         QStringList({"create", "behind", "shown", "end", "create", "open y = 2x", "modal", "end"}).join(","));
 
@@ -259,7 +261,7 @@ TEST_F(AnalysisOpener, AreasDropATableAndTheGraphWindowRebuilds)
     active = AddGraphFormula("y = x - 5");
     TStandIn::log.clear();
     OpenAnalysisTopic(tcAreas, true);
-    EXPECT_EQ(AnalysisSourceDocument, CurrentGraphDocument.get());
+    EXPECT_EQ(Work.Source, CurrentGraphDocument.get());
     EXPECT_EQ(TStandIn::log.join(","), QStringList({"create", "open y = x - 5", "modal", "end"}).join(","));
 
     // The increase diagram takes a formula with slider parameters, and keeps it.
@@ -274,17 +276,17 @@ TEST_F(AnalysisOpener, AreasDropATableAndTheGraphWindowRebuilds)
 
 TEST_F(AnalysisOpener, ReplacingTheWorkingFormulaFreesDerivativeAndPrimitive)
 {
-    WorkingFunctionList = tfunctielijst::Create();
-    WorkingFunction = WorkingFunctionList->Add(tfunctie::CreateFromText("y = 1"));
-    WorkingDerivative = tfunctie::CreateFromText("y = 0");
-    WorkingPrimitive = tfunctie::CreateFromText("y = x");
-    tfunctie* f = ReplaceWorkingFormula(tfunctie::CreateFromText("y = 3x"), "een heel lange naam van dertig tekens");
-    EXPECT_EQ(WorkingFunction, f);
-    EXPECT_EQ(WorkingFunctionList->Count(), 1);
-    EXPECT_EQ(WorkingFunctionList->IndexOf(f), 0);
+    Work.List = tfunctielijst::Create();
+    Work.Function = Work.List->Add(tfunctie::CreateFromText("y = 1"));
+    Work.Derivative = tfunctie::CreateFromText("y = 0");
+    Work.Primitive = tfunctie::CreateFromText("y = x");
+    tfunctie* f = ReplaceWorkingFormula(Work, tfunctie::CreateFromText("y = 3x"), "een heel lange naam van dertig tekens");
+    EXPECT_EQ(Work.Function, f);
+    EXPECT_EQ(Work.List->Count(), 1);
+    EXPECT_EQ(Work.List->IndexOf(f), 0);
     EXPECT_EQ(f->Name.size(), 20);
-    EXPECT_EQ(WorkingDerivative, nullptr);
-    EXPECT_EQ(WorkingPrimitive, nullptr);
+    EXPECT_EQ(Work.Derivative, nullptr);
+    EXPECT_EQ(Work.Primitive, nullptr);
 }
 
 } // namespace

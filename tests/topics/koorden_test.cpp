@@ -47,15 +47,12 @@ protected:
     void TearDown() override
     {
         window.reset();
-        WorkingFunction = nullptr;
-        WorkingDerivative.reset();
-        WorkingFunctionList.reset();
         SetDecimalSeparator(savedSeparator_);
     }
     void Document(const QString& formula, const QString& lo = "-5", const QString& hi = "5")
     {
-        WorkingFunctionList = tfunctielijst::Create();
-        auto& axes = *WorkingFunctionList->Axes;
+        Work.List = tfunctielijst::Create();
+        auto& axes = *Work.List->Axes;
         axes.HorzName = "x";
         axes.VertName = "y";
         axes.XMinText = axes.YMinText = lo;
@@ -68,13 +65,13 @@ protected:
         axes.XMax = axes.YMax = v;
         auto f = tfunctie::CreateFromText(formula);
         f->SetName("f");
-        WorkingFunction = WorkingFunctionList->Add(std::move(f));
-        WorkingFunctionList->RegisterFunctionNames();
+        Work.Function = Work.List->Add(std::move(f));
+        Work.List->RegisterFunctionNames();
     }
     Tkoordeform& Open(const QString& formula, const QString& lo = "-5", const QString& hi = "5")
     {
         Document(formula, lo, hi);
-        window = std::make_unique<Tkoordeform>();
+        window = std::make_unique<Tkoordeform>(Work);
         window->setWindowState(Qt::WindowNoState);
         window->resize(800, 600);
         window->show();
@@ -94,6 +91,8 @@ protected:
     }
 
     TProfileScope scope;
+    // The document the opener would hand the window.
+    TWorkingDocument Work;
     std::unique_ptr<Tkoordeform> window;
     QChar savedSeparator_;
 };
@@ -320,7 +319,7 @@ TEST_F(SlopesWindow, EmptyDerivativeRemovesThePurpleGraph)
     }
     ASSERT_EQ(captions.size(), 1);
     EXPECT_EQ(captions[0], "Afgeleide");
-    ASSERT_TRUE(WorkingDerivative);
+    ASSERT_TRUE(Work.Derivative);
     EXPECT_FALSE(w.formule2->isHidden());
     const QColor purple(128, 0, 128);
     const auto purpleShown = [&] {
@@ -342,7 +341,7 @@ TEST_F(SlopesWindow, EmptyDerivativeRemovesThePurpleGraph)
         });
         w.afgeleidebutton->click();
     }
-    EXPECT_FALSE(WorkingDerivative);
+    EXPECT_FALSE(Work.Derivative);
     EXPECT_TRUE(w.formule2->isHidden());
     EXPECT_FALSE(purpleShown());
 }
@@ -405,7 +404,7 @@ namespace {
 TEST_F(SlopesWindow, NewFormulaReplacesTheWorkingFormulaAndClearsTheSlopeGraph)
 {
     Tkoordeform& w = Open("x^2");
-    WorkingDerivative = tfunctie::CreateFromText("2x");
+    Work.Derivative = tfunctie::CreateFromText("2x");
     w.PageControl1->setCurrentIndex(1);
     RunByStep(w);
     ASSERT_FALSE(w.SlopeGraph.Points.empty());
@@ -418,12 +417,12 @@ TEST_F(SlopesWindow, NewFormulaReplacesTheWorkingFormulaAndClearsTheSlopeGraph)
         });
         w.formulebutton->click();
     }
-    ASSERT_NE(WorkingFunction, nullptr);
-    EXPECT_EQ(WorkingFunctionList->IndexOf(WorkingFunction), 0);
-    EXPECT_FALSE(WorkingDerivative); // typed for the old formula
+    ASSERT_NE(Work.Function, nullptr);
+    EXPECT_EQ(Work.List->IndexOf(Work.Function), 0);
+    EXPECT_FALSE(Work.Derivative); // typed for the old formula
     EXPECT_TRUE(w.SlopeGraph.Points.empty());
     Extended y = 0;
-    ASSERT_TRUE(SlopeValue(WorkingFunction, 2, y));
+    ASSERT_TRUE(SlopeValue(Work.Function, 2, y));
     EXPECT_EQ(y, 8);
 }
 
@@ -479,10 +478,10 @@ TEST_F(SlopesWindow, TableCommandMakesATableTheWorkingFormulaAndEditsItInPlace)
         });
         w.SpeedButton14->click();
     }
-    ASSERT_NE(WorkingFunction, nullptr);
-    ASSERT_TRUE(IsTableFunction(*WorkingFunction));
-    EXPECT_EQ(WorkingFunctionList->Count(), 2);
-    tfunctie* table = WorkingFunction;
+    ASSERT_NE(Work.Function, nullptr);
+    ASSERT_TRUE(IsTableFunction(*Work.Function));
+    EXPECT_EQ(Work.List->Count(), 2);
+    tfunctie* table = Work.Function;
     // The chords now run on the table: from (1, 1) to (2, 3).
     RunByStep(w);
     EXPECT_NEAR(double(w.Chords.Row(1).Slope), 2, 1e-15);
@@ -504,10 +503,10 @@ TEST_F(SlopesWindow, TableCommandMakesATableTheWorkingFormulaAndEditsItInPlace)
         w.SpeedButton14->click();
         w.SpeedButton14->click();
     }
-    EXPECT_EQ(WorkingFunction, table);
-    EXPECT_EQ(WorkingFunctionList->Count(), 2);
+    EXPECT_EQ(Work.Function, table);
+    EXPECT_EQ(Work.List->Count(), 2);
     Extended y = 0;
-    ASSERT_TRUE(SlopeValue(WorkingFunction, 2, y));
+    ASSERT_TRUE(SlopeValue(Work.Function, 2, y));
     EXPECT_EQ(y, 4);
 }
 
@@ -535,13 +534,13 @@ TEST_F(SlopesWindow, AxesCommandChangesTheViewAndTheSlopeTable)
         EXPECT_EQ(run.captions().size(), 1);
         EXPECT_EQ(w.View.XMin, -10);
         EXPECT_EQ(w.View.XMax, 10);
-        const int ticks = int(WorkingFunctionList->Axes->HorzTicks.size());
+        const int ticks = int(Work.List->Axes->HorzTicks.size());
         ASSERT_GT(ticks, 0);
         EXPECT_EQ(w.DrawGrid2->RowCount(), ticks + 1);
         w.SpeedButton8->click();
     }
     EXPECT_EQ(w.View.XMax, 10);
-    EXPECT_EQ(WorkingFunction, WorkingFunctionList->Function(0)); // the formula survives
+    EXPECT_EQ(Work.Function, Work.List->Function(0)); // the formula survives
 }
 
 

@@ -39,15 +39,12 @@ protected:
     void TearDown() override
     {
         window.reset();
-        WorkingFunction = nullptr;
-        WorkingPrimitive.reset();
-        WorkingFunctionList.reset();
         SetDecimalSeparator(saved_);
     }
     Toppervlakteform& Open(const QString& formula, Extended lo, Extended hi)
     {
-        WorkingFunctionList = tfunctielijst::Create();
-        auto& axes = *WorkingFunctionList->Axes;
+        Work.List = tfunctielijst::Create();
+        auto& axes = *Work.List->Axes;
         axes.HorzName = "x";
         axes.VertName = "y";
         axes.XMinText = FormatValueBrief(-1, lo);
@@ -60,12 +57,12 @@ protected:
         axes.YMax = 3;
         auto f = tfunctie::CreateFromText(formula);
         f->SetName("f");
-        WorkingFunction = WorkingFunctionList->Add(std::move(f));
-        WorkingFunctionList->RegisterFunctionNames();
-        window = std::make_unique<Toppervlakteform>();
+        Work.Function = Work.List->Add(std::move(f));
+        Work.List->RegisterFunctionNames();
+        window = std::make_unique<Toppervlakteform>(Work);
         window->resize(800, 600);
         window->prepform();
-        window->SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+        window->SetWorkingFormula(tfunctie::CreateCopy(*Work.Function));
         window->show();
         QApplication::processEvents();
         window->FormActivate();
@@ -96,6 +93,8 @@ protected:
             w.Run.Resume();
     }
     TProfileScope scope;
+    // The document the opener would hand the window.
+    TWorkingDocument Work;
     std::unique_ptr<Toppervlakteform> window;
     QChar saved_;
 };
@@ -175,7 +174,7 @@ TEST_F(AreasWindow, BackwardRunIsRedAndNegative)
 TEST_F(AreasWindow, AreaFunctionsBesideTheShiftedPrimitive)
 {
     auto& w = Open("x", 2, 4);
-    WorkingPrimitive = CompiledFormula("x^2/2");
+    Work.Primitive = CompiledFormula("x^2/2");
     w.PageControl1->setCurrentIndex(1);
     w.Checks[4]->setChecked(true);
     w.Checks[5]->setChecked(true);

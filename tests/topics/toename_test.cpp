@@ -41,21 +41,18 @@ protected:
         scope.profile.toename = true;
         scope.profile.lantaarnpaal = false;
         scope.profile.diktegrafiek = 1;
-        AnalysisStep = NoValue;
     }
     void TearDown() override
     {
         window.reset();
-        WorkingFunction = nullptr;
-        WorkingFunctionList.reset();
         ManyDecimals = false;
         SetDecimalSeparator(saved_);
     }
     TToenameform& Open(const QString& formula, const QString& lo, const QString& hi, const QString& begin,
         const QString& step = "1")
     {
-        WorkingFunctionList = tfunctielijst::Create();
-        auto& axes = *WorkingFunctionList->Axes;
+        Work.List = tfunctielijst::Create();
+        auto& axes = *Work.List->Axes;
         axes.HorzName = "x";
         axes.VertName = "y";
         axes.XMinText = lo;
@@ -73,13 +70,13 @@ protected:
         auto f = tfunctie::CreateFromText(formula);
         f->SetName("f");
         ParseFormula(*f, "x", "", "", "y", true, false, true, false);
-        WorkingFunction = WorkingFunctionList->Add(std::move(f));
-        WorkingFunctionList->RegisterFunctionNames();
-        window = std::make_unique<TToenameform>();
+        Work.Function = Work.List->Add(std::move(f));
+        Work.List->RegisterFunctionNames();
+        window = std::make_unique<TToenameform>(Work);
         window->resize(800, 600);
         window->prepform();
         window->SetIncreaseFields("x", "y", step, begin);
-        window->SetWorkingFormula(tfunctie::CreateCopy(*WorkingFunction));
+        window->SetWorkingFormula(tfunctie::CreateCopy(*Work.Function));
         window->vulschuiven();
         window->show();
         QApplication::processEvents();
@@ -97,6 +94,8 @@ protected:
         return n;
     }
     TProfileScope scope;
+    // The document the opener would hand the window.
+    TWorkingDocument Work;
     std::unique_ptr<TToenameform> window;
     QChar saved_;
 };
@@ -171,7 +170,7 @@ TEST_F(IncreaseWindow, SliderRedraws)
     w.TFrame11->Edit1->setText("3");
     QApplication::processEvents();
     EXPECT_EQ(w.TFrame11->Model().Value, 3);
-    EXPECT_EQ(WorkingFunction->Parameters->Param(0).SliderBegin, 3);
+    EXPECT_EQ(Work.Function->Parameters->Param(0).SliderBegin, 3);
     EXPECT_NE(w.PaintBox1->Screen, before);
 }
 
