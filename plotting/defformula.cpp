@@ -459,8 +459,10 @@ void Tdefform3::SetRadioButtons(bool slider, bool family)
 
 void Tdefform3::prepare()
 {
-    Panel2->setVisible(ParametersAllowed);
+    // The short form has no room for the parameter panel: shown there, it squeezed
+    // the keypad and hid half of the mode buttons. It comes with the tall form.
     const bool expanded = ParametersAllowed && ParametersExpanded;
+    Panel2->setVisible(expanded);
     setFixedHeight(expanded ? HeightWithParameters : HeightWithoutParameters);
     parameterbutton->setChecked(expanded);
     Formule1->setKanchange(true);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "../support/profilescope.h"
+#include "../support/wholecontrols.h"
 #include "analysis/numeriek.h"
 #include "analysis/taylor.h"
 #include "formula/formule.h"
@@ -223,6 +224,44 @@ TEST_F(AnalysisTopicWindows, TheIncreaseDiagramFromTheGraphWindowTakesItsAxesAnd
     EXPECT_EQ(caption, "Voorschrift ");
     EXPECT_EQ(formula, "h = t + 1");
     EXPECT_EQ(VisibleTopLevelWindows(), 0);
+}
+
+TEST_F(AnalysisTopicWindows, EveryFormulaDialogShowsItsControlsWhole)
+{
+    // Each window's "voorschrift" button, with slider parameters offered folded away
+    // (web graphs, increase diagram) or not at all: no control half hidden at 800x600.
+    const std::vector<std::pair<int, std::function<QAbstractButton*(TshoweditForm&)>>> windows = {
+        {tcSlopes, [](TshoweditForm& w) { return dynamic_cast<Tkoordeform&>(w).formulebutton; }},
+        {tcAreas, [](TshoweditForm& w) { return dynamic_cast<Toppervlakteform&>(w).formulebutton; }},
+        {tcIncrease, [](TshoweditForm& w) { return dynamic_cast<TToenameform&>(w).SpeedButton3; }},
+        {tcWebGraphs, [](TshoweditForm& w) { return dynamic_cast<Tnumeriekform&>(w).formulebutton; }},
+        {tcTaylor, [](TshoweditForm& w) { return dynamic_cast<Ttaylorform&>(w).formulebutton; }},
+    };
+    for (const auto& [code, button] : windows) {
+        SCOPED_TRACE(code);
+        Work.Function = nullptr;
+        Work.List.reset();
+        bool looked = false;
+        FromTheMenu([&] {
+            TDefinitionDialogScript run;
+            if (code != tcIncrease)
+                run.then([&](TDefinitionDialog& d) { TypeFormula(d, "y = x^2"); });
+            run.then([&](TDefinitionDialog& d) {
+                QApplication::processEvents();
+                ExpectControlsWhole(d);
+                looked = true;
+                d.ClickCancel();
+            });
+            WhenTheWindowIsUp([&](TshoweditForm& w) {
+                w.setWindowState(Qt::WindowNoState);
+                w.resize(800, 600);
+                QApplication::processEvents();
+                button(w)->click();
+            });
+            OpenAnalysisTopic(code, false);
+        });
+        EXPECT_TRUE(looked);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "plotting/defformula.h"
 #include "plotting/itemedit.h"
 #include "plotting/tableinput.h"
+#include "tests/support/wholecontrols.h"
 
 namespace {
 
@@ -291,6 +293,40 @@ TEST_F(DefineFormula, TheDecimalKeyShowsTheProgramsSeparator)
         EXPECT_EQ(key->text(), QString(separator));
     }
     SetDecimalSeparator(saved);
+}
+
+TEST_F(DefineFormula, EveryStateShowsItsControlsWhole)
+{
+    // Without parameters; with them folded away (web graphs, the increase diagram);
+    // unfolded (the graph window); folded, then the "Parameters" button pressed twice.
+    struct Case {
+        const char* what;
+        bool allowed, expanded;
+        int presses;
+        bool panelShown;
+    };
+    for (const Case c : {Case{"none", false, false, 0, false}, Case{"folded", true, false, 0, false},
+             Case{"unfolded", true, true, 0, true}, Case{"pressed", true, false, 1, true},
+             Case{"pressed twice", true, false, 2, false}}) {
+        SCOPED_TRACE(c.what);
+        auto form = std::make_unique<Tdefform3>();
+        form->Document = doc.get();
+        form->Axes = t_assen::CreateCopy(*doc->Axes);
+        form->ParametersAllowed = c.allowed;
+        form->ParametersExpanded = c.expanded;
+        form->SliderParametersOnly = true;
+        form->prepare();
+        form->Formule1->SetFunction(tfunctie::CreateFromText(QStringLiteral("y = a*x")));
+        form->show();
+        QApplication::processEvents();
+        for (int i = 0; i < c.presses; ++i) {
+            form->parameterbutton->click();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(form->RadioButton2->isVisibleTo(form.get()), c.panelShown); // "Schuifparameter"
+        EXPECT_EQ(form->height(), c.panelShown ? 470 : 333);
+        ExpectControlsWhole(*form);
+    }
 }
 
 TEST_F(DefineFormula, CancelLeavesTheDocumentAndEmptyingRemovesTheItem)
