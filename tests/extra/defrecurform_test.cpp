@@ -23,6 +23,7 @@
 #include "plotting/filechooser.h"
 #include "tests/support/pictures.h"
 #include "tests/support/profilescope.h"
+#include "tests/support/wholecontrols.h"
 
 namespace {
 
@@ -121,11 +122,13 @@ TEST(DefRecurForm, ParameterLineIsRedUntilParametersAreAllowed)
     // Both heights leave OK in sight on an 800x600 screen, window caption included.
     const auto okBottom = [&f] { return f.form.OKbtn->mapTo(&f.form, QPoint(0, f.form.OKbtn->height())).y(); };
     EXPECT_LE(okBottom(), f.form.height());
+    ExpectControlsWhole(f.form);
 
     f.form.parameterbutton->click();
     EXPECT_TRUE(f.doc().ParametersAllowed);
     EXPECT_LE(f.form.height(), 560);
     EXPECT_LE(okBottom(), f.form.height());
+    ExpectControlsWhole(f.form);
     EXPECT_FALSE(f.form.RowFaulty(0));
     EXPECT_TRUE(f.form.Panel6->isVisible());
     ASSERT_EQ(f.doc().Parameters.Count(), 1);

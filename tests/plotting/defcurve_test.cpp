@@ -2,6 +2,7 @@
 
 #include "tests/support/pictures.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "plotting/defcurve.h"
 #include "plotting/itemedit.h"
 #include "plotting/kromme.h"
+#include "tests/support/wholecontrols.h"
 
 namespace {
 
@@ -41,6 +43,17 @@ struct CurveDialog : ::testing::Test {
 };
 
 } // namespace
+
+TEST_F(CurveDialog, BothHeightsShowTheirControlsWhole)
+{
+    for (const bool parameters : {false, true}) {
+        SCOPED_TRACE(parameters);
+        auto form = Open(QStringLiteral("a*cos(t)"), QStringLiteral("sin(t)"), parameters);
+        QApplication::processEvents();
+        EXPECT_EQ(form->RadioButton2->isVisibleTo(form.get()), parameters); // "Schuifparameter"
+        ExpectControlsWhole(*form);
+    }
+}
 
 TEST_F(CurveDialog, AParameterOfBothFormulasHasOneRowAndOneValue)
 {
