@@ -19,13 +19,29 @@
 #include "richtext/richeditor.h"
 #include "tests/support/dialogkeys.h"
 
-TEST(LauncherDialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
-{
-    UseDialogCaptions(TDialogCaptions::Launcher);
+namespace {
+
+struct LauncherDialogKeys : ::testing::Test {
+    void SetUp() override
+    {
+        UseDialogCaptions(TDialogCaptions::Launcher);
+        CurrentPlan = &plan;
+        editor.setPlainText(QStringLiteral("Een regel tekst"));
+    }
+    void TearDown() override
+    {
+        CurrentPlan = nullptr;
+        UseDialogCaptions(TDialogCaptions::Graphing);
+    }
+    // Every dialog of the launcher; a new dialog joins the table.
+    void ForEveryDialog(const std::function<void(const TDialogKeyCase&)>& visit);
+
     tstartplanning plan;
-    CurrentPlan = &plan;
     TRichEditor editor;
-    editor.setPlainText(QStringLiteral("Een regel tekst"));
+};
+
+void LauncherDialogKeys::ForEveryDialog(const std::function<void(const TDialogKeyCase&)>& visit)
+{
     const QString ok = QStringLiteral("OK"), cancel = QStringLiteral("Annuleren");
     const QString editorCancel = QStringLiteral("Annuleer"); // the editor's dialogs say it as the platform does
     const TDialogKeyCase cases[] = {
@@ -63,7 +79,17 @@ TEST(LauncherDialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
         {"about", [] { return new TAboutBox; }, QString(), QString()},
     };
     for (const TDialogKeyCase& c : cases)
-        CheckDialogKeys(c);
-    CurrentPlan = nullptr;
-    UseDialogCaptions(TDialogCaptions::Graphing);
+        visit(c);
+}
+
+} // namespace
+
+TEST_F(LauncherDialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
+{
+    ForEveryDialog(CheckDialogKeys);
+}
+
+TEST_F(LauncherDialogKeys, EveryDialogShowsItsControlsWhole)
+{
+    ForEveryDialog(ExpectDialogWhole);
 }

@@ -61,18 +61,19 @@ struct DialogKeys : ::testing::Test {
         CurrentSequenceDocument.reset();
         CurrentComplexDocument.reset();
     }
+    // Every dialog of the graphing program; a new dialog joins the table.
+    void ForEveryDialog(const std::function<void(const TDialogKeyCase&)>& visit);
+
     TProfileScope scope;
     std::unique_ptr<t_assen> axes = t_assen::CreateCopy(*Document()->Axes);
     std::unique_ptr<tfunctie> square = tfunctie::CreateFromText(QStringLiteral("y = x^2"));
-};
-
-} // namespace
-
-TEST_F(DialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
-{
-    tfunctielijst& doc = *CurrentGraphDocument;
     std::unique_ptr<tfunctielijst> sumCopy; // the sum dialog works on a copy
     QPrinter printer; // the set-up only stores its choice here
+};
+
+void DialogKeys::ForEveryDialog(const std::function<void(const TDialogKeyCase&)>& visit)
+{
+    tfunctielijst& doc = *CurrentGraphDocument;
     const QString ok = QStringLiteral("OK"), cancel = QStringLiteral("Annuleren");
     const TDialogKeyCase cases[] = {
         {"axis names", [&] { auto* d = new TasnaamForm; d->Axes = axes.get(); return d; }, ok, cancel},
@@ -168,5 +169,17 @@ TEST_F(DialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
         {"printer set-up", [&] { return new TPrinterSetupDialog(printer); }, ok, cancel},
     };
     for (const TDialogKeyCase& c : cases)
-        CheckDialogKeys(c);
+        visit(c);
+}
+
+} // namespace
+
+TEST_F(DialogKeys, EnterPressesTheFocusedButtonAndEscCancelsInEveryDialog)
+{
+    ForEveryDialog(CheckDialogKeys);
+}
+
+TEST_F(DialogKeys, EveryDialogShowsItsControlsWhole)
+{
+    ForEveryDialog(ExpectDialogWhole);
 }

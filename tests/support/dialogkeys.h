@@ -24,6 +24,7 @@
 
 #include "formula/dialogs.h"
 #include "tests/support/fakedesktop.h"
+#include "tests/support/wholecontrols.h"
 
 struct TDialogKeyCase {
     const char* name;
@@ -196,4 +197,14 @@ inline void CheckDialogKeys(const TDialogKeyCase& c)
         escaped.clicked.clear();
         EXPECT_EQ(escaped, byCancel);
     }
+}
+
+// The dialog of a case shown at its own size shows its controls whole.
+inline void ExpectDialogWhole(const TDialogKeyCase& c)
+{
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QDialog> d(c.open());
+    d->show();
+    QApplication::processEvents();
+    ExpectControlsWhole(*d);
 }

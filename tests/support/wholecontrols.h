@@ -41,3 +41,4 @@ inline void ExpectControlsWhole(QWidget& dialog)
                 << ControlName(shown[i]).toStdString() << " over " << ControlName(shown[j]).toStdString();
         }
 }
+
