@@ -264,4 +264,25 @@ TEST_F(AnalysisTopicWindows, EveryFormulaDialogShowsItsControlsWhole)
     }
 }
 
+TEST_F(AnalysisTopicWindows, EveryWindowShowsItsControlsWholeAt800x600)
+{
+    for (const int code : {tcSlopes, tcAreas, tcIncrease, tcWebGraphs, tcTaylor}) {
+        SCOPED_TRACE(code);
+        Work.Function = nullptr;
+        Work.List.reset();
+        FromTheMenu([&] {
+            TDefinitionDialogScript run;
+            if (code != tcIncrease)
+                run.then([&](TDefinitionDialog& d) { TypeFormula(d, "y = x^2"); });
+            WhenTheWindowIsUp([&](TshoweditForm& w) {
+                w.setWindowState(Qt::WindowNoState);
+                w.resize(800, 600);
+                QApplication::processEvents();
+                ExpectControlsWhole(w);
+            });
+            OpenAnalysisTopic(code, false);
+        });
+    }
+}
+
 } // namespace
