@@ -355,14 +355,7 @@ void Ttaylorform::SpeedButton5Click()
 {
     if (!Doc->List || Run.Running())
         return;
-    std::unique_ptr<t_assen> edited;
-    bool accepted = false, namesChanged = false;
-    EditAxes(Doc, false, true, *Doc->List->Axes, edited, accepted, namesChanged, this);
-    if ((accepted || namesChanged) && edited) {
-        Doc->List->Axes = std::move(edited);
-        if (Doc->Function && Doc->List->IndexOf(Doc->Function) < 0)
-            Doc->Function = nullptr;
-        Doc->List->RegisterFunctionNames();
+    if (EditWorkingAxes(*Doc, this)) {
         tekenf();
         DrawGrid1->viewport()->update();
     }

@@ -105,12 +105,7 @@ void DropWorkingFunction(TWorkingDocument& doc)
 {
     doc.Derivative.reset();
     doc.Primitive.reset();
-    if (doc.List && doc.Function) {
-        const int i = doc.List->IndexOf(doc.Function);
-        if (i >= 0)
-            doc.List->Delete(i);
-    }
-    doc.Function = nullptr;
+    doc.DropFunction();
 }
 
 void SetCombo(QComboBox* box, const QString& text)

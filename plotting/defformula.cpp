@@ -351,7 +351,7 @@ Tdefform3::Tdefform3(QWidget* parent) : TDefinitionDialog(parent)
     Keypad = new TKeypad(this);
     Keypad->Target = Formule1;
     Keypad->AddKeys(DefineKeys());
-    // The decimal key shows the program's separator, as every other keypad does.
+    // The decimal key shows the program's separator, as the exercise keypads do.
     if (TKeyButton* point = Keypad->Key(QStringLiteral("SpeedButton27")))
         Keypad->SetCaption(*point, QString(DecimalSeparator()));
     SpeedButton1 = Keypad->Key(QStringLiteral("SpeedButton1"));

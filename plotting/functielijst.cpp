@@ -40,6 +40,16 @@ TWorkingDocument::~TWorkingDocument()
     Function = nullptr;
 }
 
+void TWorkingDocument::DropFunction()
+{
+    if (!Function)
+        return;
+    const int index = List ? List->IndexOf(Function) : -1;
+    Function = nullptr;
+    if (index >= 0)
+        List->Delete(index);
+}
+
 void TWorkingDocument::ForgetDocument(const tfunctielijst* document)
 {
     for (TWorkingDocument* work : LiveWorkingDocuments()) {

@@ -250,6 +250,9 @@ struct TWorkingDocument {
     // by every load.
     tfunctielijst* Source = nullptr;
 
+    // The working formula leaves List and is freed (what was typed for it stays).
+    void DropFunction();
+
     // What every live working document must forget: a document that goes (as source,
     // and its items as working formula), one formula that goes, the source after a load.
     static void ForgetDocument(const tfunctielijst* document);

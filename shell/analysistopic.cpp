@@ -49,12 +49,8 @@ void DropWorkingDocument(TWorkingDocument& doc)
 
 void DropWorkingTable(TWorkingDocument& doc)
 {
-    if (!doc.Function || !IsTableFunction(*doc.Function))
-        return;
-    const int index = doc.List->IndexOf(doc.Function);
-    doc.Function = nullptr;
-    if (index >= 0)
-        doc.List->Delete(index);
+    if (doc.Function && IsTableFunction(*doc.Function))
+        doc.DropFunction();
 }
 
 TshoweditForm* FormOf(TAnalysisWindow* w)
@@ -85,19 +81,30 @@ TOwnedWindow CreateWindow(int code, TWorkingDocument& doc)
     return w;
 }
 
+// The formula dialog on the working document (no name field): its axes, its list,
+// and a fresh formula or a copy of the working one.
+void FillWorkingFormulaDialog(TWorkingDocument& doc, Tdefform3& dialog, bool fresh)
+{
+    dialog.AnalysisMode = true;
+    dialog.WorkingDocument = &doc;
+    dialog.Axes = t_assen::CreateCopy(*doc.List->Axes);
+    dialog.Document = doc.List.get();
+    if (fresh) {
+        dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(doc.List->Axes->VertName, false)));
+        PlaceStartCursor(*dialog.Formule1);
+    } else {
+        dialog.Formule1->SetFunction(tfunctie::CreateCopy(*doc.Function));
+    }
+}
+
 // The formula dialog for a missing working formula; false (and no working document)
 // on Cancel.
 bool AskWorkingFormula(TWorkingDocument& doc, bool showParameters, bool slidersOnly)
 {
     Tdefform3 dialog;
     dialog.ParametersAllowed = false;
-    dialog.AnalysisMode = true; // no name field
-    dialog.WorkingDocument = &doc;
-    dialog.Axes = t_assen::CreateCopy(*doc.List->Axes);
-    dialog.Document = doc.List.get();
     dialog.CallerParameters = nullptr;
-    dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(dialog.Axes->VertName, false)));
-    PlaceStartCursor(*dialog.Formule1);
+    FillWorkingFormulaDialog(doc, dialog, true);
     dialog.prepare();
     dialog.parameterbutton->setVisible(showParameters);
     if (slidersOnly) {
@@ -167,12 +174,7 @@ tfunctie* ReplaceWorkingFormula(TWorkingDocument& doc, std::unique_ptr<tfunctie>
 {
     if (!doc.List)
         doc.List = tfunctielijst::Create();
-    if (doc.Function) {
-        const int old = doc.List->IndexOf(doc.Function);
-        doc.Function = nullptr;
-        if (old >= 0)
-            doc.List->Delete(old);
-    }
+    doc.DropFunction();
     doc.Derivative.reset();
     doc.Primitive.reset();
     if (!formula)
@@ -274,24 +276,28 @@ void OpenAnalysisTopic(int code, bool fromGraphWindow)
     FormOf(w.get())->ShowModal(false);
 }
 
+bool EditWorkingAxes(TWorkingDocument& doc, QWidget* owner)
+{
+    if (!doc.List)
+        return false;
+    std::unique_ptr<t_assen> edited;
+    bool accepted = false, namesChanged = false;
+    EditAxes(&doc, false, true, *doc.List->Axes, edited, accepted, namesChanged, owner);
+    if (!edited)
+        return false;
+    doc.List->Axes = std::move(edited);
+    doc.List->RegisterFunctionNames();
+    return true;
+}
+
 bool RunWorkingFormulaDialog(TWorkingDocument& doc, Tdefform3& dialog)
 {
     if (!doc.List)
         return false;
-    dialog.AnalysisMode = true;
-    dialog.WorkingDocument = &doc;
-    dialog.Axes = t_assen::CreateCopy(*doc.List->Axes);
-    dialog.Document = doc.List.get();
     const bool fresh = !doc.Function || IsTableFunction(*doc.Function);
     dialog.IsNew = fresh;
-    if (fresh) {
-        dialog.Formule1->SetFunction(tfunctie::CreateFromText(FormulaStartText(doc.List->Axes->VertName, false)));
-        PlaceStartCursor(*dialog.Formule1);
-        dialog.Edit1->setText(doc.List->NextFunctionName());
-    } else {
-        dialog.Formule1->SetFunction(tfunctie::CreateCopy(*doc.Function));
-        dialog.Edit1->setText(doc.Function->Name);
-    }
+    FillWorkingFormulaDialog(doc, dialog, fresh);
+    dialog.Edit1->setText(fresh ? doc.List->NextFunctionName() : doc.Function->Name);
     dialog.prepare();
     if (dialog.ShowModal() != mrOk)
         return false;

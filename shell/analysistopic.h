@@ -83,6 +83,11 @@ tfunctie* ReplaceWorkingFormula(TWorkingDocument& doc, std::unique_ptr<tfunctie>
 class Tdefform3;
 class QWidget;
 
+// "Assen" of an analysis window: the bounds dialog with its names button on the
+// working axes, in work-list mode (a change of names drops the working formulas).
+// OK puts the edited axes in place; true then.
+bool EditWorkingAxes(TWorkingDocument& doc, QWidget* owner);
+
 // The formula dialog of the analysis windows, set up by the caller (parameters,
 // hidden fields) and then filled here: a copy of the working axes, the working
 // document, and the working formula with its name, or a fresh formula with the

@@ -738,14 +738,7 @@ void TToenameform::SpeedButton5Click()
 {
     if (!Doc->List)
         return;
-    std::unique_ptr<t_assen> edited;
-    bool accepted = false, namesChanged = false;
-    EditAxes(Doc, false, true, *Doc->List->Axes, edited, accepted, namesChanged, this);
-    if (accepted && edited) {
-        Doc->List->Axes = std::move(edited);
-        if (Doc->Function && Doc->List->IndexOf(Doc->Function) < 0)
-            Doc->Function = nullptr;
-        Doc->List->RegisterFunctionNames();
+    if (EditWorkingAxes(*Doc, this)) {
         numberedit2->SetExpressionText(Doc->List->Axes->XMinText);
         SyncModelFromFields();
         tekenf();
