@@ -36,6 +36,7 @@
 #include "plotting/sliderframe.h"
 #include "plotting/topicdocs.h"
 #include "shell/documents.h"
+#include "tests/plotting/defdialogs_support.h"
 #include "tests/support/pictures.h"
 #include "tests/support/profilescope.h"
 
@@ -190,11 +191,7 @@ TEST_F(Overlays, TheDialogsMakeChangeAndRemoveTheOverlays)
 {
     open(QStringLiteral("x"));
     const auto typeFunction = [](const QString& text) {
-        return [text](TDefinitionDialog& d) {
-            auto& f = static_cast<Tdefform3&>(d);
-            f.Formule1->SetFunction(tfunctie::CreateFromText(text));
-            d.ClickOk();
-        };
+        return [text](TDefinitionDialog& d) { EnterFormula(d, text); };
     };
     {
         TDefinitionDialogScript run;

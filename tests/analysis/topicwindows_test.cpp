@@ -10,6 +10,7 @@
 
 #include "../support/profilescope.h"
 #include "../support/wholecontrols.h"
+#include "tests/plotting/defdialogs_support.h"
 #include "analysis/numeriek.h"
 #include "analysis/taylor.h"
 #include "formula/formule.h"
@@ -108,12 +109,6 @@ protected:
             return w;
         };
     }
-    static void TypeFormula(TDefinitionDialog& d, const QString& text)
-    {
-        auto& f = dynamic_cast<Tdefform3&>(d);
-        f.Formule1->SetFunction(tfunctie::CreateFromText(text));
-        f.ClickOk();
-    }
     TProfileScope scope;
     // The document the shell keeps for the topics between visits.
     TWorkingDocument& Work = AnalysisWorkingDocument();
@@ -135,7 +130,7 @@ TEST_F(AnalysisTopicWindows, AFirstVisitLeavesNoStaleWindowWithOrWithoutALesson)
                 TDefinitionDialogScript run;
                 run.then([&](TDefinitionDialog& d) {
                     whileAsked = VisibleTopLevelWindows(); // the dialog over the window behind it
-                    TypeFormula(d, "y = x^2");
+                    EnterFormula(d, "y = x^2");
                 });
                 WhenTheWindowIsUp([&](TshoweditForm&) {
                     QApplication::processEvents();
@@ -160,7 +155,7 @@ TEST_F(AnalysisTopicWindows, SlopesStartAtTheMiddleTickOfThePlotAsShown)
         QString x0, dx;
         FromTheMenu([&] {
             TDefinitionDialogScript run;
-            run.then([&](TDefinitionDialog& d) { TypeFormula(d, "y = x^2"); });
+            run.then([&](TDefinitionDialog& d) { EnterFormula(d, "y = x^2"); });
             WhenTheWindowIsUp([&](TshoweditForm& w) {
                 QApplication::processEvents();
                 auto& slopes = dynamic_cast<Tkoordeform&>(w);
@@ -245,7 +240,7 @@ TEST_F(AnalysisTopicWindows, EveryFormulaDialogShowsItsControlsWhole)
         FromTheMenu([&] {
             TDefinitionDialogScript run;
             if (code != tcIncrease)
-                run.then([&](TDefinitionDialog& d) { TypeFormula(d, "y = x^2"); });
+                run.then([&](TDefinitionDialog& d) { EnterFormula(d, "y = x^2"); });
             run.then([&](TDefinitionDialog& d) {
                 QApplication::processEvents();
                 ExpectControlsWhole(d);
@@ -273,7 +268,7 @@ TEST_F(AnalysisTopicWindows, EveryWindowShowsItsControlsWholeAt800x600)
         FromTheMenu([&] {
             TDefinitionDialogScript run;
             if (code != tcIncrease)
-                run.then([&](TDefinitionDialog& d) { TypeFormula(d, "y = x^2"); });
+                run.then([&](TDefinitionDialog& d) { EnterFormula(d, "y = x^2"); });
             WhenTheWindowIsUp([&](TshoweditForm& w) {
                 w.setWindowState(Qt::WindowNoState);
                 w.resize(800, 600);

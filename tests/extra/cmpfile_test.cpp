@@ -17,6 +17,7 @@
 #include "formula/stream.h"
 #include "plotting/axes.h"
 #include "shell/registry.h"
+#include "tests/extra/complex_support.h"
 
 namespace {
 
@@ -65,13 +66,6 @@ QByteArray Tail(const tcomplexobject& d)
     return b;
 }
 
-TComplex At(const tcomplexobject& d, TComplex z, bool& defined)
-{
-    TComplex w;
-    ComplexEvaluate(*d.Formula, z, d, w, defined);
-    return w;
-}
-
 } // namespace
 
 TEST(CmpFile, DefaultDocumentRoundTripsByteForByte)
@@ -95,7 +89,7 @@ TEST(CmpFile, DefaultDocumentRoundTripsByteForByte)
     EXPECT_EQ(read->CutAngleEnd, TwoPi);
     // The formula is compiled again: z² at 1 + 2i.
     bool defined = false;
-    const TComplex w = At(*read, {1, 2}, defined);
+    const TComplex w = ComplexAt(*read, {1, 2}, defined);
     ASSERT_TRUE(defined);
     EXPECT_EQ(w.Re, -3);
     EXPECT_EQ(w.Im, 4);
@@ -140,7 +134,7 @@ TEST(CmpFile, FieldsCopiesAndLongTexts)
     EXPECT_EQ(copy->CutAngleEnd, 1 + TwoPi);
     EXPECT_EQ(copy->ToBytes(), bytes);
     bool defined = false;
-    EXPECT_EQ(At(*copy, {0, 1}, defined).Re, -1);
+    EXPECT_EQ(ComplexAt(*copy, {0, 1}, defined).Re, -1);
     EXPECT_TRUE(defined);
 }
 
@@ -150,10 +144,10 @@ TEST(CmpFile, NewIsEmptyAndFirstOpeningIsZSquared)
     EXPECT_FALSE(empty->Formula->Compiled.HasCode());
     EXPECT_EQ(empty->CutAngleEnd, TwoPi);
     bool defined = true;
-    At(*empty, {1, 1}, defined);
+    ComplexAt(*empty, {1, 1}, defined);
     EXPECT_FALSE(defined);
     auto z2 = tcomplexobject::CreateDefault();
-    EXPECT_EQ(At(*z2, {0, 1}, defined).Re, -1);
+    EXPECT_EQ(ComplexAt(*z2, {0, 1}, defined).Re, -1);
     EXPECT_TRUE(defined);
 }
 
@@ -217,7 +211,7 @@ TEST(CmpFile, UnreachableAddressGivesZSquaredAndNoPath)
     EXPECT_TRUE(doc->FilePath.isEmpty());
     EXPECT_EQ(doc->ToBytes(), tcomplexobject::CreateDefault()->ToBytes());
     bool defined = false;
-    EXPECT_EQ(At(*doc, {1, 2}, defined).Im, 4);
+    EXPECT_EQ(ComplexAt(*doc, {1, 2}, defined).Im, 4);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 

@@ -21,6 +21,7 @@
 #include "plotting/axisdialogs.h"
 #include "plotting/filechooser.h"
 #include "plotting/keypad.h"
+#include "tests/extra/complex_support.h"
 
 namespace {
 
@@ -93,9 +94,8 @@ TEST_F(ComplexDialog, OnlyComplexFormulasPass)
     dialog.prepareform();
     Formula("tan(z)");
     ASSERT_TRUE(OkMessages().isEmpty());
-    TComplex w;
     bool defined = false;
-    ComplexEvaluate(*CurrentComplexDocument->Formula, {1, 1}, *CurrentComplexDocument, w, defined);
+    const TComplex w = ComplexAt(*CurrentComplexDocument, {1, 1}, defined);
     ASSERT_TRUE(defined);
     EXPECT_NEAR(double(w.Re), 0.2717525853, 1e-8);
     EXPECT_NEAR(double(w.Im), 1.0839233273, 1e-8);
@@ -190,13 +190,6 @@ bool UnitRegistered()
     TFunDesc* entry = nullptr;
     return FunctionNames->Find("i", entry) && entry && entry->Code == ComplexUnitCode;
 }
-
-TComplex At(const tcomplexobject& doc, TComplex z, bool& defined)
-{
-    TComplex w;
-    ComplexEvaluate(*doc.Formula, z, doc, w, defined);
-    return w;
-}
 } // namespace
 
 // "i" is a name from the topic's start to its end, however many dialogs come and go,
@@ -211,7 +204,7 @@ TEST_F(ComplexDialog, TheUnitOutlivesEveryDialogAndEveryReading)
         auto read = tcomplexobject::CreateFromBytes(bytes); // as from the command line
         ASSERT_TRUE(read);
         bool defined = false;
-        const TComplex w = At(*read, {2, 0}, defined);
+        const TComplex w = ComplexAt(*read, {2, 0}, defined);
         ASSERT_TRUE(defined);
         EXPECT_EQ(w.Re, 1);
         EXPECT_EQ(w.Im, 2);
@@ -228,7 +221,7 @@ TEST_F(ComplexDialog, TheUnitOutlivesEveryDialogAndEveryReading)
         EXPECT_TRUE(dialogs.messages().isEmpty()) << round;
         EXPECT_TRUE(UnitRegistered()) << round;
         bool defined = false;
-        const TComplex w = At(*CurrentComplexDocument, {2, 0}, defined);
+        const TComplex w = ComplexAt(*CurrentComplexDocument, {2, 0}, defined);
         ASSERT_TRUE(defined) << round;
         EXPECT_EQ(w.Re, 1) << round;
         EXPECT_EQ(w.Im, 2) << round;
@@ -251,7 +244,7 @@ TEST_F(ComplexDialog, OkRefusesWhatTheEditorRefuses)
     EXPECT_TRUE(dialog.Formule1->Correct);
     ASSERT_TRUE(OkMessages().isEmpty());
     bool defined = false;
-    const TComplex w = At(*CurrentComplexDocument, {2, 1}, defined);
+    const TComplex w = ComplexAt(*CurrentComplexDocument, {2, 1}, defined);
     ASSERT_TRUE(defined);
     EXPECT_NEAR(double(w.Re), 2 * std::numbers::pi, 1e-15);
     EXPECT_NEAR(double(w.Im), std::numbers::pi, 1e-15);

@@ -15,6 +15,7 @@
 #include "launcher/plan.h"
 #include "tests/launcher/planfile_fixture.h"
 #include "tests/support/httpserver.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -43,13 +44,7 @@ QByteArray SmallJpeg(char tag)
 
 QByteArray SmallBmp()
 {
-    QImage image(3, 2, QImage::Format_RGB888);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
+    return PictureFileBytes(3, 2, "BMP", Qt::red);
 }
 
 std::unique_ptr<tstartplanning> Load(const QByteArray& bytes, TDialogScript& dialogs, bool* ok = nullptr)

@@ -420,13 +420,7 @@ TEST_F(Launcher, BlueBehindThePlayerWithoutBackground)
     EXPECT_EQ(strip.pixelColor(strip.width() / 2, strip.height() / 2), QColor(Qt::blue));
 
     // A background picture: every box shows its own part of the one picture.
-    QImage picture(64, 64, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
-    CurrentPlan->BackgroundBmp = bmp;
+    CurrentPlan->BackgroundBmp = PictureFileBytes(64, 64, "BMP", Qt::red);
     form->prepform();
     QApplication::processEvents();
     const QImage painted = form->Player->PaintBox2->grab().toImage();
@@ -437,12 +431,7 @@ TEST_F(Launcher, BlueBehindThePlayerWithoutBackground)
 
 TEST_F(Launcher, HiddenClockMovesTheRightPicture)
 {
-    QImage picture(20, 20, QImage::Format_RGB32);
-    picture.fill(Qt::green);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
+    const QByteArray bmp = PictureFileBytes(20, 20, "BMP", Qt::green);
     auto form = Start({"MARPEL", SavePlan("les1.brv", {"a"}, [&](tstartplanning& p) { p.RightPictureBmp = bmp; })});
     ASSERT_TRUE(form->Image3->isVisible());
     const int panel = form->Panel7->width();

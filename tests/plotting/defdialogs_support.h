@@ -11,6 +11,8 @@
 #include "formula/globals.h"
 #include "formula/profile.h"
 #include "plotting/axes.h"
+#include "plotting/axisdialogs.h"
+#include "plotting/defformula.h"
 #include "plotting/functielijst.h"
 #include "tests/support/profilescope.h"
 
@@ -56,6 +58,13 @@ inline tfunctie* AddFormula(tfunctielijst& doc, const QString& text, const QStri
 inline void TypeFormula(Tformule& editor, const QString& text)
 {
     editor.SetTree(MakeTextTree(text));
+}
+
+// A formula dialog met in a dialog script: `text` typed as its formula, then OK.
+inline void EnterFormula(TDefinitionDialog& d, const QString& text)
+{
+    dynamic_cast<Tdefform3&>(d).Formule1->SetFunction(tfunctie::CreateFromText(text));
+    d.ClickOk();
 }
 
 // Defined-function entries of the name table that call `f`.

@@ -21,6 +21,7 @@
 #include "richtext/richclipboard.h"
 #include "richtext/richeditor.h"
 #include "richtext/richstorage.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -231,12 +232,7 @@ TEST(RichPasteLimits, APasteThatSavesOpensAgainAndTooMuchIsRefusedWhole)
 
     // Pictures of 2850 by 2850 as bitmaps (24 MB each): five fit a document, a sixth
     // would make it one its reader refuses.
-    QImage picture(2850, 2850, QImage::Format_RGB888);
-    picture.fill(Qt::darkCyan);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
+    const QByteArray bmp = PictureFileBytes(2850, 2850, "BMP", Qt::darkCyan);
     ASSERT_GT(bmp.size(), 24'000'000);
     int inserted = 0;
     TPasteResult result = TPasteResult::Inserted;

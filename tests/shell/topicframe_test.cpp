@@ -13,6 +13,7 @@
 
 #include "../support/fakedesktop.h"
 #include "../support/profilescope.h"
+#include "tests/plotting/defdialogs_support.h"
 #include "formula/editnode.h"
 #include "formula/formule.h"
 #include "formula/functie.h"
@@ -193,12 +194,6 @@ protected:
     {
         return CurrentGraphDocument->Add(tfunctie::CreateFromText(text));
     }
-    static void TypeFormula(TDefinitionDialog& d, const QString& text)
-    {
-        auto& f = dynamic_cast<Tdefform3&>(d);
-        f.Formule1->SetFunction(tfunctie::CreateFromText(text));
-        f.ClickOk();
-    }
     TProfileScope scope;
     // The document the shell keeps for the topics between visits.
     TWorkingDocument& Work = AnalysisWorkingDocument();
@@ -218,7 +213,7 @@ TEST_F(AnalysisOpener, CancelDropsTheWorkingDocumentAndASecondVisitReusesIt)
     TStandIn::log.clear();
     {
         TDefinitionDialogScript run;
-        run.then([](TDefinitionDialog& d) { TypeFormula(d, "y = x^2"); });
+        run.then([](TDefinitionDialog& d) { EnterFormula(d, "y = x^2"); });
         OpenAnalysisTopic(tcSlopes, false);
     }
     EXPECT_EQ(TStandIn::log.join(","),
@@ -246,7 +241,7 @@ TEST_F(AnalysisOpener, AreasDropATableAndTheGraphWindowRebuilds)
     Work.Function = Work.List->Add(std::move(table));
     {
         TDefinitionDialogScript run;
-        run.then([](TDefinitionDialog& d) { TypeFormula(d, "y = 2x"); });
+        run.then([](TDefinitionDialog& d) { EnterFormula(d, "y = 2x"); });
         OpenAnalysisTopic(tcAreas, false);
     }
     ASSERT_NE(Work.Function, nullptr);
