@@ -237,7 +237,6 @@ void Tnumeriekform::PrepareBehind()
 void Tnumeriekform::Open()
 {
     prepform();
-    prepareform();
     SetWorkingFormula(tfunctie::CreateCopy(*Doc->Function));
     prepareform();
     vulschuiven();
