@@ -221,10 +221,10 @@ TEST_F(AnalysisTopicWindows, TheIncreaseDiagramFromTheGraphWindowTakesItsAxesAnd
     EXPECT_EQ(VisibleTopLevelWindows(), 0);
 }
 
-TEST_F(AnalysisTopicWindows, EveryFormulaDialogShowsItsControlsWhole)
+TEST_F(AnalysisTopicWindows, EveryWindowAndItsFormulaDialogShowTheirControlsWholeAt800x600)
 {
-    // Each window's "voorschrift" button, with slider parameters offered folded away
-    // (web graphs, increase diagram) or not at all: no control half hidden at 800x600.
+    // Each window, then its "voorschrift" button, with slider parameters offered folded
+    // away (web graphs, increase diagram) or not at all: no control half hidden.
     const std::vector<std::pair<int, std::function<QAbstractButton*(TshoweditForm&)>>> windows = {
         {tcSlopes, [](TshoweditForm& w) { return dynamic_cast<Tkoordeform&>(w).formulebutton; }},
         {tcAreas, [](TshoweditForm& w) { return dynamic_cast<Toppervlakteform&>(w).formulebutton; }},
@@ -251,32 +251,12 @@ TEST_F(AnalysisTopicWindows, EveryFormulaDialogShowsItsControlsWhole)
                 w.setWindowState(Qt::WindowNoState);
                 w.resize(800, 600);
                 QApplication::processEvents();
+                ExpectControlsWhole(w);
                 button(w)->click();
             });
             OpenAnalysisTopic(code, false);
         });
         EXPECT_TRUE(looked);
-    }
-}
-
-TEST_F(AnalysisTopicWindows, EveryWindowShowsItsControlsWholeAt800x600)
-{
-    for (const int code : {tcSlopes, tcAreas, tcIncrease, tcWebGraphs, tcTaylor}) {
-        SCOPED_TRACE(code);
-        Work.Function = nullptr;
-        Work.List.reset();
-        FromTheMenu([&] {
-            TDefinitionDialogScript run;
-            if (code != tcIncrease)
-                run.then([&](TDefinitionDialog& d) { EnterFormula(d, "y = x^2"); });
-            WhenTheWindowIsUp([&](TshoweditForm& w) {
-                w.setWindowState(Qt::WindowNoState);
-                w.resize(800, 600);
-                QApplication::processEvents();
-                ExpectControlsWhole(w);
-            });
-            OpenAnalysisTopic(code, false);
-        });
     }
 }
 
