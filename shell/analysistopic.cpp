@@ -143,6 +143,49 @@ bool AskAxisNames(TWorkingDocument& doc)
     doc.List->Axes = t_assen::CreateCopy(*edited);
     return true;
 }
+// Builds the working document for a topic of these traits (see OpenAnalysisTopic).
+void PrepareWorkingFunctionList(TWorkingDocument& doc, bool rebuild, const TAnalysisTraits& traits)
+{
+    if (doc.Function && doc.Function->HasSliderParameters() && !traits.keepsSliderFormula)
+        rebuild = true;
+    if (rebuild) {
+        DropWorkingDocument(doc);
+        doc.Derivative.reset();
+        doc.Primitive.reset();
+        doc.Step = NoValue;
+    }
+    if (doc.List && doc.List->Axes && !doc.List->Axes->HorzName.isEmpty())
+        return;
+    if (!doc.List)
+        doc.List = tfunctielijst::Create();
+    tfunctielijst* graph = CurrentGraphDocument.get();
+    if (graph && graph->Axes && !graph->Axes->HorzName.isEmpty()) {
+        doc.List->Axes = t_assen::CreateCopy(*graph->Axes);
+    } else {
+        if (!doc.List->Axes)
+            doc.List->Axes = t_assen::Create();
+        t_assen& axes = *doc.List->Axes;
+        axes.HorzName = ProfileText(&tinstelobject::xaxis);
+        axes.VertName = ProfileText(&tinstelobject::yaxis);
+        axes.HorzUnit = ProfileText(&tinstelobject::eenheidx, 30);
+        axes.VertUnit = ProfileText(&tinstelobject::eenheidy, 30);
+    }
+    if (graph && graph->Count() > 0 && !doc.Function) {
+        const tfunctie* chosen = nullptr;
+        const tfunctie* active = ActiveGraphFunctionSeam() ? ActiveGraphFunctionSeam()() : nullptr;
+        if (active && Analysable(*active, traits)) {
+            chosen = active;
+        } else {
+            for (int i = 0; i < graph->Count() && !chosen; ++i)
+                if (const tfunctie* f = graph->Function(i); f && Analysable(*f, traits))
+                    chosen = f;
+        }
+        if (chosen)
+            doc.Function = doc.List->Add(tfunctie::CreateCopy(*chosen));
+    }
+    doc.Source = graph;
+}
+
 } // namespace
 
 void RegisterAnalysisWindow(TTopicCode code, TAnalysisWindowFactory factory)
@@ -187,48 +230,6 @@ tfunctie* ReplaceWorkingFormula(TWorkingDocument& doc, std::unique_ptr<tfunctie>
     return f;
 }
 
-bool PrepareWorkingFunctionList(TWorkingDocument& doc, bool rebuild, const TAnalysisTraits& traits)
-{
-    if (doc.Function && doc.Function->HasSliderParameters() && !traits.keepsSliderFormula)
-        rebuild = true;
-    if (rebuild) {
-        DropWorkingDocument(doc);
-        doc.Derivative.reset();
-        doc.Primitive.reset();
-        doc.Step = NoValue;
-    }
-    if (doc.List && doc.List->Axes && !doc.List->Axes->HorzName.isEmpty())
-        return true;
-    if (!doc.List)
-        doc.List = tfunctielijst::Create();
-    tfunctielijst* graph = CurrentGraphDocument.get();
-    if (graph && graph->Axes && !graph->Axes->HorzName.isEmpty()) {
-        doc.List->Axes = t_assen::CreateCopy(*graph->Axes);
-    } else {
-        if (!doc.List->Axes)
-            doc.List->Axes = t_assen::Create();
-        t_assen& axes = *doc.List->Axes;
-        axes.HorzName = ProfileText(&tinstelobject::xaxis);
-        axes.VertName = ProfileText(&tinstelobject::yaxis);
-        axes.HorzUnit = ProfileText(&tinstelobject::eenheidx, 30);
-        axes.VertUnit = ProfileText(&tinstelobject::eenheidy, 30);
-    }
-    if (graph && graph->Count() > 0 && !doc.Function) {
-        const tfunctie* chosen = nullptr;
-        const tfunctie* active = ActiveGraphFunctionSeam() ? ActiveGraphFunctionSeam()() : nullptr;
-        if (active && Analysable(*active, traits)) {
-            chosen = active;
-        } else {
-            for (int i = 0; i < graph->Count() && !chosen; ++i)
-                if (const tfunctie* f = graph->Function(i); f && Analysable(*f, traits))
-                    chosen = f;
-        }
-        if (chosen)
-            doc.Function = doc.List->Add(tfunctie::CreateCopy(*chosen));
-    }
-    doc.Source = graph;
-    return true;
-}
 
 void OpenAnalysisTopic(int code, bool fromGraphWindow)
 {

@@ -70,10 +70,6 @@ std::function<tfunctie*()>& ActiveGraphFunctionSeam();
 // document from the graph document.
 void OpenAnalysisTopic(int code, bool fromGraphWindow);
 
-// Builds the working document for a topic of these traits (see OpenAnalysisTopic).
-// Always true.
-bool PrepareWorkingFunctionList(TWorkingDocument& doc, bool rebuild, const TAnalysisTraits& traits);
-
 // The one way a window replaces the working formula: `formula` becomes item 0 of
 // the working document's list under `name` (at most 20 characters) in place of the old
 // working formula, the automatic ranges follow it, and the derivative and primitive
