@@ -138,8 +138,9 @@ TEST_F(AnalysisTopicWindows, AFirstVisitLeavesNoStaleWindowWithOrWithoutALesson)
                 });
                 OpenAnalysisTopic(code, false);
             });
-            if (code != tcIncrease) // the increase diagram opens without a formula
+            if (code != tcIncrease) { // the increase diagram opens without a formula
                 EXPECT_EQ(whileAsked, own + 1);
+            }
             EXPECT_EQ(whileShown, own);
             EXPECT_EQ(VisibleTopLevelWindows(), 0);
             AssignmentSeam() = {};

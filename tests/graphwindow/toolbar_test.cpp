@@ -136,8 +136,9 @@ TEST(ToolbarPacking, NarrowWidthsSmallerGapsThenASecondRow)
         TToolbarSlots places = AllVisible();
         EXPECT_EQ(ArrangeToolbar(places, c.width), c.rows) << c.width;
         EXPECT_EQ(places[tbClose].Row, c.closeRow) << c.width;
-        if (c.closeLeft >= 0)
+        if (c.closeLeft >= 0) {
             EXPECT_EQ(places[tbClose].Left, c.closeLeft) << c.width;
+        }
         int previousRow = 0, previousRight = 0;
         for (const TToolbarSlot& s : places) {
             EXPECT_GE(s.Left, 0) << c.width;

@@ -299,8 +299,9 @@ TEST(TopicFrame, NarrowWindowPutsButtonsOnASecondRowAndHidesNone)
     ASSERT_FALSE(w.ToolBar2->actions().isEmpty());
     for (QToolBar* bar : {w.ToolBar, w.ToolBar2})
         for (QAction* a : bar->actions())
-            if (a->isVisible() && !a->isSeparator())
+            if (a->isVisible() && !a->isSeparator()) {
                 EXPECT_TRUE(bar->widgetForAction(a)->isVisible())
                     << (bar == w.ToolBar ? "first row: " : "second row: ")
                     << static_cast<QToolButton*>(bar->widgetForAction(a))->text().toStdString();
+            }
 }

@@ -30,8 +30,9 @@ inline void ExpectControlsWhole(QWidget& dialog)
         SCOPED_TRACE(ControlName(w).toStdString());
         EXPECT_TRUE(dialog.rect().contains(place(w))) << "outside the dialog";
         // The control must not be cut by the panel it stands on.
-        if (QWidget* parent = w->parentWidget(); parent && parent != &dialog)
+        if (QWidget* parent = w->parentWidget(); parent && parent != &dialog) {
             EXPECT_TRUE(parent->rect().contains(w->geometry())) << "cut by its panel";
+        }
     }
     for (int i = 0; i < shown.size(); ++i)
         for (int j = i + 1; j < shown.size(); ++j) {

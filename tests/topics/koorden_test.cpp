@@ -137,8 +137,9 @@ TEST_F(SlopesWindow, ZeroStepWarnsAndTheSpinButtonsLeaveZero)
         w.Startbutton->click();
         EXPECT_EQ(w.Run.Running(), c.runs) << c.text;
         EXPECT_EQ(dialogs.shown().size(), c.runs ? 0 : 1) << c.text;
-        if (!c.runs)
+        if (!c.runs) {
             EXPECT_EQ(dialogs.last().text, "Kies getal ongelijk 0");
+        }
         w.Run.Stop();
     }
     for (QToolButton* spin : {w.SpinButton1Down, w.SpinButton1Up}) {
@@ -214,8 +215,9 @@ TEST_F(SlopesWindow, TheChordTableShowsItsWidestValuesWhole)
         for (int col = 0; col < 3; ++col) {
             const QString text = w.ChordCellText(col, row);
             EXPECT_LE(fm.horizontalAdvance(text), w.DrawGrid1->ColWidth(col)) << row << "," << col << " " << text.toStdString();
-            if (col > 0)
+            if (col > 0) {
                 EXPECT_TRUE(text.startsWith("- ") && text.contains("E400")) << text.toStdString();
+            }
         }
     EXPECT_EQ(w.ChordCellText(0, 1), "1");
 }
